@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gxt/bytefile.h"
+#include "gxt/textarray.h"
+
+// The four-letter tags, as the little-endian words their bytes form.
+inline constexpr uint32_t kTagTABL = 0x4C424154;
+inline constexpr uint32_t kTagTKEY = 0x59454B54;
+inline constexpr uint32_t kTagTDAT = 0x54414454;
+inline constexpr uint32_t kMagicSanAndreas = 0x00080004;
+
+// Receives the reader's warnings (the unexpected leading word); the caller decides
+// how to show them.
+using WarningSink = std::function<void(const std::string& text)>;
+
+// Why a read failed. GXT::Read returns 0 and keeps one of these; only the caller
+// turns it into words for a user.
+enum class ReadError {
+    None,
+    Truncated,          // the file ends inside a field or block
+    BadTablTag,         // second word is not "TABL"
+    BadTkeyTag,         // a key block's tag is not "TKEY"
+    BadTdatTag,         // a text block's tag is not "TDAT"
+    OffsetPastEnd,      // a directory offset points outside the file
+    TextOffsetOutside,  // a key entry's text offset lies outside its table's text data
+};
+
+struct ReadFailure {
+    ReadError error = ReadError::None;
+    int64_t table = -1;    // table index involved, or -1
+    uint64_t offset = 0;   // file offset where the problem was found
+};
+
+// A short English description of a read error, for logs and the command line.
+const char* DescribeReadError(ReadError error);
+
+#pragma pack(push, 1)
+struct GXT_TABL_ENTRY {
+    char szName[8];
+    uint32_t dwOffset;
+};
+struct GXT_TKEY_ENTRY {
+    uint32_t dwOffset;
+    uint32_t dwKey;
+};
+#pragma pack(pop)
+static_assert(sizeof(GXT_TABL_ENTRY) == 12);
+static_assert(sizeof(GXT_TKEY_ENTRY) == 8);
+
+class GXT_TABL {
+public:
+    uint32_t dwTag = 0;
+    uint32_t dwSize = 0;
+    std::vector<GXT_TABL_ENTRY> pEntry;  // dwSize / 12 whole entries
+    std::vector<uint8_t> extra;          // the dwSize % 12 bytes behind them, kept as read
+
+    int Read(ByteFile& file, ReadFailure& why);
+    void Write(ByteFile& file) const;
+};
+
+class GXT_TKEY {
+public:
+    char szName[8] = {};
+    uint32_t dwTag = 0;
+    uint32_t dwSize = 0;
+    std::vector<GXT_TKEY_ENTRY> pEntry;  // dwSize / 8 whole entries
+    std::vector<uint8_t> extra;          // the dwSize % 8 bytes behind them, kept as read
+
+    int Read(ByteFile& file, const char (&tableName)[8], ReadFailure& why);
+    // Writes the 8 name bytes when withName, then the key block.
+    void Write(ByteFile& file, bool withName) const;
+};
+
+class GXT_TDAT {
+public:
+    uint32_t dwTag = 0;
+    uint32_t dwSize = 0;
+    TextArray aText;
+
+    int Read(ByteFile& file, const GXT_TKEY& tkey, ReadFailure& why);
+    void Write(ByteFile& file) const;
+};
+
+// True when an 8-byte name field spells exactly "MAIN" (zero-terminated, case significant).
+bool IsMainName(const char (&name)[8]);
+
+class GXT {
+public:
+    uint32_t dwMagic = 0;
+    GXT_TABL tabl;
+    std::vector<GXT_TKEY> pTkey;
+    std::vector<GXT_TDAT> pTdat;
+
+    // Reads a whole file from the current position. Returns non-zero on success;
+    // on failure returns 0 and LastFailure() says why. FileError passes through.
+    int Read(ByteFile& file, const WarningSink& warn = {});
+    // Writes the whole table set in one sequential pass. FileError passes through.
+    void Write(ByteFile& file);
+    void UpdateTextOffsets();
+
+    const ReadFailure& LastFailure() const { return m_failure; }
+
+    // The access rules of the table set, in one place.
+    size_t TableCount() const { return tabl.dwSize / 12; }
+    std::string TableName(size_t t) const;  // directory name up to its first zero, at most 8 bytes
+    size_t EntryCount(size_t t) const { return pTkey[t].dwSize / 8; }
+    uint32_t Key(size_t t, size_t i) const { return pTkey[t].pEntry[i].dwKey; }
+    std::string_view Text(size_t t, size_t i) const { return pTdat[t].aText.GetAt(i); }
+    void SetText(size_t t, size_t i, std::string_view text) { pTdat[t].aText.SetAt(i, text); }
+
+private:
+    ReadFailure m_failure;
+};

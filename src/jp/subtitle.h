@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+// The Japanese subtitle byte mapping between the game file's codes and the
+// half-width katakana of code page 932. Both work in place, byte by byte, up to
+// the zero byte, and keep the text's length.
+
+// File codes to displayed codes.
+void GxtToJapanese(char* text);
+
+// Called once for each byte in 0x81..0x9F or 0xE0..0xFC (a full-width lead byte,
+// for which the scheme has no code), in the order of the bytes.
+using FullWidthSink = std::function<void(unsigned char byte)>;
+
+// Displayed codes to file codes; reports every full-width byte to the sink.
+void JapaneseToGxt(char* text, const FullWidthSink& onFullWidth = {});
