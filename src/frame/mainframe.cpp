@@ -1,0 +1,128 @@
+#include "frame/mainframe.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/resources/icons.h"
+#include "app/resources/menus.h"
+#include "app/resources/resource.h"
+#include "app/resources/strings.h"
+#include "framework/placement.h"
+#include "framework/profile.h"
+#include "framework/winapp.h"
+
+namespace {
+
+// Pane order; each pane but the first is as wide as its id's string.
+constexpr unsigned kIndicators[] = {
+    ID_SEPARATOR,
+    ID_INDICATOR_NUM,   // name of the table on show
+    ID_INDICATOR_KANA,  // selected row
+    ID_INDICATOR_CAPS,  // Japanese subtitle mode
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame() : m_wndTableBar(this)
+{
+    setObjectName(QStringLiteral("mainFrame"));
+}
+
+QLabel* CMainFrame::Pane(unsigned id) const
+{
+    for (const auto& [paneId, label] : m_indicatorPanes)
+        if (paneId == id)
+            return label;
+    return nullptr;
+}
+
+bool CMainFrame::PreCreateWindow()
+{
+    RestoreWindowPlacement();
+    return true;
+}
+
+bool CMainFrame::OnCreate()
+{
+    CreateToolBar();
+    CreateStatusBar();
+
+    // One row along the top: the toolbar, then the table selector right after it.
+    addToolBar(Qt::TopToolBarArea, &m_wndTableBar);
+    insertToolBar(&m_wndTableBar, m_wndToolBar);
+
+    AddBarCommand(ID_VIEW_TOOLBAR, m_wndToolBar);
+    AddBarCommand(ID_VIEW_STATUS_BAR, m_wndStatusBar);
+    AddBarCommand(ID_VIEW_TABLEBAR, &m_wndTableBar);
+    return true;
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_wndToolBar = new QToolBar(this);
+    m_wndToolBar->setObjectName(QStringLiteral("toolBar"));
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_wndToolBar->setIconSize(QSize(16, 15));
+    m_wndToolBar->setContentsMargins(0, 4, 0, 2);
+    for (const ToolbarItemDef& item : MainToolbar()) {
+        if (item.separator) {
+            m_wndToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = CommandAction(item.id);
+        action->setIcon(ToolbarIcon(item.image));
+        m_wndToolBar->addAction(action);
+    }
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_wndStatusBar = new QStatusBar(this);
+    m_wndStatusBar->setObjectName(QStringLiteral("statusBar"));
+    setStatusBar(m_wndStatusBar);
+    const QFontMetrics metrics(m_wndStatusBar->font());
+    for (unsigned id : kIndicators) {
+        auto* pane = new QLabel(m_wndStatusBar);
+        pane->setObjectName(QStringLiteral("pane%1").arg(id));
+        if (id == ID_SEPARATOR) {
+            pane->setText(LoadResString(AFX_IDS_IDLEMESSAGE));
+            m_wndStatusBar->addWidget(pane, 1);
+        } else {
+            // Fixed from the sample text: a longer text is cut at the pane's edge.
+            pane->setFixedWidth(metrics.horizontalAdvance(LoadResString(id)) + 2 * metrics.averageCharWidth());
+            pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            pane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            pane->setText(LoadResString(id));
+            m_wndStatusBar->addPermanentWidget(pane);
+        }
+        AddPane(id, pane);
+        m_indicatorPanes.emplace_back(id, pane);
+    }
+}
+
+void CMainFrame::OnDestroy()
+{
+    SaveWindowPlacement();
+}
+
+void CMainFrame::RestoreWindowPlacement()
+{
+    bool found = false;
+    const QByteArray bytes = AfxGetProfile().GetProfileBinary(kSectionSettings, kKeyWindow, &found);
+    if (!found)
+        return;
+    const auto placement = WindowPlacement::FromBytes(bytes);
+    if (!placement)
+        return;
+    ApplyPlacement(*this, *placement);
+    if (placement->showCmd == SW_SHOWMAXIMIZED)
+        if (CWinApp* app = AfxGetApp())
+            app->m_nCmdShow = SW_SHOWMAXIMIZED;
+}
+
+void CMainFrame::SaveWindowPlacement()
+{
+    AfxGetProfile().WriteProfileBinary(kSectionSettings, kKeyWindow, PlacementOf(*this).ToBytes());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "frame/tablebar.h"
+#include "framework/framewnd.h"
+
+class QLabel;
+class QStatusBar;
+class QToolBar;
+
+// The main window: toolbar, table selector bar and status bar around the list view.
+// Its placement is read from the profile before it is first shown and written as it goes.
+class CMainFrame : public CFrameWnd {
+    Q_OBJECT
+
+public:
+    CMainFrame();
+
+    CTableBar m_wndTableBar;
+    QStatusBar* m_wndStatusBar = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+
+    // The status pane of an indicator id (0 is the message pane).
+    QLabel* Pane(unsigned id) const;
+
+protected:
+    bool PreCreateWindow() override;
+    bool OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void RestoreWindowPlacement();
+    void SaveWindowPlacement();
+    void CreateToolBar();
+    void CreateStatusBar();
+
+    std::vector<std::pair<unsigned, QLabel*>> m_indicatorPanes;
+};

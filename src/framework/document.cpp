@@ -1,0 +1,199 @@
+#include "framework/document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+#include "app/resources/strings.h"
+#include "framework/archive.h"
+#include "framework/filedialog.h"
+#include "framework/iodevicefile.h"
+#include "framework/messagebox.h"
+#include "framework/view.h"
+#include "framework/winapp.h"
+#include "app/resources/resource.h"
+
+namespace {
+
+QString DisplayPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString Reason(const FileError& e)
+{
+    return QString::fromStdString(e.what());
+}
+
+}  // namespace
+
+CDocument::CDocument()
+{
+    OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+    OnCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+}
+
+CDocument::~CDocument()
+{
+    for (CView* view : m_views)
+        view->AttachDocument(nullptr);
+}
+
+bool CDocument::OnNewDocument()
+{
+    DeleteContents();
+    SetModifiedFlag(false);
+    m_strPathName.clear();
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const QString& path)
+{
+    m_bOpenResetContents = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), file.errorString()), MB_ICONERROR);
+        return false;
+    }
+
+    DeleteContents();
+    SetModifiedFlag(false);
+    try {
+        QIODeviceFile bytes(file, path);
+        CArchive ar(bytes, CArchive::load);
+        Serialize(ar);
+    } catch (const CUserException&) {
+        ResetAfterFailedOpen();
+        return false;
+    } catch (const FileError& e) {
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e)), MB_ICONERROR);
+        ResetAfterFailedOpen();
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::ResetAfterFailedOpen()
+{
+    // The old contents went when the load began; what the load left must not be
+    // shown, edited or saved, so the document starts afresh.
+    OnNewDocument();
+    m_bOpenResetContents = true;
+}
+
+bool CDocument::OnSaveDocument(const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), file.errorString()), MB_ICONERROR);
+        return false;
+    }
+    try {
+        QIODeviceFile bytes(file, path);
+        CArchive ar(bytes, CArchive::store);
+        Serialize(ar);
+    } catch (const CUserException&) {
+        file.cancelWriting();
+        return false;
+    } catch (const FileError& e) {
+        file.cancelWriting();
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(e)), MB_ICONERROR);
+        return false;
+    }
+    if (!file.commit()) {
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), file.errorString()), MB_ICONERROR);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::SetPathName(const QString& path, bool addToMRU)
+{
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    if (addToMRU)
+        if (CWinApp* app = AfxGetApp())
+            app->AddToRecentFileList(m_strPathName);
+}
+
+QString CDocument::GetTitle() const
+{
+    return m_strPathName.isEmpty() ? texts::Untitled() : QFileInfo(m_strPathName).fileName();
+}
+
+void CDocument::AddView(CView* view)
+{
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CDocument::RemoveView(CView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CDocument::UpdateAllViews(CView* pSender, long lHint, void* pHint)
+{
+    for (CView* view : m_views)
+        if (view != pSender)
+            view->OnUpdate(pSender, lHint, pHint);
+}
+
+void CDocument::SendInitialUpdate()
+{
+    for (CView* view : m_views)
+        view->OnInitialUpdate();
+}
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    const QString name = m_strPathName.isEmpty() ? GetTitle() : DisplayPath(m_strPathName);
+    switch (AskToSave(name)) {
+    case SaveAnswer::Save:
+        return DoFileSave();
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool CDocument::DoFileSave()
+{
+    return DoSave(m_strPathName);
+}
+
+bool CDocument::DoSave(const QString& path)
+{
+    QString target = path;
+    if (target.isEmpty()) {
+        const QString suggested = m_strPathName.isEmpty() ? GetTitle() : m_strPathName;
+        const auto chosen = AfxGetFileName(AfxGetMainWidget(), FileDialogKind::Save, suggested);
+        if (!chosen)
+            return false;
+        target = *chosen;
+    }
+    if (!OnSaveDocument(target))
+        return false;
+    SetPathName(target);
+    return true;
+}
+
+SaveAnswer AskToSave(const QString& name)
+{
+    switch (AfxMessageBox(texts::AskToSave(name), MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES:
+        return SaveAnswer::Save;
+    case IDNO:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}

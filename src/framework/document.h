@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "framework/cmdtarget.h"
+
+class CArchive;
+class CView;
+
+enum class SaveAnswer { Save, Discard, Cancel };
+
+// The ask-to-save question, in one place.
+SaveAnswer AskToSave(const QString& documentName);
+
+// The document half of the document/view plumbing: path and title, the modified
+// flag, the views, and open/save around the derived class's Serialize.
+class CDocument : public CCmdTarget {
+public:
+    CDocument();
+    ~CDocument() override;
+
+    virtual void Serialize(CArchive& ar) = 0;
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const QString& path);
+    virtual bool OnSaveDocument(const QString& path);
+    virtual void DeleteContents() {}
+
+    virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    bool IsModified() const { return m_bModified; }
+
+    const QString& GetPathName() const { return m_strPathName; }
+    void SetPathName(const QString& path, bool addToMRU = true);
+    QString GetTitle() const;  // the file name, or the untitled name
+
+    // True when the last failed OnOpenDocument had already dropped the old contents.
+    bool OpenResetContents() const { return m_bOpenResetContents; }
+
+    void AddView(CView* view);
+    void RemoveView(CView* view);
+    const std::vector<CView*>& Views() const { return m_views; }
+    void UpdateAllViews(CView* pSender, long lHint = 0, void* pHint = nullptr);
+    void SendInitialUpdate();
+
+    // Asks to save a modified document before it is closed or replaced; false
+    // means the user cancelled or the save failed.
+    bool SaveModified();
+    bool DoFileSave();
+    bool DoSave(const QString& path);  // empty path: ask for one
+
+private:
+    void ResetAfterFailedOpen();
+    void OnFileSave() { DoFileSave(); }
+    void OnFileSaveAs() { DoSave(QString()); }
+
+    QString m_strPathName;
+    bool m_bModified = false;
+    bool m_bOpenResetContents = false;
+    std::vector<CView*> m_views;
+};

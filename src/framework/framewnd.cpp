@@ -1,0 +1,272 @@
+#include "framework/framewnd.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusTipEvent>
+#include <QUrl>
+
+#include "app/resources/resource.h"
+#include "app/resources/icons.h"
+#include "app/resources/menus.h"
+#include "app/resources/strings.h"
+#include "framework/cmdui.h"
+#include "framework/document.h"
+#include "framework/view.h"
+#include "framework/winapp.h"
+
+CFrameWnd::CFrameWnd()
+{
+    m_idle = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     this, &CFrameWnd::UpdateCmdUI);
+}
+
+CFrameWnd::~CFrameWnd()
+{
+    disconnect(m_idle);
+}
+
+bool CFrameWnd::LoadFrame()
+{
+    if (!PreCreateWindow())
+        return false;
+    setWindowIcon(AppIcon());
+    BuildMenu();
+    if (!OnCreate())
+        return false;
+    RebuildRecentFileMenu();
+    OnUpdateFrameTitle();
+    return true;
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    return m_pActiveView ? m_pActiveView->GetDocument() : nullptr;
+}
+
+QAction* CFrameWnd::CommandAction(unsigned id)
+{
+    if (auto it = m_actions.find(id); it != m_actions.end())
+        return it->second;
+    auto* action = new QAction(CommandTooltip(id), this);
+    action->setStatusTip(CommandPrompt(id));
+    action->setToolTip(CommandTooltip(id));
+    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+    addAction(action);  // shortcuts work wherever the focus is in the window
+    m_actions.emplace(id, action);
+    return action;
+}
+
+void CFrameWnd::AddPane(unsigned id, QLabel* pane)
+{
+    if (id == 0)
+        m_pMessagePane = pane;
+    else
+        m_panes.emplace_back(id, pane);
+}
+
+void CFrameWnd::SetMessageText(const QString& text)
+{
+    if (m_pMessagePane)
+        m_pMessagePane->setText(text.isEmpty() ? LoadResString(AFX_IDS_IDLEMESSAGE) : text);
+}
+
+bool CFrameWnd::Execute(unsigned id)
+{
+    CCmdUI probe(id);
+    if (!RouteCmdMsg(id, &probe) || !probe.m_bEnabled)
+        return false;
+    RouteCmdMsg(id, nullptr);
+    UpdateCmdUI();
+    return true;
+}
+
+bool CFrameWnd::RouteCmdMsg(unsigned id, CCmdUI* pCmdUI)
+{
+    if (m_pActiveView && m_pActiveView->OnCmdMsg(id, pCmdUI))
+        return true;
+    if (CDocument* doc = GetActiveDocument(); doc && doc->OnCmdMsg(id, pCmdUI))
+        return true;
+    if (OnCmdMsg(id, pCmdUI))
+        return true;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, pCmdUI);
+}
+
+void CFrameWnd::UpdateCmdUI()
+{
+    if (m_bDestroyed)
+        return;
+    for (auto& [id, action] : m_actions) {
+        if (action->isSeparator())
+            continue;
+        CActionCmdUI ui(id, action);
+        if (!RouteCmdMsg(id, &ui))
+            ui.Enable(false);  // nobody handles it: grayed, as the placeholder of an empty recent list
+    }
+    for (auto& [id, pane] : m_panes) {
+        CPaneCmdUI ui(id, pane);
+        if (!RouteCmdMsg(id, &ui))
+            ui.Enable(false);
+    }
+    OnUpdateFrameTitle();
+}
+
+void CFrameWnd::OnUpdateFrameTitle()
+{
+    const CDocument* doc = GetActiveDocument();
+    const QString title = doc ? texts::WindowTitle(doc->GetTitle()) : DocString(DocStringIndex::windowTitle);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void CFrameWnd::BuildMenu()
+{
+    for (const MenuDef& def : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(def.title);
+        for (const MenuItemDef& item : def.items) {
+            if (item.separator) {
+                QAction* sep = menu->addSeparator();
+                if (m_pRecentAnchor == nullptr && !m_recentActions.empty())
+                    m_pRecentAnchor = sep;
+                continue;
+            }
+            QAction* action = CommandAction(item.id);
+            action->setText(item.text);
+            menu->addAction(action);
+            if (item.id == ID_FILE_MRU_FILE1) {
+                m_pFileMenu = menu;
+                m_recentActions.push_back(action);
+            }
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    }
+    for (const AccelDef& accel : MainAccelerators())
+        CommandAction(accel.id)->setShortcut(accel.key);
+}
+
+void CFrameWnd::UpdateMenu(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        for (auto& [id, a] : m_actions)
+            if (a == action) {
+                CActionCmdUI ui(id, action);
+                if (!RouteCmdMsg(id, &ui))
+                    ui.Enable(false);
+                break;
+            }
+    }
+}
+
+void CFrameWnd::RebuildRecentFileMenu()
+{
+    CWinApp* app = AfxGetApp();
+    if (!m_pFileMenu || !m_pRecentAnchor || !app || !app->GetRecentFileList())
+        return;
+    for (QAction* action : m_recentActions) {
+        m_pFileMenu->removeAction(action);
+        for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
+            if (it->second == action) {
+                m_actions.erase(it);
+                break;
+            }
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+
+    const CRecentFileList& list = *app->GetRecentFileList();
+    const int count = int(list.Files().size());
+    if (count == 0) {
+        QAction* placeholder = CommandAction(ID_FILE_MRU_FILE1);
+        placeholder->setText(texts::RecentFiles());
+        placeholder->setEnabled(false);
+        m_pFileMenu->insertAction(m_pRecentAnchor, placeholder);
+        m_recentActions.push_back(placeholder);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        QAction* action = CommandAction(ID_FILE_MRU_FILE1 + unsigned(i));
+        action->setText(list.DisplayName(i));
+        action->setStatusTip(CommandPrompt(ID_FILE_MRU_FILE1 + unsigned(i)));
+        m_pFileMenu->insertAction(m_pRecentAnchor, action);
+        m_recentActions.push_back(action);
+    }
+}
+
+void CFrameWnd::AddBarCommand(unsigned id, QWidget* bar)
+{
+    OnCommand(id, [bar] { bar->setVisible(!bar->isVisible()); });
+    OnUpdateCommandUI(id, [bar](CCmdUI* ui) { ui->SetCheck(bar->isVisible() ? 1 : 0); });
+}
+
+void CFrameWnd::DragAcceptFiles(bool accept)
+{
+    setAcceptDrops(accept);
+}
+
+bool CFrameWnd::event(QEvent* e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        SetMessageText(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void CFrameWnd::closeEvent(QCloseEvent* e)
+{
+    if (CDocument* doc = GetActiveDocument(); doc && !doc->SaveModified()) {
+        e->ignore();
+        return;
+    }
+    DestroyWindow();
+    e->accept();
+}
+
+void CFrameWnd::DestroyWindow()
+{
+    if (m_bDestroyed)
+        return;
+    OnDestroy();
+    m_bDestroyed = true;
+    hide();
+}
+
+namespace {
+
+QString FirstLocalFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+}  // namespace
+
+void CFrameWnd::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!FirstLocalFile(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void CFrameWnd::dropEvent(QDropEvent* e)
+{
+    const QString path = FirstLocalFile(e->mimeData());
+    if (path.isEmpty())
+        return;
+    e->acceptProposedAction();
+    activateWindow();
+    if (CWinApp* app = AfxGetApp())
+        app->OpenDocumentFile(path);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <map>
+#include <vector>
+
+#include "framework/cmdtarget.h"
+
+class CDocument;
+class CView;
+class QLabel;
+class QMenu;
+class QAction;
+
+// The main frame's share of the plumbing: one action per command id (shared by
+// menu, toolbar and shortcut), command routing (view, document, frame,
+// application), the idle-time update pass, the title, the recent-file items of
+// the File menu, the message pane and dropped files.
+class CFrameWnd : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Makes the window: PreCreateWindow, the menu and shortcuts, then OnCreate.
+    bool LoadFrame();
+
+    void SetActiveView(CView* view) { m_pActiveView = view; }
+    CView* GetActiveView() const { return m_pActiveView; }
+    CDocument* GetActiveDocument() const;
+
+    // The action of a command, made on first use from the resources' texts.
+    QAction* CommandAction(unsigned id);
+    // A status pane that the idle pass fills through the update handler of id.
+    void AddPane(unsigned id, QLabel* pane);
+    QLabel* MessagePane() const { return m_pMessagePane; }
+    void SetMessageText(const QString& text);
+
+    // Carries out a command unless its update handler disables it.
+    bool Execute(unsigned id);
+    // Routes an update request or a command through the view, document, frame and application.
+    bool RouteCmdMsg(unsigned id, CCmdUI* pCmdUI);
+
+    // One idle pass: every action, pane and the title.
+    void UpdateCmdUI();
+    void OnUpdateFrameTitle();
+    void RebuildRecentFileMenu();
+
+    void DragAcceptFiles(bool accept = true);
+
+    // Ends the window's life: OnDestroy runs once, whether the user closed it or
+    // start-up gave up on it.
+    void DestroyWindow();
+
+    // The standard show/hide command of a bar, checked while the bar is shown.
+    void AddBarCommand(unsigned id, QWidget* bar);
+
+protected:
+    virtual bool PreCreateWindow() { return true; }
+    virtual bool OnCreate() { return true; }
+    virtual void OnDestroy() {}
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void BuildMenu();
+    void UpdateMenu(QMenu* menu);
+
+    CView* m_pActiveView = nullptr;
+    std::map<unsigned, QAction*> m_actions;
+    std::vector<std::pair<unsigned, QLabel*>> m_panes;
+    QLabel* m_pMessagePane = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QAction* m_pRecentAnchor = nullptr;  // the separator after the recent-file items
+    std::vector<QAction*> m_recentActions;
+    bool m_bDestroyed = false;
+    QMetaObject::Connection m_idle;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTableView>
+
+#include <string_view>
+
+#include "framework/view.h"
+#include "view/entrymodel.h"
+
+class CMyDoc;
+class QComboBox;
+
+// The entry list: the rows of the table on show, column 0 the text (through the
+// subtitle mapping while the mode is on), column 1 the key; in-place editing of
+// the text; the subtitle mode toggle.
+class CMyView : public QTableView, public CView {
+    Q_OBJECT
+
+public:
+    explicit CMyView(QWidget* parent = nullptr);
+    ~CMyView() override;
+
+    CMyDoc* GetDocument() const;
+    CEntryModel* Model() const { return m_pModel; }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, long lHint, void* pHint) override;
+
+    bool m_bJapanese = true;  // Japanese subtitle mode
+    long m_nTable = 0;        // table on show
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QComboBox* FindTableCombo() const;
+    void FitTextColumn();
+    void OnEndLabelEdit(int row, std::string_view typed);
+    void OnViewJapanese();
+
+    CEntryModel* m_pModel;
+};
