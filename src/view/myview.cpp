@@ -89,6 +89,8 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
 
     OnCommand(ID_VIEW_JAPANESE, [this] { OnViewJapanese(); });
     OnUpdateCommandUI(ID_VIEW_JAPANESE, [this](CCmdUI* ui) { ui->SetCheck(m_bJapanese ? 1 : 0); });
+    RegisterFindCommands();
+    RegisterStatusPanes();
 }
 
 CMyView::~CMyView() = default;

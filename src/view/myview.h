@@ -29,10 +29,19 @@ public:
     bool m_bJapanese = true;  // Japanese subtitle mode
     long m_nTable = 0;        // table on show
 
+    // Find and Find Next (myview_find.cpp)
+    void OpenFindDialog(bool bFindOnly);
+    virtual void FindNextText(const QString& find, bool bSearchDown, bool bMatchCase);
+    virtual void ReportNotFound(const QString& find);
+    bool SearchList(const QString& find, bool bSearchDown, bool bMatchCase);
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void RegisterFindCommands();   // myview_find.cpp
+    void RegisterStatusPanes();    // myview_status.cpp
+
     QComboBox* FindTableCombo() const;
     void FitTextColumn();
     void OnEndLabelEdit(int row, std::string_view typed);

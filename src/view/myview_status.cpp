@@ -1,0 +1,3 @@
+#include "view/myview.h"
+
+void CMyView::RegisterStatusPanes() {}
