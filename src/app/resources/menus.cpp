@@ -1,0 +1,76 @@
+#include "app/resources/menus.h"
+
+#include "app/resources/resource.h"
+#include "app/resources/strings.h"
+
+namespace {
+
+MenuItemDef Item(const char16_t* text, unsigned id)
+{
+    return {QString::fromUtf16(text), id, false, false};
+}
+
+MenuItemDef Separator()
+{
+    return {QString(), 0, false, true};
+}
+
+}  // namespace
+
+const std::vector<MenuDef>& MainMenu()
+{
+    static const std::vector<MenuDef> menu = {
+        {QStringLiteral("ファイル(&F)"),
+         {
+             Item(u"開く(&O)...\tCtrl+O", ID_FILE_OPEN),
+             Item(u"上書き保存(&S)\tCtrl+S", ID_FILE_SAVE),
+             Item(u"名前を付けて保存(&A)...", ID_FILE_SAVE_AS),
+             Separator(),
+             // The framework lists the recent files in place of this grayed item.
+             {texts::RecentFiles(), ID_FILE_MRU_FILE1, true, false},
+             Separator(),
+             Item(u"アプリケーションの終了(&X)", ID_APP_EXIT),
+         }},
+        {QStringLiteral("編集(&E)"),
+         {
+             Item(u"検索(&F)...\tCtrl+F", ID_EDIT_FIND),
+             Item(u"次を検索(&N)\tF3", ID_EDIT_REPEAT),
+         }},
+        {QStringLiteral("表示(&V)"),
+         {
+             Item(u"ツール バー(&T)", ID_VIEW_TOOLBAR),
+             Item(u"ステータス バー(&S)", ID_VIEW_STATUS_BAR),
+             Separator(),
+             Item(u"日本語字幕(&J)", ID_VIEW_JAPANESE),
+         }},
+        {QStringLiteral("ヘルプ(&H)"),
+         {
+             Item(u"バージョン情報(&A)...", ID_APP_ABOUT),
+         }},
+    };
+    return menu;
+}
+
+const std::vector<AccelDef>& MainAccelerators()
+{
+    static const std::vector<AccelDef> accelerators = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
+    };
+    return accelerators;
+}
+
+const std::vector<ToolbarItemDef>& MainToolbar()
+{
+    static const std::vector<ToolbarItemDef> toolbar = {
+        {ID_FILE_OPEN, 0, false},
+        {ID_FILE_SAVE, 1, false},
+        {0, -1, true},
+        {ID_VIEW_JAPANESE, 2, false},
+        {0, -1, true},
+        {ID_APP_ABOUT, 3, false},
+    };
+    return toolbar;
+}

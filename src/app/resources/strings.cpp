@@ -1,0 +1,141 @@
+#include "app/resources/strings.h"
+
+#include "app/resources/resource.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct StringEntry {
+    unsigned id;
+    const char16_t* text;
+};
+
+// The string table, sorted by id. "\n" separates a command's prompt from its tooltip.
+constexpr StringEntry kStringTable[] = {
+    {ID_VIEW_DIALOGBAR, u"My Dialog Bar の表示または非表示\nMy Dialog Bar の表示/非表示"},
+    {ID_VIEW_TABLEBAR, u"My Dialog Bar の表示または非表示\nMy Dialog Bar の表示/非表示"},
+    {IDR_MAINFRAME, u"Tekimo (GTASA)\n\nTekimo\nGXT ファイル (*.gxt)\n.gxt\n\n"},
+    {ID_VIEW_JAPANESE, u"日本語字幕用で表示\n日本語字幕"},
+    {AFX_IDS_APP_TITLE, u"Tekimo"},
+    {AFX_IDS_IDLEMESSAGE, u"レディ"},
+    {ID_FILE_NEW, u"新規にファイルを作成\n新規ファイル"},
+    {ID_FILE_OPEN, u"既存のファイルを開く\n開く"},
+    {ID_FILE_CLOSE, u"作業中のファイルを閉じる\n閉じる"},
+    {ID_FILE_SAVE, u"作業中のファイルを上書きして保存\n保存"},
+    {ID_FILE_SAVE_AS, u"作業中のファイルを新しい名前で保存\n名前をつけて保存"},
+    {ID_FILE_PAGE_SETUP, u"印刷オプションの変更\nページ レイアウトの設定"},
+    {ID_FILE_PRINT_SETUP, u"プリンタ/印刷オプションの変更\n印刷設定"},
+    {ID_FILE_PRINT, u"作業中のファイルを印刷\n印刷"},
+    {ID_FILE_PRINT_PREVIEW, u"印刷イメージを表示\n印刷プレビュー"},
+    // 57616 to 57631, the recently-used files, share one prompt: see LoadResString.
+    {ID_EDIT_CLEAR, u"選択範囲を消去\n消去"},
+    {ID_EDIT_CLEAR_ALL, u"すべて消去\nすべて消去"},
+    {ID_EDIT_COPY, u"選択範囲をコピーしてクリップボードに保存\nコピー"},
+    {ID_EDIT_CUT, u"選択範囲を切り取ってクリップボードに保存\n切り取り"},
+    {ID_EDIT_FIND, u"指定した文字列の検索\n検索"},
+    {ID_EDIT_PASTE, u"クリップボードの内容を貼り付け\n貼り付け"},
+    {ID_EDIT_REPEAT, u"直前に行った検索を繰り返す\n繰り返し"},
+    {ID_EDIT_REPLACE, u"指定した文字列を他の文字列で置換\n置換"},
+    {ID_EDIT_SELECT_ALL, u"ファイル内のすべてを選択\nすべて選択"},
+    {ID_EDIT_UNDO, u"直前に行った動作を元に戻す\n元に戻す"},
+    {ID_EDIT_REDO, u"直前に行った動作を繰り返す\n繰り返す"},
+    {ID_WINDOW_SPLIT, u"作業中のウィンドウを分割\n分割"},
+    {ID_APP_ABOUT, u"プログラムの情報、バージョンそして著作権を表示\nバージョン情報"},
+    {ID_APP_EXIT, u"アプリケーションを終了し、ファイルの保存を指示\n終了"},
+    {ID_NEXT_PANE, u"次のウィンドウに切り替える\n次のペイン"},
+    {ID_PREV_PANE, u"前のウィンドウに切り替える\n前のペイン"},
+    {ID_INDICATOR_EXT, u"EXT"},
+    {ID_INDICATOR_CAPS, u"日本語字幕"},
+    {ID_INDICATOR_NUM, u"RACETOR"},
+    {ID_INDICATOR_SCRL, u"SCRL"},
+    {ID_INDICATOR_OVR, u"上書"},
+    {ID_INDICATOR_REC, u"記録"},
+    {ID_INDICATOR_KANA, u"8888"},
+    {ID_VIEW_TOOLBAR, u"ツール バーの 表示/非表示\nツール バーの表示切り替え"},
+    {ID_VIEW_STATUS_BAR, u"ステータス バーの 表示/非表示\nステータス バーの表示切り替え"},
+    {AFX_IDS_SCSIZE, u"ウィンドウのサイズを変更"},
+    {AFX_IDS_SCMOVE, u"ウィンドウの位置を変更"},
+    {AFX_IDS_SCMINIMIZE, u"ウィンドウを最小化する"},
+    {AFX_IDS_SCMAXIMIZE, u"ウィンドウを最大化する"},
+    {AFX_IDS_SCNEXTWINDOW, u"次のウィンドウに切り替える"},
+    {AFX_IDS_SCPREVWINDOW, u"前のウィンドウに切り替える"},
+    {AFX_IDS_SCCLOSE, u"作業中のウィンドウを閉じ、変更したファイルの保存を指示"},
+    {AFX_IDS_SCRESTORE, u"ウィンドウを通常のサイズに戻す"},
+    {AFX_IDS_SCTASKLIST, u"アプリケーションの切り替え"},
+    {AFX_IDS_PREVIEW_CLOSE, u"印刷プレビュー モードの終わり\nプレビューのキャンセル"},
+};
+
+constexpr bool IsSortedById()
+{
+    for (size_t i = 1; i < std::size(kStringTable); ++i) {
+        if (kStringTable[i - 1].id >= kStringTable[i].id)
+            return false;
+    }
+    return true;
+}
+static_assert(IsSortedById(), "LoadResString searches the string table by halves");
+
+constexpr char16_t kMruPrompt[] = u"指定のファイルを開く";
+
+}  // namespace
+
+QString LoadResString(unsigned id)
+{
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST)
+        return QString::fromUtf16(kMruPrompt);
+    const auto* it = std::lower_bound(std::begin(kStringTable), std::end(kStringTable), id,
+                                      [](const StringEntry& e, unsigned key) { return e.id < key; });
+    if (it == std::end(kStringTable) || it->id != id)
+        return {};
+    return QString::fromUtf16(it->text);
+}
+
+QString CommandPrompt(unsigned id)
+{
+    const QString s = LoadResString(id);
+    return s.left(s.indexOf(u'\n'));   // left(-1) is the whole string
+}
+
+QString CommandTooltip(unsigned id)
+{
+    const QString s = LoadResString(id);
+    const qsizetype nl = s.indexOf(u'\n');
+    return nl < 0 ? QString() : s.mid(nl + 1);
+}
+
+QString DocString(DocStringIndex index)
+{
+    return LoadResString(IDR_MAINFRAME).section(u'\n', static_cast<int>(index), static_cast<int>(index));
+}
+
+namespace texts {
+
+namespace {
+
+// "what" on the first line; the reason, when given, on the next.
+QString WithReason(const QString& what, const QString& reason)
+{
+    return reason.isEmpty() ? what : what + u'\n' + reason;
+}
+
+}  // namespace
+
+QString CannotOpen(const QString& file, const QString& reason)
+{
+    return WithReason(QStringLiteral("%1 を開けません。").arg(file), reason);
+}
+
+QString CannotSave(const QString& file, const QString& reason)
+{
+    return WithReason(QStringLiteral("%1 を保存できません。").arg(file), reason);
+}
+
+QString UnstorableChar(char32_t ch)
+{
+    return QStringLiteral("\"%1\" (U+%2) は保存できない文字です。修正して下さい。")
+        .arg(QString::fromUcs4(&ch, 1), QStringLiteral("%1").arg(static_cast<uint>(ch), 4, 16, QChar(u'0')).toUpper());
+}
+
+}  // namespace texts
