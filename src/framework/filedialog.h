@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+enum class FileDialogKind { Open, Save };
+
+struct FileDialogRequest {
+    FileDialogKind kind;
+    QString initialPath;
+    QString filter;
+};
+
+// A handler picks names in place of the user (tests); an empty one means real dialogs.
+// It answers nullopt for a cancelled dialog.
+using FileDialogHandler = std::function<std::optional<QString>(const FileDialogRequest&)>;
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);  // returns the previous
+
+QString GxtFileFilter();  // "GXT ファイル (*.gxt)"
+
+// A name saved without an extension gets ".gxt"; any other name is kept as given.
+QString WithDefaultSuffix(const QString& path);
+
+// Asks for a file to open or a name to save under; nullopt when cancelled.
+// A name to save under always passes through WithDefaultSuffix, whoever chose it.
+std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind,
+                                      const QString& initialPath = {});

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLatin1String>
+#include <QString>
+
+// Every section and key that the program keeps in its INI file.
+inline constexpr QLatin1String kSectionSettings("Settings");
+inline constexpr QLatin1String kKeyWindow("Window");
+inline constexpr QLatin1String kSectionRecentFileList("Recent File List");
+inline constexpr int kMaxRecentFiles = 4;
+QString RecentFileKey(int index);  // "File1" for index 0 ... "File4" for index 3
+
+// The INI file beside the program: the text from the last "." of the program's file
+// name replaced by ".ini", or ".ini" appended when the file name has no dot.
+QString IniPathForProgram(const QString& programPath);
+
+// Settings in one INI file. Every write is flushed to disk at once and its result
+// says whether it got there. With no path set nothing is read and every write fails.
+class CProfile {
+public:
+    void SetPath(const QString& path) { m_strPath = path; }
+    const QString& Path() const { return m_strPath; }
+
+    // Binary values are kept as hexadecimal text; a value that is not well-formed
+    // hexadecimal counts as missing.
+    QByteArray GetProfileBinary(const QString& section, const QString& key,
+                                bool* found = nullptr) const;
+    bool WriteProfileBinary(const QString& section, const QString& key, const QByteArray& value);
+
+    QString GetProfileString(const QString& section, const QString& key,
+                             const QString& def = {}) const;
+    bool WriteProfileString(const QString& section, const QString& key, const QString& value);
+
+    bool RemoveKey(const QString& section, const QString& key);
+
+private:
+    QString m_strPath;
+};
+
+// The profile of the running program; the application points it at its INI file.
+CProfile& AfxGetProfile();

@@ -1,0 +1,138 @@
+#include "app/apptest.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+#include "doc/mydoc.h"
+#include "frame/mainframe.h"
+#include "gxt/gxt.h"
+#include "view/myview.h"
+
+QByteArray CanonicalGxt(const std::vector<FixtureTable>& tables)
+{
+    GXT gxt;
+    gxt.dwMagic = kMagicSanAndreas;
+    gxt.tabl.dwTag = kTagTABL;
+    gxt.tabl.dwSize = uint32_t(12 * tables.size());
+    for (const FixtureTable& table : tables) {
+        GXT_TABL_ENTRY entry{};
+        std::copy_n(table.name.data(), std::min<size_t>(8, table.name.size()), entry.szName);
+        gxt.tabl.pEntry.push_back(entry);
+
+        GXT_TKEY tkey;
+        std::copy_n(entry.szName, 8, tkey.szName);
+        tkey.dwTag = kTagTKEY;
+        tkey.dwSize = uint32_t(8 * table.entries.size());
+        GXT_TDAT tdat;
+        tdat.dwTag = kTagTDAT;
+        for (const auto& [key, text] : table.entries) {
+            tkey.pEntry.push_back({0, key});
+            tdat.aText.Add(text);
+        }
+        gxt.pTkey.push_back(std::move(tkey));
+        gxt.pTdat.push_back(std::move(tdat));
+    }
+    // Table 0's record follows the directory.
+    if (!gxt.tabl.pEntry.empty())
+        gxt.tabl.pEntry[0].dwOffset = 12 + gxt.tabl.dwSize;
+    MemoryFile file;
+    gxt.Write(file);
+    return QByteArray(reinterpret_cast<const char*>(file.bytes().data()), qsizetype(file.bytes().size()));
+}
+
+void AppTest::TearDown()
+{
+    if (m_app) {
+        // Whatever the test left, nothing more is asked.
+        if (CMyDoc* doc = Doc())
+            doc->SetModifiedFlag(false);
+        Quit();
+    }
+}
+
+bool AppTest::Start(const QStringList& args)
+{
+    EXPECT_TRUE(m_dir.isValid());
+    m_app = std::make_unique<CMyApp>();
+    m_app->m_strProgramPath = Path(QStringLiteral("tekimo"));
+    m_app->m_arguments = QStringList{m_app->m_strProgramPath} + args;
+    const bool ok = m_app->InitInstance();
+    Idle();
+    return ok;
+}
+
+void AppTest::Quit()
+{
+    if (m_app->m_pMainWnd)
+        m_app->m_pMainWnd->close();
+    m_app->ExitInstance();
+    m_app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString AppTest::WriteFile(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = Path(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+    return path;
+}
+
+QByteArray AppTest::ReadFile(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+CMainFrame* AppTest::Frame() const
+{
+    return m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr;
+}
+
+CMyView* AppTest::View() const
+{
+    return Frame() ? dynamic_cast<CMyView*>(Frame()->GetActiveView()) : nullptr;
+}
+
+CMyDoc* AppTest::Doc() const
+{
+    return View() ? View()->GetDocument() : nullptr;
+}
+
+QAction* AppTest::Action(unsigned id) const
+{
+    return Frame()->CommandAction(id);
+}
+
+void AppTest::Idle() const
+{
+    QCoreApplication::processEvents();
+    if (Frame())
+        Frame()->UpdateCmdUI();
+}
+
+void AppTest::ChooseTable(int index) const
+{
+    // The keyboard way through the drop-down list: first item, then down.
+    QComboBox* combo = Frame()->m_wndTableBar.Combo();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    Idle();
+}
+
+QStringList AppTest::Column(int column) const
+{
+    QStringList values;
+    const QAbstractItemModel* model = View()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        values.push_back(model->index(row, column).data().toString());
+    return values;
+}
