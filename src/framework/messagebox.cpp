@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -33,22 +32,17 @@ QMessageBox::Icon IconOf(unsigned type)
 }
 
 struct Button {
-    int id;
     QMessageBox::ButtonRole role;
     QString text;
 };
 
-std::vector<Button> ButtonsOf(unsigned type)
+Button ButtonFor(int answer)
 {
-    const Button ok{IDOK, QMessageBox::AcceptRole, QStringLiteral("OK")};
-    const Button cancel{IDCANCEL, QMessageBox::RejectRole, QStringLiteral("キャンセル")};
-    const Button yes{IDYES, QMessageBox::YesRole, QStringLiteral("はい(&Y)")};
-    const Button no{IDNO, QMessageBox::NoRole, QStringLiteral("いいえ(&N)")};
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {ok, cancel};
-    case MB_YESNOCANCEL: return {yes, no, cancel};
-    case MB_YESNO: return {yes, no};
-    default: return {ok};
+    switch (answer) {
+    case IDCANCEL: return {QMessageBox::RejectRole, QStringLiteral("キャンセル")};
+    case IDYES: return {QMessageBox::YesRole, QStringLiteral("はい(&Y)")};
+    case IDNO: return {QMessageBox::NoRole, QStringLiteral("いいえ(&N)")};
+    default: return {QMessageBox::AcceptRole, QStringLiteral("OK")};
     }
 }
 
@@ -56,23 +50,35 @@ int ShowBox(const MessageBoxRecord& record)
 {
     QMessageBox box(IconOf(record.type), record.caption, record.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
-    const std::vector<Button> buttons = ButtonsOf(record.type);
-    std::vector<QPushButton*> pushButtons;
-    for (const Button& b : buttons)
-        pushButtons.push_back(box.addButton(b.text, b.role));
+    const std::vector<int> answers = MessageBoxAnswers(record.type);
+    std::vector<QPushButton*> buttons;
+    for (int answer : answers) {
+        const Button button = ButtonFor(answer);
+        buttons.push_back(box.addButton(button.text, button.role));
+    }
     // The first button is the default one. Esc answers Cancel where there is one and
     // OK in a box that has only OK; in a yes/no box it answers No.
-    box.setDefaultButton(pushButtons.front());
-    box.setEscapeButton(pushButtons.back());
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(buttons.back());
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        if (box.clickedButton() == pushButtons[i])
-            return buttons[i].id;
+        if (box.clickedButton() == buttons[i])
+            return answers[i];
     }
-    return buttons.back().id;
+    return answers.back();
 }
 
 }  // namespace
+
+std::vector<int> MessageBoxAnswers(unsigned type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    default: return {IDOK};
+    }
+}
 
 void AfxSetAppTitle(const QString& title)
 {

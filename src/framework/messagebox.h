@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // Box types and answers keep the values the calling code was written against.
 inline constexpr unsigned MB_OK = 0x00;
@@ -35,6 +36,10 @@ struct MessageBoxRecord {
 // A handler answers boxes in place of the user (tests); an empty one means real boxes.
 using MessageBoxHandler = std::function<int(const MessageBoxRecord&)>;
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);  // returns the previous
+
+// The answers that a box of this type offers, in the order of its buttons; a type
+// of no known kind is a box with OK alone.
+std::vector<int> MessageBoxAnswers(unsigned type);
 
 // A modal box over the active window; returns IDOK, IDCANCEL, IDYES or IDNO.
 // helpId is accepted for the callers' sake; there is no help to show.

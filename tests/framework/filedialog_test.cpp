@@ -1,16 +1,16 @@
 #include "framework/filedialog.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "framework/recordingboxes.h"
+#include "framework/whenmodal.h"
 
 namespace {
 
@@ -46,16 +46,9 @@ TEST(AfxGetFileName, SavedNamesWithoutExtensionGetGxt)
 
 // The real dialog, driven once it is up.
 std::optional<QString> ShowAndAnswer(FileDialogKind kind, const QString& initialPath,
-                                     const std::function<void(QFileDialog&)>& action)
+                                     std::function<void(QFileDialog&)> action)
 {
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            timer.stop();
-            action(*dialog);
-        }
-    });
-    timer.start(5);
+    const WhenModal<QFileDialog> answer(std::move(action));
     return AfxGetFileName(nullptr, kind, initialPath);
 }
 

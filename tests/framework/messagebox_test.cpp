@@ -5,15 +5,16 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "framework/recordingboxes.h"
+#include "framework/whenmodal.h"
 
 namespace {
 
@@ -73,16 +74,9 @@ TEST(RecordingBoxes, FailsOnQuestionsNobodyAnswered)
 }
 
 // The real box, driven as a user would: the action runs once the box is up.
-int ShowAndAnswer(unsigned type, const std::function<void(QMessageBox&)>& action)
+int ShowAndAnswer(unsigned type, std::function<void(QMessageBox&)> action)
 {
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            timer.stop();
-            action(*box);
-        }
-    });
-    timer.start(5);
+    const WhenModal<QMessageBox> answer(std::move(action));
     return AfxMessageBox(QString::fromUtf8("本文"), type);
 }
 

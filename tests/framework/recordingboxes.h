@@ -48,20 +48,10 @@ public:
     }
 
 private:
-    static std::vector<int> ButtonsOf(unsigned type)
-    {
-        switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL: return {IDOK, IDCANCEL};
-        case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-        case MB_YESNO: return {IDYES, IDNO};
-        default: return {IDOK};
-        }
-    }
-
     int Answer(const MessageBoxRecord& box)
     {
         m_boxes.push_back(box);
-        const std::vector<int> buttons = ButtonsOf(box.type);
+        const std::vector<int> buttons = MessageBoxAnswers(box.type);
         if (m_answers.empty()) {
             if (buttons.size() > 1)
                 ADD_FAILURE() << "unanswered question: " << box.text.toStdString();
