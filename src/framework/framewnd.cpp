@@ -23,6 +23,8 @@
 
 CFrameWnd::CFrameWnd()
 {
+    // The size a new window gets when no placement is stored.
+    resize(800, 600);
     m_idle = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      this, &CFrameWnd::UpdateCmdUI);
 }
