@@ -1,0 +1,128 @@
+#include "app/resources/icons.h"
+#include "app/resources/menus.h"
+#include "app/resources/resource.h"
+#include "app/resources/strings.h"
+#include "qtprint.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr unsigned kSep = 0;   // a separator in the expected lists
+
+TEST(MainMenu, MenusAndTheCommandOfEachItem)
+{
+    const struct {
+        const char16_t* title;
+        std::vector<unsigned> ids;
+    } expected[] = {
+        {u"ファイル(&F)", {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, kSep, ID_FILE_MRU_FILE1, kSep, ID_APP_EXIT}},
+        {u"編集(&E)", {ID_EDIT_FIND, ID_EDIT_REPEAT}},
+        {u"表示(&V)", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSep, ID_VIEW_JAPANESE}},
+        {u"ヘルプ(&H)", {ID_APP_ABOUT}},
+    };
+    const auto& menu = MainMenu();
+    ASSERT_EQ(menu.size(), std::size(expected));
+    for (size_t m = 0; m < menu.size(); ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(menu[m].title, QString::fromUtf16(expected[m].title));
+        std::vector<unsigned> ids;
+        for (const auto& item : menu[m].items) {
+            EXPECT_EQ(item.separator, item.id == 0);
+            EXPECT_EQ(item.separator, item.text.isEmpty());
+            ids.push_back(item.separator ? kSep : item.id);
+        }
+        EXPECT_EQ(ids, expected[m].ids);
+    }
+}
+
+TEST(MainMenu, OnlyTheRecentFilesPlaceholderIsGrayed)
+{
+    for (const auto& m : MainMenu()) {
+        for (const auto& item : m.items) {
+            SCOPED_TRACE(item.text.toStdString());
+            EXPECT_EQ(item.grayed, item.id == ID_FILE_MRU_FILE1);
+            if (item.id == ID_FILE_MRU_FILE1) {
+                EXPECT_EQ(item.text, u"最近使ったファイル");
+            }
+        }
+    }
+}
+
+TEST(MainMenu, EveryCommandHasAStatusPrompt)
+{
+    for (const auto& m : MainMenu()) {
+        for (const auto& item : m.items) {
+            if (!item.separator) {
+                EXPECT_FALSE(CommandPrompt(item.id).isEmpty()) << item.id;
+            }
+        }
+    }
+}
+
+TEST(MainAccelerators, KeysAndCommandsInTableOrder)
+{
+    const std::vector<std::pair<QKeySequence, unsigned>> expected = {
+        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
+    };
+    std::vector<std::pair<QKeySequence, unsigned>> actual;
+    for (const auto& a : MainAccelerators())
+        actual.emplace_back(a.key, a.id);
+    EXPECT_EQ(actual, expected);
+}
+
+// The key column of a menu item ("...\tCtrl+O") names the accelerator of its command.
+TEST(MainAccelerators, MenuKeyColumnMatchesTheAccelerator)
+{
+    int withKey = 0;
+    for (const auto& m : MainMenu()) {
+        for (const auto& item : m.items) {
+            const qsizetype tab = item.text.indexOf(u'\t');
+            if (tab < 0)
+                continue;
+            ++withKey;
+            const QKeySequence shown = QKeySequence::fromString(item.text.mid(tab + 1), QKeySequence::PortableText);
+            bool found = false;
+            for (const auto& a : MainAccelerators())
+                found = found || (a.id == item.id && a.key == shown);
+            EXPECT_TRUE(found) << item.text.toStdString();
+        }
+    }
+    EXPECT_EQ(withKey, 4);
+}
+
+TEST(MainToolbar, ButtonsImagesAndTooltips)
+{
+    const struct {
+        unsigned id;
+        int image;
+        bool separator;
+        const char16_t* tooltip;
+    } expected[] = {
+        {ID_FILE_OPEN, 0, false, u"開く"},
+        {ID_FILE_SAVE, 1, false, u"保存"},
+        {0, -1, true, u""},
+        {ID_VIEW_JAPANESE, 2, false, u"日本語字幕"},
+        {0, -1, true, u""},
+        {ID_APP_ABOUT, 3, false, u"バージョン情報"},
+    };
+    const auto& toolbar = MainToolbar();
+    ASSERT_EQ(toolbar.size(), std::size(expected));
+    for (size_t i = 0; i < toolbar.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(toolbar[i].id, expected[i].id);
+        EXPECT_EQ(toolbar[i].image, expected[i].image);
+        EXPECT_EQ(toolbar[i].separator, expected[i].separator);
+        if (!toolbar[i].separator) {
+            EXPECT_EQ(CommandTooltip(toolbar[i].id), QString::fromUtf16(expected[i].tooltip));
+            EXPECT_FALSE(ToolbarIcon(toolbar[i].image).isNull());
+        }
+    }
+}
+
+}  // namespace
