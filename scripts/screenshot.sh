@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the real editor under Xvfb on a file and saves what a user sees:
+#   screenshots/main.png, screenshots/view-menu.png, screenshots/about.png
+# Usage: scripts/screenshot.sh BUILD_DIR FILE
+set -euo pipefail
+build=${1:-build}
+file=${2:-samples/sample.gxt}
+out=screenshots
+mkdir -p "$out"
+program=$(realpath "$build/src/app/tekimo")
+file=$(realpath "$file")
+out=$(realpath "$out")
+
+# The program keeps its settings beside itself: run a copy in a scratch folder so
+# that no stored placement changes what the pictures show.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp "$program" "$scratch/tekimo"
+
+export scratch file out
+xvfb-run -a -s "-screen 0 1024x720x24" bash -c '
+  set -euo pipefail
+  export XDG_RUNTIME_DIR="$scratch/xdg"; mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  "$scratch/tekimo" "$file" & pid=$!
+  trap "kill $pid 2>/dev/null || true" EXIT
+  win=$(xdotool search --sync --onlyvisible --name "Tekimo" | head -n 1)
+  sleep 1.5
+  shot() { import -window root -crop 840x660+0+0 +repage "$out/$1"; }
+  xdotool mousemove --window "$win" 60 140 click 1
+  sleep 0.5
+  shot main.png
+  xdotool key --window "$win" alt+v
+  sleep 0.8
+  shot view-menu.png
+  xdotool key Escape
+  sleep 0.3
+  xdotool key --window "$win" alt+h Return
+  sleep 1
+  shot about.png
+  xdotool key Escape
+  sleep 0.3
+'
+echo "screenshots: $out/main.png $out/view-menu.png $out/about.png"
