@@ -5,7 +5,21 @@
 
 #include <utility>
 
+#include "app/resources/strings.h"
+
 namespace {
+
+// The filter line and the extension come from the document string: "GXT ファイル
+// (*.gxt)" and ".gxt".
+QString Filter()
+{
+    return DocString(DocStringIndex::filterName);
+}
+
+QString Extension()
+{
+    return DocString(DocStringIndex::filterExt);
+}
 
 FileDialogHandler& Handler()
 {
@@ -20,7 +34,7 @@ std::optional<QString> ShowDialog(QWidget* parent, const FileDialogRequest& requ
                        request.initialPath, request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("gxt"));
+    dialog.setDefaultSuffix(Extension().mid(1));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
@@ -36,23 +50,18 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
     return std::exchange(Handler(), std::move(handler));
 }
 
-QString GxtFileFilter()
-{
-    return QStringLiteral("GXT ファイル (*.gxt)");
-}
-
 QString WithDefaultSuffix(const QString& path)
 {
     const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
     if (fileName.isEmpty() || fileName.contains(u'.'))
         return path;
-    return path + QStringLiteral(".gxt");
+    return path + Extension();
 }
 
 std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind,
                                       const QString& initialPath)
 {
-    const FileDialogRequest request{kind, initialPath, GxtFileFilter()};
+    const FileDialogRequest request{kind, initialPath, Filter()};
     const FileDialogHandler handler = Handler();
     std::optional<QString> name = handler ? handler(request) : ShowDialog(parent, request);
     if (!name || name->isEmpty())

@@ -20,9 +20,8 @@ struct FileDialogRequest {
 using FileDialogHandler = std::function<std::optional<QString>(const FileDialogRequest&)>;
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);  // returns the previous
 
-QString GxtFileFilter();  // "GXT ファイル (*.gxt)"
-
-// A name saved without an extension gets ".gxt"; any other name is kept as given.
+// A name saved without an extension gets the document's extension (".gxt"); any
+// other name is kept as given.
 QString WithDefaultSuffix(const QString& path);
 
 // Asks for a file to open or a name to save under; nullopt when cancelled.

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "app/resources/strings.h"
+
 namespace {
 
 QString& AppTitle()
@@ -39,10 +41,10 @@ struct Button {
 Button ButtonFor(int answer)
 {
     switch (answer) {
-    case IDCANCEL: return {QMessageBox::RejectRole, QStringLiteral("キャンセル")};
-    case IDYES: return {QMessageBox::YesRole, QStringLiteral("はい(&Y)")};
-    case IDNO: return {QMessageBox::NoRole, QStringLiteral("いいえ(&N)")};
-    default: return {QMessageBox::AcceptRole, QStringLiteral("OK")};
+    case IDCANCEL: return {QMessageBox::RejectRole, texts::ButtonCancel()};
+    case IDYES: return {QMessageBox::YesRole, texts::ButtonYes()};
+    case IDNO: return {QMessageBox::NoRole, texts::ButtonNo()};
+    default: return {QMessageBox::AcceptRole, texts::ButtonOk()};
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -42,6 +43,17 @@ TEST(AfxGetFileName, SavedNamesWithoutExtensionGetGxt)
         EXPECT_EQ(dialogs.Requests()[0].initialPath, "/d/start.gxt");
         EXPECT_EQ(dialogs.Requests()[0].filter, QString::fromUtf8("GXT ファイル (*.gxt)"));
     }
+}
+
+TEST(ScriptedFileDialogs, FailsOnDialogsNobodyScripted)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedFileDialogs dialogs;
+            EXPECT_EQ(AfxGetFileName(nullptr, FileDialogKind::Open), std::nullopt);
+        },
+        "unexpected file dialog");
+    EXPECT_NONFATAL_FAILURE({ ScriptedFileDialogs dialogs{"/d/a.gxt"}; }, "never asked for");
 }
 
 // The real dialog, driven once it is up.

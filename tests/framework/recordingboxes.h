@@ -77,16 +77,7 @@ public:
     explicit ScriptedFileDialogs(std::initializer_list<std::optional<QString>> answers = {})
         : m_answers(answers)
     {
-        m_previous = SetFileDialogHandler([this](const FileDialogRequest& request) {
-            m_requests.push_back(request);
-            if (m_answers.empty()) {
-                ADD_FAILURE() << "unexpected file dialog";
-                return std::optional<QString>();
-            }
-            std::optional<QString> answer = std::move(m_answers.front());
-            m_answers.pop_front();
-            return answer;
-        });
+        m_previous = SetFileDialogHandler([this](const FileDialogRequest& request) { return Answer(request); });
     }
 
     ~ScriptedFileDialogs()
@@ -103,6 +94,18 @@ public:
     const std::vector<FileDialogRequest>& Requests() const { return m_requests; }
 
 private:
+    std::optional<QString> Answer(const FileDialogRequest& request)
+    {
+        m_requests.push_back(request);
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "unexpected file dialog";
+            return std::nullopt;
+        }
+        const std::optional<QString> answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+
     std::deque<std::optional<QString>> m_answers;
     std::vector<FileDialogRequest> m_requests;
     FileDialogHandler m_previous;
