@@ -1,0 +1,296 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/gxtgen.h"
+#include "gxt/gxt.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// The two-table file of the format's worked example, byte for byte.
+const Bytes kWorkedExample = {
+    0x04, 0x00, 0x08, 0x00, 'T', 'A', 'B', 'L', 0x18, 0x00, 0x00, 0x00,              // header, D = 24
+    'M', 'A', 'I', 'N', 0, 0, 0, 0, 0x24, 0x00, 0x00, 0x00,                          // entry 0
+    'A', 'B', 'C', 0, 0, 0, 0, 0, 0x4A, 0x00, 0x00, 0x00,                            // entry 1
+    'T', 'K', 'E', 'Y', 0x10, 0x00, 0x00, 0x00,                                      // table 0
+    0x00, 0x00, 0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x03, 0x00, 0x00, 0x00, 0x22, 0x22, 0x22, 0x22,
+    'T', 'D', 'A', 'T', 0x06, 0x00, 0x00, 0x00, 'H', 'i', 0, 'O', 'K', 0,
+    'A', 'B', 'C', 0, 0, 0, 0, 0, 'T', 'K', 'E', 'Y', 0x08, 0x00, 0x00, 0x00,        // table 1
+    0x00, 0x00, 0x00, 0x00, 0x33, 0x33, 0x33, 0x33,
+    'T', 'D', 'A', 'T', 0x04, 0x00, 0x00, 0x00, 'Y', 'e', 's', 0};
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result Cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+Bytes ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// One MAIN table holding the given texts, keys 1, 2, 3 ...
+Bytes OneTable(const std::vector<std::string>& texts) {
+    gxtgen::Table main{"MAIN", {}, {}};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        main.entries.push_back({static_cast<uint32_t>(i + 1), texts[i]});
+        main.textOrder.push_back(static_cast<uint32_t>(i));
+    }
+    return gxtgen::Layout({main});
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tekimo-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string File(const std::string& name, const Bytes& bytes) {
+        fs::path path = m_dir / name;
+        WriteAll(path, bytes);
+        return path.string();
+    }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(CliTest, InfoAndDumpOfTheWorkedExample) {
+    std::string file = File("example.gxt", kWorkedExample);
+    Result info = Cli({"info", file});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.err, "");
+    EXPECT_EQ(info.out,
+              "0\tMAIN\t2 entries\t4 bytes\n"
+              "1\tABC\t1 entry\t3 bytes\n"
+              "total\t2 tables\t3 entries\t7 bytes\n");
+
+    Result dump = Cli({"dump", file});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.err, "");
+    EXPECT_EQ(dump.out, "[MAIN]\n$11111111\tHi\n$22222222\tOK\n[ABC]\n$33333333\tYes\n");
+}
+
+TEST_F(CliTest, InfoAndDumpOfTheSample) {
+    Result info = Cli({"info", TEKIMO_SAMPLE_GXT});
+    ASSERT_EQ(info.status, 0) << info.err;
+    std::vector<std::string> lines;
+    std::istringstream in(info.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.rfind('\t')));
+    EXPECT_EQ(lines, (std::vector<std::string>{"0\tMAIN\t12 entries", "1\tGARAGE2\t4 entries", "2\tINTRO\t5 entries",
+                                               "3\tRACE3\t5 entries", "4\tSHOP\t4 entries",
+                                               "total\t5 tables\t30 entries"}));
+
+    // The katakana show only in the Japanese mode; the ASCII texts read the same in both.
+    char key[16];
+    std::snprintf(key, sizeof key, "$%08X\t", gxtgen::KeyOf("MS_STRT"));
+    std::string start = std::string(key) + "ﾐｯｼｮﾝ ｽﾀｰﾄ\n";
+    std::snprintf(key, sizeof key, "$%08X\t", gxtgen::KeyOf("WASTED"));
+    std::string wasted = std::string(key) + "~r~WASTED\n";
+    Result japanese = Cli({"dump", TEKIMO_SAMPLE_GXT, "--japanese"});
+    Result plain = Cli({"dump", TEKIMO_SAMPLE_GXT});
+    ASSERT_EQ(japanese.status, 0) << japanese.err;
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(japanese.out.rfind("[MAIN]\n", 0), 0u);
+    EXPECT_NE(japanese.out.find(start), std::string::npos) << japanese.out;
+    EXPECT_EQ(plain.out.find(start), std::string::npos);
+    EXPECT_NE(japanese.out.find(wasted), std::string::npos);
+    EXPECT_NE(plain.out.find(wasted), std::string::npos);
+}
+
+TEST_F(CliTest, DumpShowsTextsThroughTheCodecWithEscapes) {
+    struct Case {
+        std::string bytes;
+        bool japanese;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"a\\b\tc\nd\re", false, "a\\\\b\\tc\\nd\\re"},
+        {"\x93\xfa\x96\x7b", false, "日本"},           // double-byte characters
+        {"\x95\x5c", false, "表"},                     // a trail byte 0x5C is no backslash
+        {"\x80#>", false, "\u0080#>"},                 // file codes read as they are
+        {"\x80#>", true, "ｱｯ｡"},                       // and forward-mapped in the Japanese mode
+        {"~r~\x80\x84\xad\xaf", true, "~r~ｱｵﾝﾟ"},
+        {"\xb5", true, "ｵ"},                           // outside the mapped codes: unchanged
+        {"", true, ""},
+    };
+    std::vector<std::string> texts;
+    for (const Case& c : cases) texts.push_back(c.bytes);
+    std::string file = File("texts.gxt", OneTable(texts));
+    Result plain = Cli({"dump", file});
+    Result japanese = Cli({"dump", "--japanese", file});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(japanese.status, 0) << japanese.err;
+    auto lines = [](const std::string& out) {
+        std::vector<std::string> v;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) v.push_back(line);
+        return v;
+    };
+    std::vector<std::string> plainLines = lines(plain.out), japaneseLines = lines(japanese.out);
+    ASSERT_EQ(plainLines.size(), cases.size() + 1);
+    ASSERT_EQ(japaneseLines.size(), cases.size() + 1);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "$%08zX\t", i + 1);
+        EXPECT_EQ((cases[i].japanese ? japaneseLines : plainLines)[i + 1], key + cases[i].shown) << "case " << i;
+    }
+}
+
+TEST_F(CliTest, ResaveWritesWhatTheWriterWrites) {
+    for (const std::string& in : {File("example.gxt", kWorkedExample), std::string(TEKIMO_SAMPLE_GXT)}) {
+        SCOPED_TRACE(in);
+        GXT gxt;
+        MemoryFile source(ReadAll(in));
+        ASSERT_NE(gxt.Read(source), 0);
+        MemoryFile written;
+        gxt.Write(written);
+
+        std::string out = Path("out.gxt");
+        WriteAll(out, {'o', 'l', 'd'});
+        Result r = Cli({"resave", in, out});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(ReadAll(out), written.bytes());
+    }
+    // The worked example is already in the writer's layout; a file resaved onto itself.
+    std::string example = Path("example.gxt");
+    ASSERT_EQ(Cli({"resave", example, example}).status, 0);
+    EXPECT_EQ(ReadAll(example), kWorkedExample);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "out.gxt"}));
+}
+
+TEST_F(CliTest, FailedResaveLeavesTheTargetAsItWas) {
+    std::string in = File("big.gxt", gxtgen::Generate({.mainEntries = 3000, .missionTables = 2}));
+    const Bytes old = {'o', 'l', 'd'};
+    std::string out = File("out.gxt", old);
+
+    // A folder that cannot hold the temporary file: its "parent" is a regular file.
+    std::string nowhere = out + "/new.gxt";
+    Result r = Cli({"resave", in, nowhere});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tekimo-cli: " + nowhere + ": cannot write: Not a directory\n");
+
+    // A write that fails half way (the file size limit stands in for a full disk).
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    r = Cli({"resave", in, out});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tekimo-cli: " + out + ": cannot write: File too large\n");
+
+    EXPECT_EQ(ReadAll(out), old);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"big.gxt", "out.gxt"}));
+}
+
+TEST_F(CliTest, BrokenInputIsNamedWithItsReason) {
+    Bytes truncated(kWorkedExample.begin(), kWorkedExample.begin() + 60);
+    Bytes badTag = kWorkedExample;
+    badTag[4] = 'X';
+    struct Case {
+        std::string file;
+        std::string reason;  // the start of what follows "tekimo-cli: FILE: "
+    };
+    const std::vector<Case> cases = {
+        {Path("missing.gxt"), "cannot open: No such file or directory"},
+        {File("truncated.gxt", truncated), std::string("cannot read: ") + DescribeReadError(ReadError::Truncated)},
+        {File("badtag.gxt", badTag), std::string("cannot read: ") + DescribeReadError(ReadError::BadTablTag)},
+        {m_dir.string(), "cannot "},
+    };
+    std::string out = File("out.gxt", {'o', 'l', 'd'});
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"info", c.file}, {"dump", c.file}, {"resave", c.file, out}}) {
+            SCOPED_TRACE(args[0] + " " + c.file);
+            Result r = Cli(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            std::string prefix = "tekimo-cli: " + c.file + ": " + c.reason;
+            EXPECT_EQ(r.err.compare(0, prefix.size(), prefix), 0) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_EQ(r.err.back(), '\n');
+        }
+    }
+    EXPECT_EQ(ReadAll(out), (Bytes{'o', 'l', 'd'}));
+}
+
+TEST_F(CliTest, AnUnexpectedLeadingWordOnlyWarns) {
+    Bytes bytes = kWorkedExample;
+    bytes[0] = 0x0A;
+    std::string file = File("magic.gxt", bytes);
+    Result r = Cli({"dump", file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "warning: GXT::dwMagic = 8000a\n");
+    EXPECT_EQ(r.out, "[MAIN]\n$11111111\tHi\n$22222222\tOK\n[ABC]\n$33333333\tYes\n");
+
+    // The word is carried through a resave unchanged.
+    std::string out = Path("out.gxt");
+    EXPECT_EQ(Cli({"resave", file, out}).status, 0);
+    EXPECT_EQ(ReadAll(out), bytes);
+}
+
+TEST_F(CliTest, UsageErrors) {
+    std::string file = File("example.gxt", kWorkedExample);
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"frob"}, {"frob", file}, {"info"}, {"info", file, file}, {"info", file, "--japanese"},
+        {"dump"}, {"dump", file, "--bogus"}, {"resave", file}, {"resave", file, file, file},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        Result r = Cli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("usage: tekimo-cli", 0), 0u) << r.err;
+    }
+    Result help = Cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: tekimo-cli", 0), 0u);
+}
+
+TEST_F(CliTest, AnOutputThatCannotBeWrittenFails) {
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(RunCli({"dump", File("example.gxt", kWorkedExample)}, out, err), 1);
+    EXPECT_EQ(err.str(), "tekimo-cli: cannot write the output\n");
+}
+
+}  // namespace
