@@ -7,7 +7,9 @@
 #include <vector>
 
 // An error of the byte file itself (open, read, write, seek). The table set never
-// catches these: they pass out to whoever handed it the file.
+// catches these: they pass out to whoever handed it the file. what() gives the
+// failed operation and the reason; the path is kept apart so that the caller can
+// word the message itself.
 class FileError : public std::runtime_error {
 public:
     enum class Op { Open, Read, Write, Seek, Close };
@@ -33,7 +35,8 @@ public:
     virtual size_t Read(void* buffer, size_t count) = 0;
     // Writes all count bytes or throws FileError.
     virtual void Write(const void* buffer, size_t count) = 0;
-    // Moves to an offset from the start of the file.
+    // Moves to an offset from the start of the file (past the end is allowed, as
+    // with a file: a later write fills the gap with zeros).
     virtual void Seek(uint64_t offset) = 0;
 
     virtual uint64_t GetLength() = 0;
@@ -59,8 +62,10 @@ private:
     uint64_t m_pos = 0;
 };
 
-// A file on disk over POSIX descriptors, with its own write buffer so that the
-// writer's one-write-per-text pattern stays cheap.
+// A file on disk over POSIX descriptors. Writes go through a large buffer so that
+// the writer's many small writes cost a handful of system calls; small reads are
+// served from a read buffer for the same reason, and large ones go straight to
+// the caller's memory.
 class DiskFile : public ByteFile {
 public:
     enum class Mode { Read, CreateTruncate };
@@ -75,13 +80,23 @@ public:
     uint64_t GetLength() override;
     uint64_t GetPosition() override;
 
-    // Flushes, syncs (when written) and closes; throws FileError on failure.
+    // Flushes and closes; throws FileError on failure. The descriptor is closed
+    // even then; later calls do nothing.
     void Close();
 
 private:
     void Flush();
+    void DropReadBuffer();
+    size_t ReadSome(void* buffer, size_t count);
+    void WriteAll(const void* buffer, size_t count);
+    [[noreturn]] void Fail(FileError::Op op, int errnum) const;
 
     std::string m_path;
     int m_fd = -1;
-    std::vector<uint8_t> m_buffer;
+    uint64_t m_pos = 0;            // the position the caller sees
+    std::vector<uint8_t> m_buffer; // write buffer, allocated on the first write
+    size_t m_used = 0;             // bytes waiting in m_buffer
+    std::vector<uint8_t> m_readBuffer;
+    size_t m_readPos = 0;          // next unread byte in m_readBuffer
+    size_t m_readLen = 0;          // valid bytes in m_readBuffer
 };

@@ -30,12 +30,16 @@ enum class ReadError {
     BadTdatTag,         // a text block's tag is not "TDAT"
     OffsetPastEnd,      // a directory offset points outside the file
     TextOffsetOutside,  // a key entry's text offset lies outside its table's text data
+    RecordsOverlap,     // a record shares bytes with the directory or another table's record
 };
 
 struct ReadFailure {
     ReadError error = ReadError::None;
     int64_t table = -1;    // table index involved, or -1
-    uint64_t offset = 0;   // file offset where the problem was found
+    // File offset where the problem was found: the field or block that does not fit,
+    // the bad tag, the key entry with the bad text offset, or (OffsetPastEnd,
+    // RecordsOverlap) the record offset itself.
+    uint64_t offset = 0;
 };
 
 // A short English description of a read error, for logs and the command line.
@@ -54,6 +58,10 @@ struct GXT_TKEY_ENTRY {
 static_assert(sizeof(GXT_TABL_ENTRY) == 12);
 static_assert(sizeof(GXT_TKEY_ENTRY) == 8);
 
+class GxtCursor;  // the reader's bounded view of a byte file (gxt.cpp)
+
+// The block readers are GXT::Read's steps; called on their own they check sizes
+// against the end of the file only.
 class GXT_TABL {
 public:
     uint32_t dwTag = 0;
@@ -63,6 +71,10 @@ public:
 
     int Read(ByteFile& file, ReadFailure& why);
     void Write(ByteFile& file) const;
+
+private:
+    friend class GXT;
+    int Read(GxtCursor& in);
 };
 
 class GXT_TKEY {
@@ -76,6 +88,10 @@ public:
     int Read(ByteFile& file, const char (&tableName)[8], ReadFailure& why);
     // Writes the 8 name bytes when withName, then the key block.
     void Write(ByteFile& file, bool withName) const;
+
+private:
+    friend class GXT;
+    int Read(GxtCursor& in, const char (&tableName)[8]);
 };
 
 class GXT_TDAT {
@@ -84,8 +100,15 @@ public:
     uint32_t dwSize = 0;
     TextArray aText;
 
+    // Reads the text block that follows tkey directly in the file. A text ends at
+    // its first zero byte or at the end of the text data; an offset outside the
+    // text data fails the read.
     int Read(ByteFile& file, const GXT_TKEY& tkey, ReadFailure& why);
     void Write(ByteFile& file) const;
+
+private:
+    friend class GXT;
+    int Read(GxtCursor& in, const GXT_TKEY& tkey);
 };
 
 // True when an 8-byte name field spells exactly "MAIN" (zero-terminated, case significant).
@@ -99,10 +122,20 @@ public:
     std::vector<GXT_TDAT> pTdat;
 
     // Reads a whole file from the current position. Returns non-zero on success;
-    // on failure returns 0 and LastFailure() says why. FileError passes through.
+    // on failure returns 0 and LastFailure() says why. Every size and offset is
+    // checked against the bytes the file holds before anything is read or
+    // allocated, and no two records may share bytes, so memory stays in proportion
+    // to the file. FileError passes through.
     int Read(ByteFile& file, const WarningSink& warn = {});
-    // Writes the whole table set in one sequential pass. FileError passes through.
+    // Writes the whole table set in one sequential pass, with every directory
+    // offset set to where its record is written: table 0 right behind the
+    // directory, records back to back, each with its 8 name bytes unless its
+    // directory name is "MAIN". Throws FileError(Write, "", EFBIG) before writing
+    // anything when the file would not fit 32-bit offsets, std::logic_error when the
+    // table set's sizes disagree with what it holds; other FileErrors pass through.
     void Write(ByteFile& file);
+    // Lays out each table's texts back to back: key entry offsets and text block
+    // sizes. Throws FileError(Write, "", EFBIG) when a table's texts exceed 32 bits.
     void UpdateTextOffsets();
 
     const ReadFailure& LastFailure() const { return m_failure; }
@@ -116,5 +149,7 @@ public:
     void SetText(size_t t, size_t i, std::string_view text) { pTdat[t].aText.SetAt(i, text); }
 
 private:
+    void CheckConsistent() const;
+
     ReadFailure m_failure;
 };

@@ -1,0 +1,357 @@
+#include "gxt/gxt.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+// The table set holds the file's words as they lie in memory after one read per block.
+static_assert(std::endian::native == std::endian::little, "the GXT layout is little-endian");
+
+// Reads fields and blocks from the current position up to a limit (the end of the
+// file, or where the next record begins), checking every size before anything is
+// read or allocated, and records why when something does not fit.
+class GxtCursor {
+public:
+    GxtCursor(ByteFile& file, ReadFailure& why)
+        : m_file(file), m_why(why), m_length(file.GetLength()), m_pos(file.GetPosition()), m_limit(m_length) {}
+
+    uint64_t Position() const { return m_pos; }
+    uint64_t Length() const { return m_length; }
+
+    void SeekRecord(uint64_t offset, uint64_t limit) {
+        m_file.Seek(offset);
+        m_pos = offset;
+        m_limit = std::min(limit, m_length);
+    }
+
+    // True when n more bytes lie before the limit.
+    bool Room(uint64_t n) {
+        if (m_pos <= m_limit && n <= m_limit - m_pos)
+            return true;
+        const bool inFile = m_pos <= m_length && n <= m_length - m_pos;
+        return Fail(inFile ? ReadError::RecordsOverlap : ReadError::Truncated, m_pos);
+    }
+
+    bool Bytes(void* buffer, size_t n) {
+        if (!Room(n))
+            return false;
+        // A short read means the file changed under us; it ends early all the same.
+        if (n && m_file.Read(buffer, n) != n)
+            return Fail(ReadError::Truncated, m_pos);
+        m_pos += n;
+        return true;
+    }
+
+    bool Word(uint32_t& word) { return Bytes(&word, sizeof word); }
+
+    bool Tag(uint32_t& tag, uint32_t expected, ReadError bad) {
+        const uint64_t at = m_pos;
+        if (!Word(tag))
+            return false;
+        return tag == expected || Fail(bad, at);
+    }
+
+    bool Fail(ReadError error, uint64_t offset) {
+        m_why.error = error;
+        m_why.offset = offset;
+        return false;
+    }
+
+private:
+    ByteFile& m_file;
+    ReadFailure& m_why;
+    const uint64_t m_length;
+    uint64_t m_pos;
+    uint64_t m_limit;
+};
+
+namespace {
+
+constexpr char kMainName[8] = {'M', 'A', 'I', 'N', 0, 0, 0, 0};
+
+void WriteWord(ByteFile& file, uint32_t word) {
+    file.Write(&word, sizeof word);
+}
+
+void WriteWords(ByteFile& file, uint32_t first, uint32_t second) {
+    const uint32_t words[2] = {first, second};
+    file.Write(words, sizeof words);
+}
+
+void WriteBytes(ByteFile& file, const void* data, size_t size) {
+    if (size)
+        file.Write(data, size);
+}
+
+[[noreturn]] void ThrowTooLarge(const char* what) {
+    throw FileError(FileError::Op::Write, "", EFBIG, what);
+}
+
+// Finds where each text ends: at the first zero byte from its offset, or at the end
+// of the data. Offsets usually ascend, so each search starts where the last one
+// stopped, and entries that point again into the text just measured reuse its end.
+// Entries that keep pointing back into long texts would make that quadratic, so past
+// a budget of scanned bytes the ends come from one sweep in offset order instead.
+// Returns the index of the first offset outside the data, or count when all are in.
+size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries, size_t count,
+                    std::vector<uint32_t>& lengths) {
+    lengths.resize(count);
+    const uint64_t budget = 2 * uint64_t(size) + 4096;
+    uint64_t scanned = 0;
+    size_t knownStart = 1, knownZero = 0;  // no zero in [knownStart, knownZero); none known yet
+    size_t i = 0;
+    for (; i < count && scanned <= budget; ++i) {
+        const size_t offset = entries[i].dwOffset;
+        if (offset >= size)
+            return i;
+        if (offset < knownStart || offset > knownZero) {
+            const void* zero = std::memchr(data + offset, 0, size - offset);
+            knownStart = offset;
+            knownZero = zero ? size_t(static_cast<const char*>(zero) - data) : size;
+            scanned += knownZero - offset + 1;
+        }
+        lengths[i] = uint32_t(knownZero - offset);
+    }
+    if (i == count)
+        return count;
+
+    // The sweep: each byte is scanned at most once.
+    for (size_t i = 0; i < count; ++i)
+        if (entries[i].dwOffset >= size)
+            return i;
+    std::vector<uint32_t> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = uint32_t(i);
+    std::sort(order.begin(), order.end(),
+              [entries](uint32_t a, uint32_t b) { return entries[a].dwOffset < entries[b].dwOffset; });
+    size_t zeroAt = 0;
+    bool known = false;
+    for (uint32_t i : order) {
+        const size_t offset = entries[i].dwOffset;
+        if (!known || offset > zeroAt) {
+            const void* zero = std::memchr(data + offset, 0, size - offset);
+            zeroAt = zero ? size_t(static_cast<const char*>(zero) - data) : size;
+            known = true;
+        }
+        lengths[i] = uint32_t(zeroAt - offset);
+    }
+    return count;
+}
+
+}  // namespace
+
+const char* DescribeReadError(ReadError error) {
+    switch (error) {
+    case ReadError::None: return "no error";
+    case ReadError::Truncated: return "the file ends inside a block";
+    case ReadError::BadTablTag: return "the table directory does not start with TABL";
+    case ReadError::BadTkeyTag: return "a key block does not start with TKEY";
+    case ReadError::BadTdatTag: return "a text block does not start with TDAT";
+    case ReadError::OffsetPastEnd: return "a table's offset points past the end of the file";
+    case ReadError::TextOffsetOutside: return "a text offset lies outside its table's text data";
+    case ReadError::RecordsOverlap: return "a table's record overlaps the directory or another record";
+    }
+    return "unknown error";
+}
+
+bool IsMainName(const char (&name)[8]) {
+    return std::memcmp(name, kMainName, 5) == 0;
+}
+
+// GXT_TABL
+
+int GXT_TABL::Read(ByteFile& file, ReadFailure& why) {
+    GxtCursor in(file, why);
+    return Read(in);
+}
+
+int GXT_TABL::Read(GxtCursor& in) {
+    if (!in.Tag(dwTag, kTagTABL, ReadError::BadTablTag) || !in.Word(dwSize) || !in.Room(dwSize))
+        return 0;
+    pEntry = std::vector<GXT_TABL_ENTRY>(dwSize / sizeof(GXT_TABL_ENTRY));
+    extra = std::vector<uint8_t>(dwSize % sizeof(GXT_TABL_ENTRY));
+    return in.Bytes(pEntry.data(), pEntry.size() * sizeof(GXT_TABL_ENTRY)) && in.Bytes(extra.data(), extra.size());
+}
+
+void GXT_TABL::Write(ByteFile& file) const {
+    WriteWords(file, dwTag, dwSize);
+    WriteBytes(file, pEntry.data(), pEntry.size() * sizeof(GXT_TABL_ENTRY));
+    WriteBytes(file, extra.data(), extra.size());
+}
+
+// GXT_TKEY
+
+int GXT_TKEY::Read(ByteFile& file, const char (&tableName)[8], ReadFailure& why) {
+    GxtCursor in(file, why);
+    return Read(in, tableName);
+}
+
+int GXT_TKEY::Read(GxtCursor& in, const char (&tableName)[8]) {
+    if (IsMainName(tableName))
+        std::memcpy(szName, kMainName, sizeof szName);
+    else if (!in.Bytes(szName, sizeof szName))
+        return 0;
+    if (!in.Tag(dwTag, kTagTKEY, ReadError::BadTkeyTag) || !in.Word(dwSize) || !in.Room(dwSize))
+        return 0;
+    pEntry = std::vector<GXT_TKEY_ENTRY>(dwSize / sizeof(GXT_TKEY_ENTRY));
+    extra = std::vector<uint8_t>(dwSize % sizeof(GXT_TKEY_ENTRY));
+    return in.Bytes(pEntry.data(), pEntry.size() * sizeof(GXT_TKEY_ENTRY)) && in.Bytes(extra.data(), extra.size());
+}
+
+void GXT_TKEY::Write(ByteFile& file, bool withName) const {
+    if (withName)
+        file.Write(szName, sizeof szName);
+    WriteWords(file, dwTag, dwSize);
+    WriteBytes(file, pEntry.data(), pEntry.size() * sizeof(GXT_TKEY_ENTRY));
+    WriteBytes(file, extra.data(), extra.size());
+}
+
+// GXT_TDAT
+
+int GXT_TDAT::Read(ByteFile& file, const GXT_TKEY& tkey, ReadFailure& why) {
+    GxtCursor in(file, why);
+    return Read(in, tkey);
+}
+
+int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey) {
+    const uint64_t at = in.Position();
+    if (!in.Tag(dwTag, kTagTDAT, ReadError::BadTdatTag) || !in.Word(dwSize) || !in.Room(dwSize))
+        return 0;
+    const size_t count = tkey.pEntry.size();
+    char* data = aText.AssignData(dwSize, count);
+    if (!in.Bytes(data, dwSize))
+        return 0;
+
+    std::vector<uint32_t> lengths;
+    const size_t bad = MeasureTexts(data, dwSize, tkey.pEntry.data(), count, lengths);
+    if (bad < count) {
+        // The key block lies right in front of this block.
+        const uint64_t entryAt = at - tkey.extra.size() - sizeof(GXT_TKEY_ENTRY) * (count - bad);
+        return in.Fail(ReadError::TextOffsetOutside, entryAt);
+    }
+    for (size_t i = 0; i < count; ++i)
+        aText.AddSlice(tkey.pEntry[i].dwOffset, lengths[i]);
+    return 1;
+}
+
+void GXT_TDAT::Write(ByteFile& file) const {
+    WriteWords(file, dwTag, dwSize);
+    aText.ForEachRun([&file](const char* data, size_t size) { file.Write(data, size); });
+}
+
+// GXT
+
+int GXT::Read(ByteFile& file, const WarningSink& warn) {
+    m_failure = {};
+    GxtCursor in(file, m_failure);
+    const uint64_t start = in.Position();
+    if (!in.Word(dwMagic))
+        return 0;
+    if (dwMagic != kMagicSanAndreas && warn) {
+        char text[32];
+        std::snprintf(text, sizeof text, "GXT::dwMagic = %lx", static_cast<unsigned long>(dwMagic));
+        warn(text);
+    }
+    if (!tabl.Read(in))
+        return 0;
+
+    const size_t n = TableCount();
+    pTkey = std::vector<GXT_TKEY>(n);
+    pTdat = std::vector<GXT_TDAT>(n);
+    if (n == 0)
+        return 1;
+
+    // Records may lie anywhere and in any order, but each must end before the next
+    // one begins: a record read twice, or one inside another, would let a small file
+    // claim memory without bound.
+    const uint64_t directoryEnd = in.Position();
+    std::vector<uint64_t> starts;
+    starts.reserve(n + 1);
+    starts.push_back(start);
+    for (const GXT_TABL_ENTRY& e : tabl.pEntry)
+        starts.push_back(e.dwOffset);
+    std::sort(starts.begin(), starts.end());
+
+    for (size_t t = 0; t < n; ++t) {
+        const uint64_t offset = tabl.pEntry[t].dwOffset;
+        m_failure.table = int64_t(t);
+        if (offset >= in.Length())
+            return in.Fail(ReadError::OffsetPastEnd, offset);
+        const auto same = std::equal_range(starts.begin(), starts.end(), offset);
+        if (same.second - same.first > 1 || (offset >= start && offset < directoryEnd))
+            return in.Fail(ReadError::RecordsOverlap, offset);
+        const uint64_t limit = same.second == starts.end() ? in.Length() : *same.second;
+
+        in.SeekRecord(offset, limit);
+        if (!pTkey[t].Read(in, tabl.pEntry[t].szName) || !pTdat[t].Read(in, pTkey[t]))
+            return 0;
+    }
+    m_failure.table = -1;
+    return 1;
+}
+
+void GXT::CheckConsistent() const {
+    const size_t n = TableCount();
+    bool ok = tabl.pEntry.size() == n && tabl.extra.size() == tabl.dwSize % sizeof(GXT_TABL_ENTRY) &&
+              pTkey.size() == n && pTdat.size() == n;
+    for (size_t t = 0; ok && t < n; ++t) {
+        const GXT_TKEY& k = pTkey[t];
+        ok = k.pEntry.size() == k.dwSize / sizeof(GXT_TKEY_ENTRY) &&
+             k.extra.size() == k.dwSize % sizeof(GXT_TKEY_ENTRY) && pTdat[t].aText.GetSize() == k.pEntry.size();
+    }
+    if (!ok)
+        throw std::logic_error("GXT::Write: the sizes of the table set disagree with what it holds");
+}
+
+void GXT::UpdateTextOffsets() {
+    for (size_t t = 0; t < pTkey.size() && t < pTdat.size(); ++t) {
+        std::vector<GXT_TKEY_ENTRY>& entries = pTkey[t].pEntry;
+        const TextArray& texts = pTdat[t].aText;
+        const size_t count = std::min(entries.size(), texts.GetSize());
+        uint64_t sum = 0;
+        for (size_t i = 0; i < count; ++i) {
+            entries[i].dwOffset = uint32_t(sum);
+            sum += texts.GetAt(i).size() + 1;
+        }
+        if (sum > UINT32_MAX)
+            ThrowTooLarge("the texts of one table exceed 4 GiB");
+        pTdat[t].dwSize = uint32_t(sum);
+    }
+}
+
+void GXT::Write(ByteFile& file) {
+    CheckConsistent();
+    UpdateTextOffsets();
+
+    // Each offset is where its record really goes, so that whatever the table set
+    // read, the file written reads back; the reader decides by the same rule whether
+    // a record carries its name.
+    const size_t n = TableCount();
+    std::vector<uint32_t> offsets(n);
+    uint64_t pos = 12 + uint64_t(tabl.dwSize);
+    for (size_t t = 0; t < n; ++t) {
+        if (pos > UINT32_MAX)
+            break;
+        offsets[t] = uint32_t(pos);
+        pos += (IsMainName(tabl.pEntry[t].szName) ? 0 : 8) + 16 + uint64_t(pTkey[t].dwSize) + pTdat[t].dwSize;
+    }
+    if (pos > UINT32_MAX)
+        ThrowTooLarge("the file would exceed 4 GiB");
+    for (size_t t = 0; t < n; ++t)
+        tabl.pEntry[t].dwOffset = offsets[t];
+
+    WriteWord(file, dwMagic);
+    tabl.Write(file);
+    for (size_t t = 0; t < n; ++t) {
+        pTkey[t].Write(file, !IsMainName(tabl.pEntry[t].szName));
+        pTdat[t].Write(file);
+    }
+}
+
+std::string GXT::TableName(size_t t) const {
+    const char* name = tabl.pEntry[t].szName;
+    return std::string(name, strnlen(name, sizeof tabl.pEntry[t].szName));
+}

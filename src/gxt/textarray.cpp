@@ -1,0 +1,135 @@
+#include "gxt/textarray.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Offsets into the pool are 32-bit, like every offset of the file format.
+constexpr uint64_t kMaxPool = uint64_t(UINT32_MAX) + 1;
+// Below this much garbage a compaction is not worth its pass.
+constexpr size_t kMinGarbage = 64 * 1024;
+
+std::string_view UpToZero(std::string_view text) {
+    const void* zero = std::memchr(text.data(), 0, text.size());
+    return zero ? text.substr(0, static_cast<const char*>(zero) - text.data()) : text;
+}
+
+}  // namespace
+
+void TextArray::RemoveAll() {
+    m_pool = {};
+    m_spans = {};
+    m_garbage = 0;
+}
+
+void TextArray::Reserve(size_t count, size_t bytes) {
+    m_spans.reserve(count);
+    m_pool.reserve(bytes + count);
+}
+
+void TextArray::Add(std::string_view text) {
+    text = UpToZero(text);
+    const uint32_t offset = Append(text);
+    m_spans.push_back({offset, uint32_t(text.size())});
+}
+
+std::string_view TextArray::GetAt(size_t i) const {
+    const Span& s = m_spans.at(i);
+    return {m_pool.data() + s.offset, s.length};
+}
+
+void TextArray::SetAt(size_t i, std::string_view text) {
+    const Span old = m_spans.at(i);
+    text = UpToZero(text);
+    m_garbage += size_t(old.length) + 1;
+    if (m_garbage >= kMinGarbage && m_garbage > m_pool.size() / 2) {
+        const std::string copy(text);  // text may lie in the pool that is about to move
+        Compact();
+        m_spans[i] = {Append(copy), uint32_t(copy.size())};
+        return;
+    }
+    const uint32_t offset = Append(text);
+    m_spans[i] = {offset, uint32_t(text.size())};
+}
+
+char* TextArray::AssignData(size_t bytes, size_t count) {
+    if (bytes >= kMaxPool)
+        throw std::length_error("TextArray: text data over 4 GiB");
+    RemoveAll();
+    m_spans.reserve(count);
+    m_pool.resize(bytes + 1);
+    m_pool[bytes] = 0;  // closes a last text that the data leaves open
+    return m_pool.data();
+}
+
+void TextArray::AddSlice(uint32_t offset, uint32_t length) {
+    const uint64_t end = uint64_t(offset) + length;
+    if (end >= m_pool.size() || m_pool[end] != 0)
+        throw std::out_of_range("TextArray::AddSlice: not a text of the data");
+    m_spans.push_back({offset, length});
+}
+
+// Appends text and its zero byte to the pool; text may point into the pool itself.
+uint32_t TextArray::Append(std::string_view text) {
+    const uint64_t offset = m_pool.size();
+    const uint64_t need = offset + text.size() + 1;
+    if (need > kMaxPool) {
+        const std::string copy(text);
+        Compact();
+        if (m_pool.size() + copy.size() + 1 > kMaxPool)
+            throw std::length_error("TextArray: texts of one table over 4 GiB");
+        return Append(copy);
+    }
+    const std::less<const char*> before;
+    const char* base = m_pool.data();
+    const bool inside = !m_pool.empty() && !before(text.data(), base) && before(text.data(), base + m_pool.size());
+    const size_t from = inside ? size_t(text.data() - base) : 0;
+    if (need > m_pool.capacity())
+        m_pool.reserve(std::max<uint64_t>(need, std::min<uint64_t>(kMaxPool, 2 * m_pool.capacity())));
+    const char* source = inside ? m_pool.data() + from : text.data();
+    m_pool.resize(need);
+    if (!text.empty())
+        std::memcpy(m_pool.data() + offset, source, text.size());
+    m_pool[need - 1] = 0;
+    return uint32_t(offset);
+}
+
+// Copies the bytes that texts still use into a fresh pool, in pool order, once
+// each: texts that share or overlap keep sharing, so a compaction never needs more
+// room than the pool it replaces.
+void TextArray::Compact() {
+    std::vector<uint32_t> order(m_spans.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [this](uint32_t a, uint32_t b) { return m_spans[a].offset < m_spans[b].offset; });
+
+    decltype(m_pool) fresh;
+    uint64_t runBegin = 0, runEnd = 0, runBase = 0;
+    bool inRun = false;
+    auto flush = [&] {
+        if (inRun)
+            fresh.insert(fresh.end(), m_pool.begin() + runBegin, m_pool.begin() + runEnd);
+    };
+    for (uint32_t i : order) {
+        Span& s = m_spans[i];
+        const uint64_t begin = s.offset, end = begin + s.length + 1;
+        if (!inRun || begin >= runEnd) {
+            flush();
+            inRun = true;
+            runBegin = begin;
+            runEnd = end;
+            runBase = fresh.size();
+        } else {
+            runEnd = std::max(runEnd, end);
+        }
+        s.offset = uint32_t(runBase + (begin - runBegin));
+    }
+    flush();
+    m_pool = std::move(fresh);
+    m_garbage = 0;
+}

@@ -1,0 +1,333 @@
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "allocprobe.h"
+#include "gxt/gxt.h"
+#include "gxtimage.h"
+
+using namespace gxttest;
+
+namespace {
+
+std::string Name(const char (&field)[8]) {
+    return std::string(field, strnlen(field, 8));
+}
+
+// Three tables with the things real files hold: empty texts, equal texts, an 8-byte
+// name, tokens, bytes above 0x7F, keys out of order.
+std::vector<Table> SampleTables() {
+    return {
+        {"MAIN", {{0x0100, "Hello ~r~world~n~"}, {0x0200, ""}, {0x0300, "same"}, {0x0050, "same"}}},
+        {"INTRO", {{0x1000, "~k~~PED_FIREWEAPON~"}, {0x2000, "\x81\x9f\xe0\xfc"}}},
+        {"ABCDEFGH", {{0xFFFFFFFF, "last"}}},
+    };
+}
+
+}  // namespace
+
+TEST(GxtRead, WorkedExample) {
+    ASSERT_EQ(BuildFile(ExampleTables()), ExampleBytes());  // the builder agrees with the bytes by hand
+    GXT gxt;
+    std::vector<std::string> warnings;
+    ASSERT_NE(ReadBytes(gxt, ExampleBytes(), [&](const std::string& w) { warnings.push_back(w); }), 0);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(gxt.dwMagic, kMagicSanAndreas);
+    EXPECT_EQ(Contents(gxt), ExampleTables());
+    EXPECT_EQ(gxt.tabl.pEntry[1].dwOffset, 0x4Au);
+    EXPECT_EQ(Name(gxt.pTkey[0].szName), "MAIN");
+    EXPECT_EQ(Name(gxt.pTkey[1].szName), "ABC");
+    EXPECT_EQ(gxt.pTkey[0].pEntry[1].dwOffset, 3u);
+    EXPECT_EQ(gxt.pTdat[0].dwSize, 6u);
+    EXPECT_EQ(gxt.LastFailure().error, ReadError::None);
+}
+
+// Whatever the layout quirks of a file, the table set read is the same, and so is
+// the file written from it: only the leading word and the records' own names, which
+// the writer keeps as read, may differ.
+TEST(GxtRead, LayoutQuirksGiveTheSameTableSet) {
+    const std::vector<Table> tables = SampleTables();
+    struct Case {
+        const char* what;
+        Layout layout;
+    };
+    const std::vector<Case> cases = {
+        {"as written", {}},
+        {"records 4-byte aligned", {.align = 4}},
+        {"padding counted in the text data", {.align = 4, .padCountedInText = true}},
+        {"records in reverse order, 16-byte aligned", {.recordOrder = {2, 1, 0}, .align = 16}},
+        {"texts stored out of entry order", {.textsReversed = true}},
+        {"equal texts stored once", {.shareEqualTexts = true}},
+        {"bytes no entry uses", {.unusedText = "stale text"}},
+        {"last text without its zero", {.lastTextOpen = true}},
+        {"records named apart from the directory", {.recordNames = {{1, "intro"}, {2, "ABCDEFG"}}}},
+        {"another leading word", {.magic = 0x00100004}},
+        {"everything at once",
+         {.magic = 0x0008000A, .recordOrder = {1, 2, 0}, .align = 4, .padCountedInText = true,
+          .textsReversed = true, .shareEqualTexts = true, .unusedText = "x", .lastTextOpen = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GXT gxt;
+        ASSERT_NE(ReadBytes(gxt, BuildFile(tables, c.layout)), 0) << DescribeReadError(gxt.LastFailure().error);
+        EXPECT_EQ(Contents(gxt), tables);
+        EXPECT_EQ(gxt.dwMagic, c.layout.magic);
+        EXPECT_EQ(WriteBytes(gxt), BuildFile(tables, {.magic = c.layout.magic, .recordNames = c.layout.recordNames}));
+    }
+}
+
+TEST(GxtRead, EdgeCasesOfTheLayout) {
+    {
+        SCOPED_TRACE("empty directory");
+        GXT gxt;
+        const std::vector<uint8_t> bytes = BuildFile({});
+        ASSERT_EQ(bytes.size(), 12u);
+        ASSERT_NE(ReadBytes(gxt, bytes), 0);
+        EXPECT_EQ(gxt.TableCount(), 0u);
+        EXPECT_TRUE(gxt.pTkey.empty());
+        EXPECT_TRUE(gxt.pTdat.empty());
+    }
+    {
+        SCOPED_TRACE("MAIN not first: its record has no name wherever it stands");
+        const std::vector<Table> tables = {{"ABC", {{1, "a"}}}, {"MAIN", {{2, "m"}}}, {"XYZ", {}}};
+        const std::vector<uint8_t> bytes = BuildFile(tables);
+        GXT gxt;
+        ASSERT_NE(ReadBytes(gxt, bytes), 0);
+        EXPECT_EQ(Contents(gxt), tables);
+        EXPECT_EQ(Name(gxt.pTkey[1].szName), "MAIN");
+        EXPECT_EQ(std::string(bytes.begin() + gxt.tabl.pEntry[1].dwOffset,
+                              bytes.begin() + gxt.tabl.pEntry[1].dwOffset + 4), "TKEY");
+        EXPECT_EQ(gxt.EntryCount(2), 0u);
+        EXPECT_EQ(gxt.pTdat[2].aText.GetSize(), 0u);
+    }
+    {
+        SCOPED_TRACE("a directory name that is not MAIN but starts with it");
+        const std::vector<Table> tables = {{"MAIN", {{1, "m"}}}, {"MAINX", {{2, "x"}}}, {"main", {{3, "y"}}}};
+        GXT gxt;
+        ASSERT_NE(ReadBytes(gxt, BuildFile(tables)), 0);
+        EXPECT_EQ(Contents(gxt), tables);
+    }
+    {
+        SCOPED_TRACE("shared text offsets give separate texts");
+        GXT gxt;
+        ASSERT_NE(ReadBytes(gxt, BuildFile(SampleTables(), {.shareEqualTexts = true})), 0);
+        ASSERT_EQ(gxt.pTkey[0].pEntry[2].dwOffset, gxt.pTkey[0].pEntry[3].dwOffset);
+        gxt.SetText(0, 2, "changed");
+        EXPECT_EQ(gxt.Text(0, 2), "changed");
+        EXPECT_EQ(gxt.Text(0, 3), "same");
+    }
+    {
+        SCOPED_TRACE("the record's own name is kept, the directory's is the table's name");
+        GXT gxt;
+        ASSERT_NE(ReadBytes(gxt, BuildFile(ExampleTables(), {.recordNames = {{1, "OTHER"}}})), 0);
+        EXPECT_EQ(gxt.TableName(1), "ABC");
+        EXPECT_EQ(Name(gxt.pTkey[1].szName), "OTHER");
+    }
+    {
+        SCOPED_TRACE("a table set read again holds only the new file");
+        GXT gxt;
+        ASSERT_NE(ReadBytes(gxt, BuildFile(SampleTables())), 0);
+        ASSERT_NE(ReadBytes(gxt, ExampleBytes()), 0);
+        EXPECT_EQ(Contents(gxt), ExampleTables());
+    }
+}
+
+TEST(GxtRead, LeadingWordWarnsAndReadingGoesOn) {
+    struct Case {
+        uint32_t magic;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {0x0008000A, {"GXT::dwMagic = 8000a"}},
+        {0x00000000, {"GXT::dwMagic = 0"}},
+        {0xFFFFFFFF, {"GXT::dwMagic = ffffffff"}},
+        {kMagicSanAndreas, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = ExampleBytes();
+        PutWord(bytes, 0, c.magic);
+        GXT gxt;
+        std::vector<std::string> warnings;
+        ASSERT_NE(ReadBytes(gxt, bytes, [&](const std::string& w) { warnings.push_back(w); }), 0);
+        EXPECT_EQ(warnings, c.warnings);
+        EXPECT_EQ(Contents(gxt), ExampleTables());
+        EXPECT_EQ(WriteBytes(gxt), bytes);
+    }
+    // The bytes of the example in the issue, and no sink at all.
+    std::vector<uint8_t> bytes = ExampleBytes();
+    bytes[0] = 0x0A;
+    GXT gxt;
+    std::vector<std::string> warnings;
+    ASSERT_NE(ReadBytes(gxt, bytes, [&](const std::string& w) { warnings.push_back(w); }), 0);
+    EXPECT_EQ(warnings, std::vector<std::string>{"GXT::dwMagic = 8000a"});
+    EXPECT_NE(ReadBytes(gxt, bytes), 0);
+}
+
+TEST(GxtRead, ExtraBytesInSizesAreKeptAndWrittenBack) {
+    const Layout layout{.dirExtra = {1, 2, 3, 4, 5}, .keyExtra = {9, 8, 7}};
+    const std::vector<uint8_t> bytes = BuildFile(ExampleTables(), layout);
+    GXT gxt;
+    ASSERT_NE(ReadBytes(gxt, bytes), 0);
+    EXPECT_EQ(gxt.tabl.dwSize, 29u);
+    EXPECT_EQ(gxt.TableCount(), 2u);
+    EXPECT_EQ(gxt.tabl.extra, layout.dirExtra);
+    EXPECT_EQ(gxt.pTkey[0].dwSize, 19u);
+    EXPECT_EQ(gxt.EntryCount(0), 2u);
+    EXPECT_EQ(gxt.pTkey[1].extra, layout.keyExtra);
+    EXPECT_EQ(Contents(gxt), ExampleTables());
+    const std::vector<uint8_t> written = WriteBytes(gxt);
+    EXPECT_EQ(written, bytes);
+    EXPECT_EQ(WordAt(written, 0x14), 12u + 29u);  // table 0 right behind the directory and its extra bytes
+}
+
+TEST(GxtRead, TextsEndAtTheirZeroOrAtTheEndOfTheData) {
+    // One table: two long texts, an entry inside one of them, an empty text and an
+    // open last text, with entries that jump back and forth between them.
+    std::string data = std::string(50000, 'a') + '\0' + std::string(40000, 'b') + '\0' + '\0' + "open";
+    const uint32_t a = 0, b = 50001, inside = 20000, empty = 90002, open = 90003;
+    std::vector<Entry> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.push_back({uint32_t(i), i % 2 ? std::string(40000, 'b') : std::string(50000, 'a')});
+    entries.push_back({1000, std::string(30000, 'a')});
+    entries.push_back({1001, ""});
+    entries.push_back({1002, "open"});
+
+    std::vector<uint8_t> bytes;
+    AppendWord(bytes, kMagicSanAndreas);
+    AppendText(bytes, "TABL");
+    AppendWord(bytes, 12);
+    AppendText(bytes, std::string("MAIN\0\0\0\0", 8));
+    AppendWord(bytes, 24);
+    AppendText(bytes, "TKEY");
+    AppendWord(bytes, uint32_t(8 * entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        AppendWord(bytes, i < 300 ? (i % 2 ? b : a) : i == 300 ? inside : i == 301 ? empty : open);
+        AppendWord(bytes, entries[i].key);
+    }
+    AppendText(bytes, "TDAT");
+    AppendWord(bytes, uint32_t(data.size()));
+    AppendText(bytes, data);
+
+    GXT gxt;
+    ASSERT_NE(ReadBytes(gxt, bytes), 0) << DescribeReadError(gxt.LastFailure().error);
+    const std::vector<Table> expected = {{"MAIN", entries}};
+    EXPECT_EQ(Contents(gxt), expected);
+    // Written as separate copies, each closed by a zero, and read back the same.
+    GXT again;
+    ASSERT_NE(ReadBytes(again, WriteBytes(gxt)), 0);
+    EXPECT_EQ(Contents(again), expected);
+}
+
+// A damaged file fails with its reason, without reading or allocating more than the
+// bytes that are there.
+TEST(GxtRead, DamagedFilesFailCleanly) {
+    const std::vector<uint8_t>& good = ExampleBytes();
+    using Edit = std::function<void(std::vector<uint8_t>&)>;
+    auto word = [](size_t at, uint32_t value) -> Edit {
+        return [=](std::vector<uint8_t>& b) { PutWord(b, at, value); };
+    };
+    struct Case {
+        const char* what;
+        Edit edit;
+        ReadError error;
+        int64_t table;
+        uint64_t offset;
+    };
+    const Case cases[] = {
+        {"TABL tag", word(0x04, 0x4C424174), ReadError::BadTablTag, -1, 0x04},
+        {"TKEY tag of table 0", word(0x24, 0), ReadError::BadTkeyTag, 0, 0x24},
+        {"TKEY tag of table 1", word(0x52, kTagTDAT), ReadError::BadTkeyTag, 1, 0x52},
+        {"TDAT tag of the last table", word(0x62, kTagTKEY), ReadError::BadTdatTag, 1, 0x62},
+        {"directory size 0xFFFFFFFF", word(0x08, 0xFFFFFFFF), ReadError::Truncated, -1, 0x0C},
+        {"directory size 0xFFFFFFF0", word(0x08, 0xFFFFFFF0), ReadError::Truncated, -1, 0x0C},
+        {"key block size 0xFFFFFFFF", word(0x28, 0xFFFFFFFF), ReadError::Truncated, 0, 0x2C},
+        {"text block size 0xFFFFFFFF", word(0x66, 0xFFFFFFFF), ReadError::Truncated, 1, 0x6A},
+        {"text block runs past the end", word(0x66, 5), ReadError::Truncated, 1, 0x6A},
+        {"offset at the end of the file", word(0x20, 110), ReadError::OffsetPastEnd, 1, 110},
+        {"offset 0xFFFFFFFF", word(0x14, 0xFFFFFFFF), ReadError::OffsetPastEnd, 0, 0xFFFFFFFF},
+        {"offset into the directory", word(0x20, 0x10), ReadError::RecordsOverlap, 1, 0x10},
+        {"offset at the leading word", word(0x14, 0), ReadError::RecordsOverlap, 0, 0},
+        {"two tables share a record", word(0x20, 0x24), ReadError::RecordsOverlap, 0, 0x24},
+        {"a text block runs into the next record", word(0x40, 7), ReadError::RecordsOverlap, 0, 0x44},
+        {"text offset at the end of the text data", word(0x34, 6), ReadError::TextOffsetOutside, 0, 0x34},
+        {"text offset 0xFFFFFFFF", word(0x5A, 0xFFFFFFFF), ReadError::TextOffsetOutside, 1, 0x5A},
+        {"entries but no text data",
+         [](std::vector<uint8_t>& b) {
+             PutWord(b, 0x66, 0);
+             b.resize(0x6A);
+         },
+         ReadError::TextOffsetOutside, 1, 0x5A},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = good;
+        c.edit(bytes);
+        GXT gxt;
+        AllocationProbe probe;
+        EXPECT_EQ(ReadBytes(gxt, bytes), 0);
+        if (AllocationProbe::Available()) {
+            EXPECT_LE(probe.Largest(), bytes.size() + 256);
+        }
+        EXPECT_EQ(gxt.LastFailure().error, c.error) << DescribeReadError(gxt.LastFailure().error);
+        EXPECT_EQ(gxt.LastFailure().table, c.table);
+        EXPECT_EQ(gxt.LastFailure().offset, c.offset);
+    }
+}
+
+TEST(GxtRead, EveryTruncationFailsCleanly) {
+    const std::vector<std::vector<uint8_t>> files = {
+        ExampleBytes(),
+        BuildFile({{"ABC", {{1, "x"}, {2, ""}}}, {"MAIN", {{3, "main"}}}, {"EMPTY", {}}},
+                  {.recordOrder = {2, 0, 1}, .dirExtra = {7}, .keyExtra = {1, 2}}),
+    };
+    for (const std::vector<uint8_t>& file : files) {
+        for (size_t length = 0; length < file.size(); ++length) {
+            SCOPED_TRACE(length);
+            const std::vector<uint8_t> prefix(file.begin(), file.begin() + length);
+            GXT gxt;
+            AllocationProbe probe;
+            EXPECT_EQ(ReadBytes(gxt, prefix), 0);
+            if (AllocationProbe::Available()) {
+                EXPECT_LE(probe.Largest(), length + 256);
+            }
+            const ReadError error = gxt.LastFailure().error;
+            EXPECT_TRUE(error == ReadError::Truncated || error == ReadError::OffsetPastEnd) << DescribeReadError(error);
+        }
+    }
+}
+
+namespace {
+
+// A memory file whose reads fail after a number of calls.
+class FailingFile : public MemoryFile {
+public:
+    FailingFile(std::vector<uint8_t> bytes, int reads) : MemoryFile(std::move(bytes)), m_reads(reads) {}
+    size_t Read(void* buffer, size_t count) override {
+        if (m_reads-- == 0)
+            throw FileError(FileError::Op::Read, "failing", 5, "cannot read: Input/output error");
+        return MemoryFile::Read(buffer, count);
+    }
+
+private:
+    int m_reads;
+};
+
+}  // namespace
+
+TEST(GxtRead, ErrorsOfTheByteFilePassThrough) {
+    for (int reads : {0, 3, 8}) {
+        FailingFile file(ExampleBytes(), reads);
+        GXT gxt;
+        EXPECT_THROW(gxt.Read(file), FileError) << reads;
+    }
+}
+
+TEST(GxtRead, DescribesEveryError) {
+    for (ReadError e : {ReadError::None, ReadError::Truncated, ReadError::BadTablTag, ReadError::BadTkeyTag,
+                        ReadError::BadTdatTag, ReadError::OffsetPastEnd, ReadError::TextOffsetOutside,
+                        ReadError::RecordsOverlap})
+        EXPECT_STRNE(DescribeReadError(e), "unknown error");
+}

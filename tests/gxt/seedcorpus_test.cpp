@@ -1,0 +1,57 @@
+// Writes the fuzz target's seed corpus into $TEKIMO_SEED_CORPUS: valid files of the
+// shapes the reader must take, and a few that it must refuse.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gxt/gxt.h"
+#include "gxtimage.h"
+
+using namespace gxttest;
+
+TEST(SeedCorpus, Write) {
+    const char* dir = std::getenv("TEKIMO_SEED_CORPUS");
+    if (!dir || !*dir)
+        GTEST_SKIP() << "TEKIMO_SEED_CORPUS is not set";
+    std::filesystem::create_directories(dir);
+
+    const std::vector<Table> three = {
+        {"INTRO", {{0x10, "~r~Hello~n~"}, {0x20, ""}, {0x30, "same"}, {0x40, "same"}}},
+        {"MAIN", {{0x01, "~k~~PED_FIREWEAPON~"}, {0x02, "\x81\x9f\xe0\xfc"}}},
+        {"ABCDEFGH", {{0xFFFFFFFF, "last"}}},
+    };
+    std::vector<uint8_t> truncated = ExampleBytes();
+    truncated.resize(truncated.size() - 9);
+    struct Seed {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool valid;
+    };
+    const std::vector<Seed> seeds = {
+        {"worked-example", ExampleBytes(), true},
+        {"empty-directory", BuildFile({}), true},
+        {"main-not-first", BuildFile(three), true},
+        {"padding-between-records", BuildFile(three, {.recordOrder = {2, 0, 1}, .align = 4}), true},
+        {"padding-in-text-data", BuildFile(three, {.align = 4, .padCountedInText = true}), true},
+        {"shared-offsets", BuildFile(three, {.shareEqualTexts = true, .unusedText = "unused"}), true},
+        {"texts-out-of-order", BuildFile(three, {.textsReversed = true, .lastTextOpen = true}), true},
+        {"extra-bytes-in-sizes", BuildFile(ExampleTables(), {.dirExtra = {1, 2, 3}, .keyExtra = {4, 5}}), true},
+        {"record-named-main", BuildFile(ExampleTables(), {.magic = 0x0008000A, .recordNames = {{1, "MAIN"}}}), true},
+        {"truncated", truncated, false},
+    };
+    for (const Seed& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        GXT gxt;
+        EXPECT_EQ(ReadBytes(gxt, seed.bytes) != 0, seed.valid);
+        const std::filesystem::path path = std::filesystem::path(dir) / (std::string(seed.name) + ".gxt");
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(seed.bytes.data()), std::streamsize(seed.bytes.size()));
+        out.close();
+        EXPECT_TRUE(out) << "cannot write " << path;
+    }
+}
