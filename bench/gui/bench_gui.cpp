@@ -1,0 +1,236 @@
+// The editor's own speed: opening and listing, switching tables, and a table of a
+// million entries (listing, scrolling, editing, peak memory), on the offscreen platform
+// with the real program.
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/myapp.h"
+#include "bench/gxtgen.h"
+#include "doc/mydoc.h"
+#include "frame/mainframe.h"
+#include "framework/messagebox.h"
+#include "view/myview.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QTemporaryDir& Scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString MakeFile(const char* name, const gxtgen::Options& options)
+{
+    const QString path = Scratch().filePath(QString::fromLatin1(name));
+    if (!QFile::exists(path))
+        gxtgen::WriteBytes(path.toStdString(), gxtgen::Generate(options));
+    return path;
+}
+
+QString RealSizeFile()
+{
+    return MakeFile("real.gxt", gxtgen::Options{});
+}
+
+// MAIN of 5,300 entries and one further table of 5,000.
+QString TwoBigTablesFile()
+{
+    gxtgen::Options options;
+    options.missionTables = 1;
+    options.missionEntries = 5000;
+    return MakeFile("two.gxt", options);
+}
+
+QString MillionFile()
+{
+    gxtgen::Options options;
+    options.mainEntries = 1000000;
+    options.missionTables = 2;
+    options.missionEntries = 100;
+    return MakeFile("million.gxt", options);
+}
+
+// The program, started with no file and shown: "ready".
+class Program {
+public:
+    Program()
+    {
+        SetMessageBoxHandler([](const MessageBoxRecord&) { return IDOK; });
+        m_app = std::make_unique<CMyApp>();
+        m_app->m_strProgramPath = Scratch().filePath(QStringLiteral("tekimo"));
+        m_app->m_arguments = QStringList{m_app->m_strProgramPath};
+        m_app->InitInstance();
+        Settle();
+    }
+    ~Program()
+    {
+        View()->GetDocument()->SetModifiedFlag(false);
+        m_app->m_pMainWnd->close();
+        m_app.reset();
+    }
+
+    CMyView* View() const { return static_cast<CMyView*>(m_app->m_pMainWnd->GetActiveView()); }
+    CMyApp& App() const { return *m_app; }
+
+    // Layout and paint, as the event loop would before the user sees anything.
+    void Settle() const
+    {
+        QCoreApplication::processEvents();
+        View()->viewport()->repaint();
+    }
+
+private:
+    std::unique_ptr<CMyApp> m_app;
+};
+
+double Seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+void OpenAndList(benchmark::State& state, const QString& path)
+{
+    Program program;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        program.App().OpenDocumentFile(path);
+        program.Settle();
+        state.SetIterationTime(Seconds(start));
+        rows = program.View()->model()->rowCount();
+        program.App().OpenDocumentFile(QString());  // back to an empty document, untimed
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_OpenRealSizeListTable0(benchmark::State& state)
+{
+    OpenAndList(state, RealSizeFile());
+}
+
+void BM_SwitchToTableOf5000(benchmark::State& state)
+{
+    Program program;
+    program.App().OpenDocumentFile(TwoBigTablesFile());
+    program.Settle();
+    CMyDoc* doc = program.View()->GetDocument();
+    int rows = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        doc->UpdateAllViews(nullptr, 1, nullptr);
+        program.Settle();
+        state.SetIterationTime(Seconds(start));
+        rows = program.View()->model()->rowCount();
+        doc->UpdateAllViews(nullptr, 0, nullptr);
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_OpenMillionEntries(benchmark::State& state)
+{
+    OpenAndList(state, MillionFile());
+}
+
+void BM_MillionScrollToEnd(benchmark::State& state)
+{
+    Program program;
+    program.App().OpenDocumentFile(MillionFile());
+    program.Settle();
+    QScrollBar* bar = program.View()->verticalScrollBar();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bar->setValue(bar->value() == bar->maximum() ? 0 : bar->maximum());
+        program.Settle();
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+void BM_MillionEditCommit(benchmark::State& state)
+{
+    Program program;
+    program.App().OpenDocumentFile(MillionFile());
+    program.Settle();
+    QAbstractItemModel* model = program.View()->model();
+    const QModelIndex index = model->index(999999, 0);
+    int n = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        model->setData(index, QStringLiteral("ｴﾃﾞｨｯﾄ %1").arg(++n), Qt::EditRole);
+        program.Settle();
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+BENCHMARK(BM_OpenRealSizeListTable0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SwitchToTableOf5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_OpenMillionEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MillionScrollToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MillionEditCommit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+long PeakRssKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// Run in a process of its own so that nothing else counts towards the peak.
+int PeakMemoryOfMillion(const char* path)
+{
+    Program program;
+    program.App().OpenDocumentFile(QString::fromLocal8Bit(path));
+    program.Settle();
+    QScrollBar* bar = program.View()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    program.Settle();
+    program.View()->model()->setData(program.View()->model()->index(0, 0), QStringLiteral("ｴﾃﾞｨｯﾄ"), Qt::EditRole);
+    program.Settle();
+    std::printf("%ld\n", PeakRssKiB());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The offscreen platform warns of every window it cannot size to its hints.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication qapp(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0)
+        return PeakMemoryOfMillion(argv[2]);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const QString million = MillionFile();
+    const std::string command = std::string("\"") + argv[0] + "\" --peak-memory \"" + million.toStdString() + "\"";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        long kib = -1;
+        if (std::fscanf(pipe, "%ld", &kib) == 1)
+            std::printf("peak memory with a table of 1,000,000 entries open, scrolled and edited: %.1f MB (target < 500 MB)\n",
+                        double(kib) / 1024.0);
+        pclose(pipe);
+    }
+    return 0;
+}
