@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <ostream>
@@ -190,9 +191,21 @@ mode_t ModeFor(const std::string& path) {
 
 // Writes the table set beside OUT, makes it durable, then renames it over OUT, so that
 // OUT is either the old file or the whole new one.
+// A symbolic link is kept: the file it points at is the one replaced.
+std::string Target(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
 bool Save(GXT& gxt, const std::string& path, std::ostream& err) {
-    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string folder = FolderOf(path);
+    const std::string target = Target(path);
+    std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    std::string folder = FolderOf(target);
     std::string pattern = folder + "/." + name + ".XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
@@ -202,7 +215,7 @@ bool Save(GXT& gxt, const std::string& path, std::ostream& err) {
     TempFile temp(pattern);
     temp.fd() = fd;
     try {
-        if (::fchmod(fd, ModeFor(path)) != 0) throw FileError(FileError::Op::Write, temp.path(), errno, "fchmod");
+        if (::fchmod(fd, ModeFor(target)) != 0) throw FileError(FileError::Op::Write, temp.path(), errno, "fchmod");
         DiskFile file(temp.path(), DiskFile::Mode::CreateTruncate);
         gxt.Write(file);
         file.Close();
@@ -215,7 +228,7 @@ bool Save(GXT& gxt, const std::string& path, std::ostream& err) {
         Fail(err, path, "cannot write: out of memory");
         return false;
     }
-    if (::rename(temp.path().c_str(), path.c_str()) != 0) {
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) {
         Fail(err, path, std::string("cannot write: ") + std::strerror(errno));
         return false;
     }

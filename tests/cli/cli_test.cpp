@@ -187,11 +187,18 @@ TEST_F(CliTest, ResaveWritesWhatTheWriterWrites) {
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(ReadAll(out), written.bytes());
     }
-    // The worked example is already in the writer's layout; a file resaved onto itself.
+    // The worked example is already in the writer's layout; a file resaved onto itself
+    // keeps its permissions, and through a link the file linked to is replaced.
     std::string example = Path("example.gxt");
+    fs::permissions(example, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(Cli({"resave", example, example}).status, 0);
     EXPECT_EQ(ReadAll(example), kWorkedExample);
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "out.gxt"}));
+    EXPECT_EQ(fs::status(example).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("out.gxt", Path("link.gxt"));
+    ASSERT_EQ(Cli({"resave", example, Path("link.gxt")}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(Path("link.gxt")));
+    EXPECT_EQ(ReadAll(Path("out.gxt")), kWorkedExample);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "link.gxt", "out.gxt"}));
 }
 
 TEST_F(CliTest, FailedResaveLeavesTheTargetAsItWas) {
