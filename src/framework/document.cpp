@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 #include <algorithm>
 
 #include "app/resources/strings.h"
@@ -23,9 +25,45 @@ QString DisplayPath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// The user's words for what went wrong with a file; the system's own text is English.
+QString Reason(const QFileDevice& file, const QString& path, bool writing)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return texts::FileProblemText(texts::FileProblem::AccessDenied);
+    case QFileDevice::ResourceError:
+        return texts::FileProblemText(texts::FileProblem::DiskFull);
+    case QFileDevice::ReadError:
+        return texts::FileProblemText(texts::FileProblem::ReadFailed);
+    case QFileDevice::WriteError:
+        return texts::FileProblemText(texts::FileProblem::WriteFailed);
+    default:
+        break;
+    }
+    const QFileInfo info(path);
+    if (!writing && !info.exists())
+        return texts::FileProblemText(texts::FileProblem::NotFound);
+    if (info.isDir())
+        return texts::FileProblemText(texts::FileProblem::IsFolder);
+    if (writing && !QFileInfo(info.absolutePath()).isDir())
+        return texts::FileProblemText(texts::FileProblem::NotFound);
+    return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::Other);
+}
+
 QString Reason(const FileError& e)
 {
-    return QString::fromStdString(e.what());
+    switch (e.op()) {
+    case FileError::Op::Read:
+    case FileError::Op::Seek:
+        return texts::FileProblemText(texts::FileProblem::ReadFailed);
+    case FileError::Op::Write:
+    case FileError::Op::Close:
+        return texts::FileProblemText(e.errnum() == ENOSPC ? texts::FileProblem::DiskFull
+                                                           : texts::FileProblem::WriteFailed);
+    case FileError::Op::Open:
+        break;
+    }
+    return texts::FileProblemText(texts::FileProblem::Other);
 }
 
 }  // namespace
@@ -55,7 +93,7 @@ bool CDocument::OnOpenDocument(const QString& path)
     m_bOpenResetContents = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), file.errorString()), MB_ICONERROR);
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(file, path, false)), MB_ICONERROR);
         return false;
     }
 
@@ -89,7 +127,7 @@ bool CDocument::OnSaveDocument(const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), file.errorString()), MB_ICONERROR);
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(file, path, true)), MB_ICONERROR);
         return false;
     }
     try {
@@ -105,7 +143,7 @@ bool CDocument::OnSaveDocument(const QString& path)
         return false;
     }
     if (!file.commit()) {
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), file.errorString()), MB_ICONERROR);
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(file, path, true)), MB_ICONERROR);
         return false;
     }
     SetModifiedFlag(false);

@@ -132,6 +132,20 @@ QString CannotSave(const QString& file, const QString& reason)
     return WithReason(QStringLiteral("%1 を保存できません。").arg(file), reason);
 }
 
+QString FileProblemText(FileProblem problem)
+{
+    switch (problem) {
+    case FileProblem::NotFound: return QStringLiteral("ファイルが見つかりません。");
+    case FileProblem::IsFolder: return QStringLiteral("フォルダーはファイルとして開けません。");
+    case FileProblem::AccessDenied: return QStringLiteral("アクセスが拒否されました。");
+    case FileProblem::DiskFull: return QStringLiteral("ディスクの空き領域が不足しています。");
+    case FileProblem::ReadFailed: return QStringLiteral("ファイルの読み込み中にエラーが発生しました。");
+    case FileProblem::WriteFailed: return QStringLiteral("ファイルの書き込み中にエラーが発生しました。");
+    case FileProblem::Other: break;
+    }
+    return QStringLiteral("ファイルを使用できません。");
+}
+
 QString UnstorableChar(char32_t ch)
 {
     return QStringLiteral("\"%1\" (U+%2) は保存できない文字です。修正して下さい。")

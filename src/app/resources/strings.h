@@ -46,6 +46,10 @@ inline QString AskToSave(const QString& file)
 {
     return QStringLiteral("%1 への変更を保存しますか?").arg(file);
 }
+// Why a file could not be read or written, for the line under CannotOpen / CannotSave.
+enum class FileProblem { NotFound, IsFolder, AccessDenied, DiskFull, ReadFailed, WriteFailed, Other };
+QString FileProblemText(FileProblem problem);
+
 // A character typed into an entry that code page 932 cannot hold:
 // "\"%1\" (U+%2) は保存できない文字です。修正して下さい。"
 QString UnstorableChar(char32_t ch);
