@@ -4,7 +4,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
@@ -113,6 +120,8 @@ QAction* AppTest::Action(unsigned id) const
 void AppTest::Idle() const
 {
     QCoreApplication::processEvents();
+    // A closed editor goes as the event loop comes round again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (Frame())
         Frame()->UpdateCmdUI();
 }
@@ -135,4 +144,86 @@ QStringList AppTest::Column(int column) const
     for (int row = 0; row < model->rowCount(); ++row)
         values.push_back(model->index(row, column).data().toString());
     return values;
+}
+
+void AppTest::Activate() const
+{
+    Frame()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Frame()));
+}
+
+QMenu* AppTest::Menu(const QString& title) const
+{
+    for (QAction* action : Frame()->menuBar()->actions())
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    ADD_FAILURE() << "no menu " << title.toStdString();
+    return nullptr;
+}
+
+QAction* AppTest::MenuItem(const QString& menu, const QString& item) const
+{
+    if (QMenu* m = Menu(menu)) {
+        for (QAction* action : m->actions())
+            if (action->text() == item)
+                return action;
+    }
+    ADD_FAILURE() << "no item " << item.toStdString() << " in " << menu.toStdString();
+    return nullptr;
+}
+
+QToolButton* AppTest::ToolButton(unsigned id) const
+{
+    return qobject_cast<QToolButton*>(Frame()->m_wndToolBar->widgetForAction(Action(id)));
+}
+
+QComboBox* AppTest::TableCombo() const
+{
+    return Frame()->m_wndTableBar.Combo();
+}
+
+QStringList AppTest::TableNames() const
+{
+    QStringList names;
+    for (int i = 0; i < TableCombo()->count(); ++i)
+        names.push_back(TableCombo()->itemText(i));
+    return names;
+}
+
+void AppTest::ClickRow(int row) const
+{
+    CMyView* view = View();
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+QLineEdit* AppTest::EditRow(int row) const
+{
+    // A click on the row already selected would start an edit of its own.
+    if (View()->currentIndex().row() != row)
+        ClickRow(row);
+    QTest::keyClick(View(), Qt::Key_F2);
+    return View()->findChild<QLineEdit*>(QStringLiteral("labelEdit"));
+}
+
+void AppTest::TypeCommitted(QWidget* widget, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void AppTest::ReplaceAndCommit(QLineEdit* editor, const QString& text) const
+{
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    TypeCommitted(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Idle();
+}
+
+QString AppTest::IniValue(const QString& section, const QString& key) const
+{
+    const QSettings ini(IniPath(), QSettings::IniFormat);
+    return ini.value(section + u'/' + key).toString();
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,17 @@ class CMainFrame;
 class CMyDoc;
 class CMyView;
 class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QWidget;
+
+// GoogleTest shows QStrings as text in its failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // A small GXT file in the layout the writer produces (MAIN first, no padding), so
 // that a save without edits gives the same bytes. Tables: name, then (key, text).
@@ -50,12 +62,38 @@ protected:
     CMyDoc* Doc() const;
     QAction* Action(unsigned id) const;
 
-    // One idle moment: posted events delivered and every update handler asked.
+    // One idle moment: posted events delivered, deferred deletions done and every
+    // update handler asked.
     void Idle() const;
     // Selects an entry of the table selector as the user does.
     void ChooseTable(int index) const;
     // The texts of column 0 and 1 as shown.
     QStringList Column(int column) const;
+
+    // The main window as the active one, as it is for a user at the keyboard:
+    // shortcuts reach only the active window.
+    void Activate() const;
+    // A drop-down menu of the menu bar by its title, and an item of it by its text.
+    QMenu* Menu(const QString& title) const;
+    QAction* MenuItem(const QString& menu, const QString& item) const;
+    // The toolbar's button of a command.
+    QToolButton* ToolButton(unsigned id) const;
+    // The table selector and its items.
+    QComboBox* TableCombo() const;
+    QStringList TableNames() const;
+
+    // Selects a row with a click on its text.
+    void ClickRow(int row) const;
+    // Selects a row (unless it is) and starts its in-place edit with F2; the editor, or null.
+    QLineEdit* EditRow(int row) const;
+    // Types any text into a widget as an input method commits it
+    // (QTest::keyClicks takes ASCII only).
+    static void TypeCommitted(QWidget* widget, const QString& text);
+    // Replaces an edit's text with one that is typed, then ends it with Enter.
+    void ReplaceAndCommit(QLineEdit* editor, const QString& text) const;
+
+    // A value of the INI file as written.
+    QString IniValue(const QString& section, const QString& key) const;
 
     QTemporaryDir m_dir;
     RecordingBoxes m_boxes;

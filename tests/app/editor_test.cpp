@@ -1,0 +1,259 @@
+// Browsing and editing in the running program: the table selector, the rows, the
+// Japanese subtitle mode and in-place editing, driven by keys, clicks and menus.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
+
+#include "app/apptest.h"
+#include "app/resources/resource.h"
+#include "doc/mydoc.h"
+#include "framework/messagebox.h"
+#include "view/myview.h"
+
+namespace {
+
+const QString kViewMenu = QStringLiteral("表示(&V)");
+const QString kJapaneseItem = QStringLiteral("日本語字幕(&J)");
+const QString kFullWidth = QStringLiteral("日本語全角文字があります。修正して下さい。");
+
+// File codes 0x80 0x23 0x3E show as ｱｯ｡ in the subtitle mode; 0xB5 shows as ｵ either way.
+const std::vector<FixtureTable> kTables = {
+    {"MAIN", {{0x0000ABCD, "\x80\x23\x3E"}, {0xFFFFFFFF, "WASTED"}, {0x12345678, "\xB5"}}},
+    {"INTRO", {{0x00000001, "Go"}, {0x00000002, "\x8E\x8F"}}},
+    {"EMPTY", {}},
+};
+
+class EditorTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        m_file = WriteFile(QStringLiteral("edit.gxt"), CanonicalGxt(kTables));
+        ASSERT_TRUE(Start({m_file}));
+    }
+
+    bool Editing() const { return View()->findChild<QLineEdit*>(QStringLiteral("labelEdit")) != nullptr; }
+
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->m_pGxt->Text(table, entry));
+    }
+
+    QString m_file;
+};
+
+TEST_F(EditorTest, SelectorListsTheTablesAndTheChosenTableIsListed)
+{
+    EXPECT_EQ(TableNames(), (QStringList{"MAIN", "INTRO", "EMPTY"}));
+    EXPECT_EQ(TableCombo()->currentIndex(), 0);
+    EXPECT_EQ(Column(0), (QStringList{"ｱｯ｡", "WASTED", "ｵ"}));
+    EXPECT_EQ(Column(1), (QStringList{"$0000ABCD", "$FFFFFFFF", "$12345678"}));
+
+    const struct {
+        int table;
+        QStringList texts;
+        QStringList keys;
+    } choices[] = {
+        {1, {"Go", "ｿﾀ"}, {"$00000001", "$00000002"}},
+        {2, {}, {}},
+        {0, {"ｱｯ｡", "WASTED", "ｵ"}, {"$0000ABCD", "$FFFFFFFF", "$12345678"}},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.table);
+        ChooseTable(c.table);
+        EXPECT_EQ(TableCombo()->currentIndex(), c.table);
+        EXPECT_EQ(View()->m_nTable, c.table);
+        EXPECT_EQ(Column(0), c.texts);
+        EXPECT_EQ(Column(1), c.keys);
+    }
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(EditorTest, SubtitleModeToggleFromTheViewMenuAndTheToolbar)
+{
+    const struct {
+        const char* how;
+        std::function<void()> toggle;
+    } ways[] = {
+        {"View menu", [this] { MenuItem(kViewMenu, kJapaneseItem)->trigger(); }},
+        {"toolbar button", [this] { QTest::mouseClick(ToolButton(ID_VIEW_JAPANESE), Qt::LeftButton); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ChooseTable(1);
+        QAction* item = MenuItem(kViewMenu, kJapaneseItem);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(ToolButton(ID_VIEW_JAPANESE), nullptr);
+        EXPECT_TRUE(item->isChecked());
+        EXPECT_TRUE(ToolButton(ID_VIEW_JAPANESE)->isChecked());
+        EXPECT_EQ(Column(0), (QStringList{"Go", "ｿﾀ"}));
+        ClickRow(1);
+
+        way.toggle();
+        Idle();
+        EXPECT_FALSE(View()->m_bJapanese);
+        EXPECT_FALSE(item->isChecked());
+        EXPECT_FALSE(ToolButton(ID_VIEW_JAPANESE)->isChecked());
+        // The same table, listed again as the file holds it: no katakana.
+        EXPECT_EQ(TableCombo()->currentIndex(), 1);
+        EXPECT_EQ(Column(0), (QStringList{"Go", "誌"}));  // 0x8E 0x8F read as one character
+        EXPECT_FALSE(View()->selectionModel()->hasSelection()) << "the listing starts afresh";
+
+        way.toggle();
+        Idle();
+        EXPECT_TRUE(item->isChecked());
+        EXPECT_TRUE(ToolButton(ID_VIEW_JAPANESE)->isChecked());
+        EXPECT_EQ(Column(0), (QStringList{"Go", "ｿﾀ"}));
+    }
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(EditorTest, EnterCommitsTheReverseMappedText)
+{
+    // Typed through an input method and as key events carrying the text.
+    const struct {
+        const char* how;
+        std::function<void(QLineEdit*)> type;
+    } ways[] = {
+        {"input method", [](QLineEdit* e) { TypeCommitted(e, QStringLiteral("ｱｲ#")); }},
+        {"key events",
+         [](QLineEdit* e) {
+             for (const QString& ch : {QStringLiteral("ｱ"), QStringLiteral("ｲ"), QStringLiteral("#")}) {
+                 QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+                 QCoreApplication::sendEvent(e, &press);
+             }
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        Doc()->SetModifiedFlag(false);
+        ChooseTable(1);
+        QLineEdit* editor = EditRow(1);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), "ｿﾀ");
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        way.type(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        Idle();
+
+        EXPECT_FALSE(Editing());
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_EQ(Stored(1, 1), "\x80\x81#");
+        EXPECT_EQ(Stored(1, 0), "Go");
+        // The row keeps what was typed; # shows as ｯ only at the next listing.
+        EXPECT_EQ(Column(0), (QStringList{"Go", "ｱｲ#"}));
+        EXPECT_TRUE(m_boxes.Boxes().empty());
+        ChooseTable(1);
+        EXPECT_EQ(Column(0), (QStringList{"Go", "ｱｲｯ"}));
+        Doc()->m_pGxt->SetText(1, 1, "\x8E\x8F");
+    }
+}
+
+TEST_F(EditorTest, EscapeCancelsTheEdit)
+{
+    QLineEdit* editor = EditRow(0);
+    ASSERT_NE(editor, nullptr);
+    TypeCommitted(editor, QStringLiteral("ｶﾝｾﾙ"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    Idle();
+
+    EXPECT_FALSE(Editing());
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Stored(0, 0), "\x80\x23\x3E");
+    EXPECT_EQ(Column(0), (QStringList{"ｱｯ｡", "WASTED", "ｵ"}));
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(EditorTest, FullWidthCharactersWarnOncePerByteWhileTheModeIsOn)
+{
+    const struct {
+        QString typed;
+        std::string bytes;    // code page 932, as typed
+        int boxes;            // while the mode is on
+        std::string mapped;   // stored while the mode is on
+    } cases[] = {
+        {"Ａ", "\x82\x60", 1, "\x82\x60"},  // 0x60 is no katakana code
+        {"あ", "\x82\xA0", 1, "\x82\xA0"},
+        {"日", "\x93\xFA", 2, "\x93\xFA"},  // both bytes look like lead bytes to the mapping
+        {"漢", "\x8A\xBF", 1, "\x8A\x8E"},  // its second byte maps as katakana
+        {"ｱ日ｲ", "\xB1\x93\xFA\xB2", 2, "\x80\x93\xFA\x81"},
+    };
+    for (bool japanese : {true, false}) {
+        if (View()->m_bJapanese != japanese)
+            Action(ID_VIEW_JAPANESE)->trigger();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString() + (japanese ? " (mode on)" : " (mode off)"));
+            const size_t before = m_boxes.Boxes().size();
+            Doc()->SetModifiedFlag(false);
+            ReplaceAndCommit(EditRow(1), c.typed);
+
+            QStringList shown;
+            for (size_t i = before; i < m_boxes.Boxes().size(); ++i) {
+                shown.push_back(m_boxes.Boxes()[i].text);
+                EXPECT_EQ(m_boxes.Boxes()[i].caption, "Tekimo");
+            }
+            EXPECT_EQ(shown, QStringList(japanese ? c.boxes : 0, kFullWidth));
+            // Stored all the same: mapped while on, exactly as typed while off.
+            EXPECT_TRUE(Doc()->IsModified());
+            EXPECT_EQ(Stored(0, 1), japanese ? c.mapped : c.bytes);
+            EXPECT_EQ(Column(0)[1], c.typed);
+        }
+    }
+}
+
+TEST_F(EditorTest, ACharacterCodePage932CannotHoldIsRefused)
+{
+    const struct {
+        QString typed;
+        QString box;
+    } cases[] = {
+        {"ｱé", "\"é\" (U+00E9) は保存できない文字です。修正して下さい。"},
+        {"😀ｱ", "\"😀\" (U+1F600) は保存できない文字です。修正して下さい。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const size_t before = m_boxes.Boxes().size();
+        ReplaceAndCommit(EditRow(0), c.typed);
+
+        ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
+        EXPECT_EQ(m_boxes.Boxes().back().text, c.box);
+        EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_FALSE(Editing());
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_EQ(Stored(0, 0), "\x80\x23\x3E");
+        EXPECT_EQ(Column(0), (QStringList{"ｱｯ｡", "WASTED", "ｵ"}));
+    }
+}
+
+TEST_F(EditorTest, ATextLongerThanALineEditsDefaultIsTakenWhole)
+{
+    const QString typed(40000, QChar(u'ｱ'));
+    ReplaceAndCommit(EditRow(2), typed);
+
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Stored(0, 2), std::string(40000, '\x80'));
+    EXPECT_EQ(Column(0)[2], typed);
+}
+
+TEST_F(EditorTest, AClickOnTheSelectedRowStartsAnEdit)
+{
+    ClickRow(1);
+    EXPECT_FALSE(Editing()) << "the first click only selects";
+    ClickRow(1);
+    // The edit waits for the double-click time, so that a double click is not taken for two.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QLineEdit* editor = View()->findChild<QLineEdit*>(QStringLiteral("labelEdit"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "WASTED");
+    ReplaceAndCommit(editor, QStringLiteral("BUSTED"));
+    EXPECT_EQ(Stored(0, 1), "BUSTED");
+}
+
+}  // namespace
