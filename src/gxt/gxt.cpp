@@ -60,12 +60,20 @@ public:
         return false;
     }
 
+    // A buffer of at least size bytes, reused from block to block.
+    std::vector<char>& Scratch(size_t size) {
+        if (m_scratch.size() < size)
+            m_scratch.resize(size);
+        return m_scratch;
+    }
+
 private:
     ByteFile& m_file;
     ReadFailure& m_why;
     const uint64_t m_length;
     uint64_t m_pos;
     uint64_t m_limit;
+    std::vector<char> m_scratch;
 };
 
 namespace {
@@ -91,13 +99,15 @@ void WriteBytes(ByteFile& file, const void* data, size_t size) {
 }
 
 // Finds where each text ends: at the first zero byte from its offset, or at the end
-// of the data. Offsets usually ascend, so each search starts where the last one
-// stopped, and entries that point again into the text just measured reuse its end.
-// Entries that keep pointing back into long texts would make that quadratic, so past
-// a budget of scanned bytes the ends come from one sweep in offset order instead.
+// of the data, and hands each text to onText(offset, length) as it goes. Offsets
+// usually ascend, so each search starts where the last one stopped, and entries that
+// point again into the text just measured reuse its end. Entries that keep pointing
+// back into long texts would make that quadratic, so past a budget of scanned bytes
+// the lengths come from one sweep in offset order instead, and onText hears no more.
 // Returns the index of the first offset outside the data, or count when all are in.
+template <class OnText>
 size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries, size_t count,
-                    std::vector<uint32_t>& lengths) {
+                    std::vector<uint32_t>& lengths, OnText&& onText) {
     lengths.resize(count);
     const uint64_t budget = 2 * uint64_t(size) + 4096;
     uint64_t scanned = 0;
@@ -107,6 +117,11 @@ size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries
         const size_t offset = entries[i].dwOffset;
         if (offset >= size)
             return i;
+        // Texts stored out of entry order are scattered over the data: fetching a
+        // few ahead hides the wait for memory.
+        constexpr size_t kAhead = 16;
+        if (i + kAhead < count && entries[i + kAhead].dwOffset < size)
+            __builtin_prefetch(data + entries[i + kAhead].dwOffset);
         if (offset < knownStart || offset > knownZero) {
             const void* zero = std::memchr(data + offset, 0, size - offset);
             knownStart = offset;
@@ -114,31 +129,39 @@ size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries
             scanned += knownZero - offset + 1;
         }
         lengths[i] = uint32_t(knownZero - offset);
+        onText(offset, lengths[i]);
     }
     if (i == count)
         return count;
 
     // The sweep: each byte is scanned at most once.
-    for (size_t i = 0; i < count; ++i)
-        if (entries[i].dwOffset >= size)
-            return i;
+    for (size_t j = i; j < count; ++j)
+        if (entries[j].dwOffset >= size)
+            return j;
     std::vector<uint32_t> order(count);
-    for (size_t i = 0; i < count; ++i)
-        order[i] = uint32_t(i);
+    for (size_t j = 0; j < count; ++j)
+        order[j] = uint32_t(j);
     std::sort(order.begin(), order.end(),
               [entries](uint32_t a, uint32_t b) { return entries[a].dwOffset < entries[b].dwOffset; });
     size_t zeroAt = 0;
     bool known = false;
-    for (uint32_t i : order) {
-        const size_t offset = entries[i].dwOffset;
+    for (uint32_t j : order) {
+        const size_t offset = entries[j].dwOffset;
         if (!known || offset > zeroAt) {
             const void* zero = std::memchr(data + offset, 0, size - offset);
             zeroAt = zero ? size_t(static_cast<const char*>(zero) - data) : size;
             known = true;
         }
-        lengths[i] = uint32_t(zeroAt - offset);
+        lengths[j] = uint32_t(zeroAt - offset);
     }
     return count;
+}
+
+bool OffsetsAscend(const std::vector<GXT_TKEY_ENTRY>& entries) {
+    for (size_t i = 1; i < entries.size(); ++i)
+        if (entries[i].dwOffset <= entries[i - 1].dwOffset)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -220,20 +243,55 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey) {
     const uint64_t at = in.Position();
     if (!in.Tag(dwTag, kTagTDAT, ReadError::BadTdatTag) || !in.Word(dwSize) || !in.Room(dwSize))
         return 0;
-    const size_t count = tkey.pEntry.size();
-    char* data = aText.AssignData(dwSize, count);
-    if (!in.Bytes(data, dwSize))
-        return 0;
-
-    std::vector<uint32_t> lengths;
-    const size_t bad = MeasureTexts(data, dwSize, tkey.pEntry.data(), count, lengths);
-    if (bad < count) {
+    const std::vector<GXT_TKEY_ENTRY>& entries = tkey.pEntry;
+    const size_t count = entries.size();
+    auto outside = [&](size_t bad) {
         // The key block lies right in front of this block.
-        const uint64_t entryAt = at - tkey.extra.size() - sizeof(GXT_TKEY_ENTRY) * (count - bad);
-        return in.Fail(ReadError::TextOffsetOutside, entryAt);
+        return in.Fail(ReadError::TextOffsetOutside, at - tkey.extra.size() - sizeof(GXT_TKEY_ENTRY) * (count - bad));
+    };
+    std::vector<uint32_t> lengths;
+
+    // Texts stored in entry order (as this program writes them): the text data is
+    // read straight into the pool and every text is a slice of it.
+    if (count > 0 && OffsetsAscend(entries)) {
+        char* data = aText.AssignData(dwSize, count);
+        if (!in.Bytes(data, dwSize))
+            return 0;
+        const size_t bad = MeasureTexts(data, dwSize, entries.data(), count, lengths, [](size_t, uint32_t) {});
+        if (bad < count)
+            return outside(bad);
+        for (size_t i = 0; i < count; ++i)
+            aText.AddSlice(entries[i].dwOffset, lengths[i]);
+        return 1;
     }
+
+    // Any other order: the texts are copied out in entry order while they are
+    // measured, so that the writer later sends each table out in one piece. Texts
+    // that share bytes would take more room copied than the data does; then the data
+    // itself becomes the pool after all.
+    std::vector<char>& data = in.Scratch(dwSize);
+    if (!in.Bytes(data.data(), dwSize))
+        return 0;
+    aText.RemoveAll();
+    aText.Reserve(count, dwSize);
+    uint64_t packed = 0;
+    bool packing = true;
+    size_t measured = 0;
+    const size_t bad = MeasureTexts(data.data(), dwSize, entries.data(), count, lengths,
+                                    [&](size_t offset, uint32_t length) {
+                                        ++measured;
+                                        packed += uint64_t(length) + 1;
+                                        packing = packing && packed <= uint64_t(dwSize) + 1;
+                                        if (packing)
+                                            aText.Add({data.data() + offset, length});
+                                    });
+    if (bad < count)
+        return outside(bad);
+    if (packing && measured == count)
+        return 1;
+    std::memcpy(aText.AssignData(dwSize, count), data.data(), dwSize);
     for (size_t i = 0; i < count; ++i)
-        aText.AddSlice(tkey.pEntry[i].dwOffset, lengths[i]);
+        aText.AddSlice(entries[i].dwOffset, lengths[i]);
     return 1;
 }
 

@@ -10,10 +10,11 @@
 // all that the table set's users need; storage is one pool per table, so reading
 // hundreds of thousands of texts costs a handful of allocations.
 //
-// Every text in the pool is followed by a zero byte. A table read from a file keeps
-// its text data as the pool and each text is a slice of it, so texts that share
-// bytes in the file share them here too; replacing one appends its new bytes and
-// leaves the others alone.
+// Every text in the pool is followed by a zero byte. The reader either copies a
+// table's texts in entry order into the pool, or keeps the table's text data as
+// the pool with each text a slice of it (texts already in entry order, or texts
+// that share bytes, which then share them here too). Replacing a text appends its
+// new bytes and leaves the others alone.
 class TextArray {
 public:
     void RemoveAll();
