@@ -142,6 +142,14 @@ bool CDocument::OnSaveDocument(const QString& path)
         AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(e)), MB_ICONERROR);
         return false;
     }
+    // commit() does not look at what its own final flush wrote: a short write there
+    // (a full disk, a file size limit) would put a cut file in place of the old one.
+    if (!file.flush()) {
+        const QString reason = Reason(file, path, true);
+        file.cancelWriting();
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), reason), MB_ICONERROR);
+        return false;
+    }
     if (!file.commit()) {
         AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(file, path, true)), MB_ICONERROR);
         return false;
