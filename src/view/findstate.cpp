@@ -1,0 +1,7 @@
+#include "view/findstate.h"
+
+CFindState& AfxGetFindState()
+{
+    static CFindState state;
+    return state;
+}

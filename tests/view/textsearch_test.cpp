@@ -1,0 +1,163 @@
+#include "view/textsearch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Folded(std::string text)
+{
+    FoldCase(text);
+    return text;
+}
+
+bool IsLeadByte(int b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+TEST(FoldCase, SingleBytesOnlyCapitalsChange)
+{
+    for (int b = 1; b < 256; ++b) {
+        const std::string one(1, char(b));
+        const int expected = b >= 'A' && b <= 'Z' ? b + 0x20 : b;
+        EXPECT_EQ(Folded(one), std::string(1, char(expected))) << "byte " << b;
+    }
+}
+
+TEST(FoldCase, PairsOnlyFullWidthCapitalsChange)
+{
+    // Every lead byte with every second byte: only 0x82 0x60..0x79 (Ａ..Ｚ) move, to
+    // 0x82 0x81..0x9A (ａ..ｚ); a second byte that looks like a capital stays.
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsLeadByte(lead))
+            continue;
+        for (int trail = 1; trail < 256; ++trail) {
+            const std::string pair{char(lead), char(trail)};
+            const bool capital = lead == 0x82 && trail >= 0x60 && trail <= 0x79;
+            const std::string expected{char(lead), char(capital ? trail + 0x21 : trail)};
+            ASSERT_EQ(Folded(pair), expected) << std::hex << lead << ' ' << trail;
+        }
+    }
+}
+
+TEST(FoldCase, StepsThroughTheTextCharacterByCharacter)
+{
+    const struct {
+        std::string text, folded;
+    } cases[] = {
+        {"Tommy VERCETTI", "tommy vercetti"},
+        {"\x82\x60\x82\x79Z", "\x82\x81\x82\x9Az"},       // ＡＺZ
+        {"\x83\x41" "A", "\x83\x41" "a"},                 // ア then A: only the A
+        {"\x82\x41\x82\x60", "\x82\x41\x82\x81"},         // the A after 0x82 is its second byte
+        {"\xB1\xB2\xDF", "\xB1\xB2\xDF"},                 // half-width katakana
+        {"\x83\x9F\x84\x40", "\x83\x9F\x84\x40"},         // Greek and Cyrillic capitals stay
+        {"AB\x82", "ab\x82"},                             // a lead byte at the end is one character
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Folded(c.text), c.folded) << c.text;
+}
+
+TEST(TextMatcher, CaseAndCharacterBoundaries)
+{
+    const struct {
+        std::string text, find;
+        bool matchCase, matches;
+    } cases[] = {
+        {"big smoke: ABC here", "abc", false, true},
+        {"big smoke: ABC here", "abc", true, false},
+        {"big smoke: abc here", "ABC", false, true},       // the find text folds too
+        {"big smoke: abc here", "ABC", true, false},
+        {"\x82\x60\x82\x61\x82\x62", "\x82\x81\x82\x82\x82\x83", false, true},  // ＡＢＣ / ａｂｃ
+        {"\x82\x60\x82\x61\x82\x62", "\x82\x81\x82\x82\x82\x83", true, false},
+        {"\xB1\xB2\xB3", "\xB2\xB3", true, true},          // ｲｳ in ｱｲｳ
+        {"\x83\x41", "\xB1", false, false},                // ア is not ｱ
+        {"\x83\x41", "A", true, false},                    // A is the second byte of ア
+        {"\x83\x41", "a", false, false},
+        {"\x83\x83\x41", "\x83\x41", true, false},         // ャ then A: 83 41 starts inside ャ
+        {"\x83\x83\x41\x83\x41", "\x83\x41", true, true},  // ... and again, on a boundary
+        {"X\x81\x81\x81", "\x81\x81", true, true},
+        {"ab\x82", "\x82", true, true},                    // a lead byte at the end stands alone
+        {"abc", "abcd", false, false},
+        {"", "", false, true},
+        {"anything", "", true, true},
+    };
+    for (const auto& c : cases) {
+        const CTextMatcher matcher(c.find, c.matchCase);
+        EXPECT_EQ(matcher.Matches(c.text), c.matches)
+            << '"' << c.text << "\" find \"" << c.find << "\" case " << c.matchCase;
+    }
+}
+
+TEST(TextMatcher, ForTextEncodesThroughCodePage932)
+{
+    const auto katakana = CTextMatcher::ForText(u"ｲｳ", true);
+    ASSERT_TRUE(katakana);
+    EXPECT_TRUE(katakana->Matches("\xB1\xB2\xB3"));
+
+    const auto fullWidth = CTextMatcher::ForText(u"ａｂｃ", false);
+    ASSERT_TRUE(fullWidth);
+    EXPECT_TRUE(fullWidth->Matches("x\x82\x60\x82\x61\x82\x62"));
+
+    // No code page 932 text holds it, so nothing can match it.
+    EXPECT_FALSE(CTextMatcher::ForText(u"\U0001F600", false));
+    EXPECT_FALSE(CTextMatcher::ForText(u"caf\u00E9", false));
+}
+
+TEST(SearchRows, StartsAfterTheSelectionAndNeverWraps)
+{
+    const std::vector<std::string> rows = {
+        "Hello Carl", "big smoke: ABC here", "nothing", "abc at the start", "\xB1\xB2\xB3", "last abc",
+    };
+    const int last = int(rows.size()) - 1;
+    const struct {
+        const char* find;
+        int selected;
+        bool down, matchCase;
+        int expected;
+        std::vector<int> examined;
+    } cases[] = {
+        {"abc", -1, true, false, 1, {0, 1}},
+        {"abc", 1, true, false, 3, {2, 3}},
+        {"abc", 3, true, false, 5, {4, 5}},
+        {"abc", last, true, false, -1, {}},                   // from the last row down: nothing
+        {"abc", 5, false, false, 3, {4, 3}},
+        {"abc", 3, false, true, -1, {2, 1, 0}},               // ABC is not abc
+        {"ABC", 5, false, true, 1, {4, 3, 2, 1}},
+        {"Hello", -1, true, false, 0, {0}},                   // no selection: row 0 counts
+        {"Hello", -1, false, false, -1, {}},                  // up with no selection: gives up at once
+        {"Hello", 1, false, false, 0, {0}},
+        {"Hello", 0, false, false, -1, {}},                   // from row 0 up: nothing
+        {"Hello", last, true, false, -1, {}},                 // no wrap to row 0
+        {"last", 5, true, false, -1, {}},                     // the selected row is skipped
+        {"last", 4, false, false, -1, {3, 2, 1, 0}},
+        {"Carl", 2, true, false, -1, {3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.find << " from " << c.selected << (c.down ? " down" : " up")
+                                        << (c.matchCase ? " case" : ""));
+        std::vector<int> examined;
+        const auto rowText = [&](int row) -> std::string_view {
+            examined.push_back(row);
+            return rows[size_t(row)];
+        };
+        const CTextMatcher matcher(c.find, c.matchCase);
+        EXPECT_EQ(SearchRows(int(rows.size()), rowText, c.selected, c.down, matcher), c.expected);
+        EXPECT_EQ(examined, c.examined);
+    }
+}
+
+TEST(SearchRows, EmptyList)
+{
+    const CTextMatcher matcher("", false);
+    const auto none = [](int) -> std::string_view {
+        ADD_FAILURE() << "an empty list has no rows to read";
+        return {};
+    };
+    EXPECT_EQ(SearchRows(0, none, -1, true, matcher), -1);
+    EXPECT_EQ(SearchRows(0, none, -1, false, matcher), -1);
+}
+
+}  // namespace
