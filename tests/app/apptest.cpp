@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "bench/gxtgen.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "gxt/gxt.h"
@@ -45,6 +46,26 @@ QByteArray CanonicalGxt(const std::vector<FixtureTable>& tables)
     // Table 0's record follows the directory.
     if (!gxt.tabl.pEntry.empty())
         gxt.tabl.pEntry[0].dwOffset = 12 + gxt.tabl.dwSize;
+    return GxtBytes(gxt);
+}
+
+QByteArray SampleGxt()
+{
+    const std::vector<uint8_t> bytes = gxtgen::GenerateSample();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+std::unique_ptr<GXT> ParseGxt(const QByteArray& bytes)
+{
+    MemoryFile file(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    auto gxt = std::make_unique<GXT>();
+    if (!gxt->Read(file))
+        return nullptr;
+    return gxt;
+}
+
+QByteArray GxtBytes(GXT& gxt)
+{
     MemoryFile file;
     gxt.Write(file);
     return QByteArray(reinterpret_cast<const char*>(file.bytes().data()), qsizetype(file.bytes().size()));
@@ -52,12 +73,15 @@ QByteArray CanonicalGxt(const std::vector<FixtureTable>& tables)
 
 void AppTest::TearDown()
 {
-    if (m_app) {
-        // Whatever the test left, nothing more is asked.
-        if (CMyDoc* doc = Doc())
-            doc->SetModifiedFlag(false);
-        Quit();
-    }
+    if (m_app)
+        Discard();
+}
+
+void AppTest::Discard()
+{
+    if (CMyDoc* doc = Doc())
+        doc->SetModifiedFlag(false);
+    Quit();
 }
 
 bool AppTest::Start(const QStringList& args)

@@ -18,6 +18,7 @@
 
 class CMainFrame;
 class CMyDoc;
+class GXT;
 class CMyView;
 class QAction;
 class QComboBox;
@@ -40,6 +41,14 @@ struct FixtureTable {
 };
 QByteArray CanonicalGxt(const std::vector<FixtureTable>& tables);
 
+// The generator's sample file: a few tables, texts that show as katakana.
+QByteArray SampleGxt();
+
+// The table set of file bytes (null when they do not read), and the bytes the
+// writer makes of a table set: the expectations that a saved file is held to.
+std::unique_ptr<GXT> ParseGxt(const QByteArray& bytes);
+QByteArray GxtBytes(GXT& gxt);
+
 // Runs the real program inside the test: CMyApp::InitInstance with the program's
 // path (and so its INI file) in a temporary folder, message boxes recorded and
 // answered, file dialogs scripted.
@@ -51,6 +60,8 @@ protected:
     bool Start(const QStringList& args = {});
     // Ends it as the user would; a modified document is first asked about.
     void Quit();
+    // Ends it with nothing more asked, whatever the test left.
+    void Discard();
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QString WriteFile(const QString& name, const QByteArray& bytes) const;

@@ -2,7 +2,6 @@
 // Japanese subtitle mode and in-place editing, driven by keys, clicks and menus.
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -248,9 +247,8 @@ TEST_F(EditorTest, AClickOnTheSelectedRowStartsAnEdit)
     EXPECT_FALSE(Editing()) << "the first click only selects";
     ClickRow(1);
     // The edit waits for the double-click time, so that a double click is not taken for two.
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Editing(); }, 5000));
     QLineEdit* editor = View()->findChild<QLineEdit*>(QStringLiteral("labelEdit"));
-    ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "WASTED");
     ReplaceAndCommit(editor, QStringLiteral("BUSTED"));
     EXPECT_EQ(Stored(0, 1), "BUSTED");

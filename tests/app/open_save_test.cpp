@@ -1,0 +1,459 @@
+// Opening and saving in the running program: the file menu and its shortcuts, the
+// bytes that reach the disk, the questions before a modified document goes, and
+// what the user is told when a file cannot be read or written.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <iostream>
+#include <optional>
+
+#include "app/apptest.h"
+#include "app/resources/resource.h"
+#include "bench/gxtgen.h"
+#include "doc/mydoc.h"
+#include "frame/mainframe.h"
+#include "framework/messagebox.h"
+#include "gxt/gxt.h"
+#include "jp/cp932codec.h"
+#include "jp/subtitle.h"
+#include "view/myview.h"
+
+namespace {
+
+const QString kFileMenu = QStringLiteral("ファイル(&F)");
+const QString kSaveAsItem = QStringLiteral("名前を付けて保存(&A)...");
+const QString kExitItem = QStringLiteral("アプリケーションの終了(&X)");
+const QString kOpenFailed = QStringLiteral("ファイルのオープンに失敗しました。");
+const QString kNothingToSave = QStringLiteral("保存するデータがありません。");
+const QString kUntitled = QStringLiteral("無題 - Tekimo (GTASA)");
+const QStringList kSampleNames = {"MAIN", "GARAGE2", "INTRO", "RACE3", "SHOP"};
+
+// ｻﾖｳﾅﾗ as typed, and as the subtitle mapping stores it.
+const QString kTyped = QStringLiteral("ｻﾖｳﾅﾗ");
+const std::string kTypedStored = "\x8A\xA5\x82\x94\xA6";
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Lowers the largest file size the process may write, so that a write past it fails
+// with EFBIG (SIGXFSZ ignored); both are put back on destruction.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+class OpenSaveTest : public AppTest {
+protected:
+    // The sample, opened from the command line.
+    void OpenSample()
+    {
+        m_sample = WriteFile(QStringLiteral("sample.gxt"), SampleGxt());
+        ASSERT_TRUE(Start({m_sample}));
+        ASSERT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+    }
+
+    // Types a new text into a row of a table and commits it.
+    void Edit(int table, int row, const QString& text)
+    {
+        ChooseTable(table);
+        ReplaceAndCommit(EditRow(row), text);
+        ASSERT_TRUE(Doc()->IsModified());
+    }
+
+    // The sample as the writer lays it out, with one text replaced.
+    static QByteArray SampleWith(size_t table, size_t entry, const std::string& text)
+    {
+        std::unique_ptr<GXT> gxt = ParseGxt(SampleGxt());
+        gxt->SetText(table, entry, text);
+        return GxtBytes(*gxt);
+    }
+
+    void Press(Qt::Key key)
+    {
+        Activate();
+        QTest::keyClick(Frame(), key, Qt::ControlModifier);
+        Idle();
+    }
+
+    // The rows of every table as shown.
+    QList<QStringList> AllRows()
+    {
+        QList<QStringList> rows;
+        for (int t = 0; t < TableCombo()->count(); ++t) {
+            ChooseTable(t);
+            rows.push_back(Column(0) + Column(1));
+        }
+        return rows;
+    }
+
+    QStringList FilesInFolder() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    void ExpectFailedSave(rlim_t sizeLimit, const std::function<QString()>& arrange,
+                          const std::function<void()>& restore);
+
+    QString m_sample;
+};
+
+TEST_F(OpenSaveTest, CtrlOOpensTheChosenFileAndListsTableZero)
+{
+    const QString sample = WriteFile(QStringLiteral("sample.gxt"), SampleGxt());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame()->windowTitle(), kUntitled);
+    EXPECT_TRUE(TableNames().isEmpty());
+    EXPECT_TRUE(Column(0).isEmpty());
+
+    m_dialogs.Queue(std::nullopt);  // cancelled: nothing changes
+    Press(Qt::Key_O);
+    m_dialogs.Queue(sample);
+    Press(Qt::Key_O);
+
+    ASSERT_EQ(m_dialogs.Requests().size(), 2u);
+    for (const FileDialogRequest& request : m_dialogs.Requests()) {
+        EXPECT_EQ(request.kind, FileDialogKind::Open);
+        EXPECT_EQ(request.filter, "GXT ファイル (*.gxt)");
+    }
+    EXPECT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(TableNames(), kSampleNames);
+    EXPECT_EQ(TableCombo()->currentIndex(), 0);
+
+    QStringList texts, keys;
+    const std::vector<gxtgen::Table> tables = gxtgen::MakeSampleTables();
+    for (const gxtgen::Entry& entry : tables[0].entries) {
+        std::string shown = entry.text;
+        GxtToJapanese(shown.data());
+        const std::u16string text = cp932::Decode(shown);
+        texts.push_back(QString::fromStdU16String(text));
+        keys.push_back(QStringLiteral("$%1").arg(entry.key, 8, 16, QLatin1Char('0')).toUpper());
+    }
+    EXPECT_EQ(Column(0), texts);
+    EXPECT_EQ(Column(1), keys);
+    EXPECT_TRUE(Column(0).contains("ﾐｯｼｮﾝ ｽﾀｰﾄ"));
+    EXPECT_TRUE(Column(0).contains("~r~WASTED"));
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(OpenSaveTest, EditSaveReopenChangesTheEditedTextAlone)
+{
+    OpenSample();
+    QList<QStringList> before = AllRows();
+    Edit(2, 0, kTyped);
+    Press(Qt::Key_S);
+
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(ReadFile(m_sample), SampleWith(2, 0, kTypedStored));
+    EXPECT_EQ(FilesInFolder(), (QStringList{"sample.gxt", "tekimo.ini"})) << "no temporary file stays";
+
+    Quit();
+    ASSERT_TRUE(Start({m_sample}));
+    before[2][0] = kTyped;
+    EXPECT_EQ(AllRows(), before);
+}
+
+TEST_F(OpenSaveTest, SavingAFileTheWriterMadeGivesItsBytesBackWithTheEdit)
+{
+    std::vector<FixtureTable> tables = {
+        {"MAIN", {{0x10, "ONE"}, {0x20, "TWO"}}},
+        {"SECOND", {{0x30, "\x80\x81"}, {0x40, "FOUR"}, {0x50, ""}}},
+    };
+    const QString path = WriteFile(QStringLiteral("canon.gxt"), CanonicalGxt(tables));
+    ASSERT_TRUE(Start({path}));
+
+    Press(Qt::Key_S);  // nothing edited: the same bytes
+    EXPECT_EQ(ReadFile(path), CanonicalGxt(tables));
+
+    Edit(1, 2, QStringLiteral("ｱ"));
+    Press(Qt::Key_S);
+    tables[1].entries[2].second = "\x80";
+    EXPECT_EQ(ReadFile(path), CanonicalGxt(tables));
+}
+
+TEST_F(OpenSaveTest, SaveAsGivesANameWithoutExtensionGxt)
+{
+    OpenSample();
+    Edit(0, 1, kTyped);
+    m_dialogs.Queue(Path(QStringLiteral("copy")));
+    MenuItem(kFileMenu, kSaveAsItem)->trigger();
+    Idle();
+
+    ASSERT_EQ(m_dialogs.Requests().size(), 1u);
+    EXPECT_EQ(m_dialogs.Requests()[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(m_dialogs.Requests()[0].filter, "GXT ファイル (*.gxt)");
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("copy.gxt"))), SampleWith(0, 1, kTypedStored));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("copy"))));
+    EXPECT_EQ(ReadFile(m_sample), SampleGxt()) << "the file opened first is left as it was";
+    EXPECT_EQ(Frame()->windowTitle(), "copy.gxt - Tekimo (GTASA)");
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(OpenSaveTest, ASaveWithNoTableSetTouchesNothing)
+{
+    const QByteArray kept("not to be emptied");
+    const QString target = WriteFile(QStringLiteral("keep.gxt"), kept);
+    ASSERT_TRUE(Start());
+
+    const struct {
+        const char* how;
+        QString answer;
+        std::function<void()> save;
+    } cases[] = {
+        {"Ctrl+S onto a file", target, [this] { Press(Qt::Key_S); }},
+        {"Save As onto a file", target, [this] { MenuItem(kFileMenu, kSaveAsItem)->trigger(); }},
+        {"Save As a new name", Path(QStringLiteral("new")), [this] { MenuItem(kFileMenu, kSaveAsItem)->trigger(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const size_t before = m_boxes.Boxes().size();
+        m_dialogs.Queue(c.answer);
+        c.save();
+        Idle();
+        ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
+        EXPECT_EQ(m_boxes.Boxes().back().text, kNothingToSave);
+        EXPECT_EQ(m_boxes.Boxes().back().caption, "Tekimo");
+        EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_EQ(ReadFile(target), kept);
+        QStringList files = FilesInFolder();
+        files.removeAll(QStringLiteral("tekimo.ini"));
+        EXPECT_EQ(files, QStringList{"keep.gxt"});
+        EXPECT_EQ(Frame()->windowTitle(), kUntitled);
+    }
+}
+
+// A save that fails on the way: the old file is whole, the user is told why with
+// the file's name, and the edit waits, still modified, to be saved once the cause
+// is gone. arrange makes the save fail and gives the target: the open file (saved
+// with Ctrl+S, under a file size limit when sizeLimit is not 0) or a name to save as.
+void OpenSaveTest::ExpectFailedSave(rlim_t sizeLimit, const std::function<QString()>& arrange,
+                                    const std::function<void()>& restore)
+{
+    OpenSample();
+    Edit(0, 0, kTyped);
+    const QString target = arrange();
+    const size_t before = m_boxes.Boxes().size();
+    if (target == m_sample) {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit) {
+            limit.emplace(sizeLimit);
+            ASSERT_TRUE(limit->ok());
+        }
+        Press(Qt::Key_S);
+    } else {
+        m_dialogs.Queue(target);
+        MenuItem(kFileMenu, kSaveAsItem)->trigger();
+        Idle();
+    }
+    const QStringList files = FilesInFolder();
+    if (restore)
+        restore();
+
+    ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
+    const MessageBoxRecord& box = m_boxes.Boxes().back();
+    EXPECT_TRUE(box.text.startsWith(Native(target) + " を保存できません。")) << box.text.toStdString();
+    EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_EQ(ReadFile(m_sample), SampleGxt());
+    EXPECT_FALSE(files.join(' ').contains("sample.gxt.")) << "no temporary file stays";
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Column(0)[0], kTyped);
+
+    Press(Qt::Key_S);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(ReadFile(m_sample), SampleWith(0, 0, kTypedStored));
+    Discard();
+}
+
+TEST_F(OpenSaveTest, AFailedSaveLeavesTheOldFileWholeSaysSoAndStaysModified)
+{
+    {
+        SCOPED_TRACE("disk full");
+        ExpectFailedSave(64, [this] { return m_sample; }, {});
+    }
+    {
+        SCOPED_TRACE("folder is a regular file");
+        const QString plain = WriteFile(QStringLiteral("plain"), "x");
+        ExpectFailedSave(
+            0, [&] { return plain + QStringLiteral("/inner.gxt"); }, [&] { QFile::remove(plain); });
+    }
+}
+
+TEST_F(OpenSaveTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileWhole)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder all the same";
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    ExpectFailedSave(
+        0,
+        [&] {
+            chmod(folder.constData(), 0555);
+            return m_sample;
+        },
+        [&] { chmod(folder.constData(), 0755); });
+}
+
+TEST_F(OpenSaveTest, ClosingAModifiedDocumentAsksFirst)
+{
+    const struct {
+        const char* how;
+        int answer;
+        bool closes;
+        bool saves;
+    } cases[] = {
+        {"close box", IDYES, true, true},
+        {"close box", IDNO, true, false},
+        {"close box", IDCANCEL, false, false},
+        {"exit item", IDYES, true, true},
+        {"exit item", IDCANCEL, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " answered " + std::to_string(c.answer));
+        OpenSample();
+        Edit(0, 0, kTyped);
+        m_boxes.Queue(c.answer);
+        if (std::string(c.how) == "close box")
+            Frame()->close();
+        else
+            MenuItem(kFileMenu, kExitItem)->trigger();
+        Idle();
+
+        ASSERT_FALSE(m_boxes.Boxes().empty());
+        const MessageBoxRecord& box = m_boxes.Boxes().back();
+        EXPECT_EQ(box.text, Native(m_sample) + " への変更を保存しますか?");
+        EXPECT_EQ(box.type & MB_TYPEMASK, MB_YESNOCANCEL);
+        EXPECT_EQ(Frame()->isVisible(), !c.closes);
+        EXPECT_EQ(ReadFile(m_sample), c.saves ? SampleWith(0, 0, kTypedStored) : SampleGxt());
+        if (!c.closes) {
+            EXPECT_TRUE(Doc()->IsModified());
+            EXPECT_EQ(Column(0)[0], kTyped);
+        }
+        Discard();
+    }
+}
+
+TEST_F(OpenSaveTest, OpeningAnotherFileWhileModifiedAsksFirst)
+{
+    const QString other = WriteFile(QStringLiteral("other.gxt"), CanonicalGxt({{"OTHER", {{1, "X"}}}}));
+    const struct {
+        int answer;
+        bool opens;
+        bool saves;
+    } cases[] = {
+        {IDYES, true, true},
+        {IDNO, true, false},
+        {IDCANCEL, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        OpenSample();
+        Edit(0, 0, kTyped);
+        m_dialogs.Queue(other);
+        m_boxes.Queue(c.answer);
+        Press(Qt::Key_O);
+
+        EXPECT_EQ(m_boxes.Boxes().back().text, Native(m_sample) + " への変更を保存しますか?");
+        EXPECT_EQ(ReadFile(m_sample), c.saves ? SampleWith(0, 0, kTypedStored) : SampleGxt());
+        if (c.opens) {
+            EXPECT_EQ(Frame()->windowTitle(), "other.gxt - Tekimo (GTASA)");
+            EXPECT_EQ(TableNames(), QStringList{"OTHER"});
+            EXPECT_EQ(Column(0), QStringList{"X"});
+            EXPECT_FALSE(Doc()->IsModified());
+        } else {
+            EXPECT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+            EXPECT_EQ(Column(0)[0], kTyped);
+            EXPECT_TRUE(Doc()->IsModified());
+        }
+        Discard();
+    }
+}
+
+TEST_F(OpenSaveTest, ABrokenFileLeavesAnEmptyUntitledDocument)
+{
+    const QByteArray sample = SampleGxt();
+    QByteArray badTag = sample;
+    badTag.replace(4, 4, "LBAT");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList boxes;
+    } cases[] = {
+        // Its leading word is the reader's first warning.
+        {"not a GXT file", "This is no GXT file at all.", {"GXT::dwMagic = 73696854", kOpenFailed}},
+        {"bad TABL tag", badTag, {kOpenFailed}},
+        {"cut short", sample.left(sample.size() / 2), {kOpenFailed}},
+        {"empty", QByteArray(), {kOpenFailed}},
+    };
+    OpenSample();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString broken = WriteFile(QStringLiteral("broken.gxt"), c.bytes);
+        m_dialogs.Queue(m_sample);
+        Press(Qt::Key_O);
+        ASSERT_EQ(TableNames(), kSampleNames);
+
+        const size_t before = m_boxes.Boxes().size();
+        m_dialogs.Queue(broken);
+        Press(Qt::Key_O);
+
+        EXPECT_EQ(m_boxes.Texts().mid(qsizetype(before)), c.boxes);
+        EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, MB_ICONERROR);
+        // The table set held before is gone as well; the broken file is not taken
+        // for the document's file.
+        EXPECT_EQ(Frame()->windowTitle(), kUntitled);
+        EXPECT_TRUE(TableNames().isEmpty());
+        EXPECT_TRUE(Column(0).isEmpty());
+        EXPECT_EQ(Doc()->m_pGxt, nullptr);
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_EQ(IniValue(QStringLiteral("Recent File List"), QStringLiteral("File1")), m_sample);
+        EXPECT_EQ(IniValue(QStringLiteral("Recent File List"), QStringLiteral("File2")), QString());
+    }
+}
+
+TEST_F(OpenSaveTest, AnUnexpectedLeadingWordWarnsAndTheFileLoads)
+{
+    QByteArray bytes = SampleGxt();
+    bytes.replace(0, 4, QByteArray("\x0A\x00\x08\x00", 4));
+    const QString path = WriteFile(QStringLiteral("odd.gxt"), bytes);
+    ASSERT_TRUE(Start());
+    m_dialogs.Queue(path);
+    Press(Qt::Key_O);
+
+    EXPECT_EQ(m_boxes.Texts(), QStringList{"GXT::dwMagic = 8000a"});
+    EXPECT_EQ(Frame()->windowTitle(), "odd.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(TableNames(), kSampleNames);
+    EXPECT_FALSE(Column(0).isEmpty());
+}
+
+}  // namespace
