@@ -304,6 +304,26 @@ void GXT_TDAT::Write(ByteFile& file) const {
 
 int GXT::Read(ByteFile& file, const WarningSink& warn) {
     m_failure = {};
+    try {
+        if (ReadAll(file, warn))
+            return 1;
+    } catch (...) {
+        Clear();
+        throw;
+    }
+    Clear();
+    return 0;
+}
+
+// A table set that failed to read holds nothing, so that no size in it promises
+// more than it has.
+void GXT::Clear() {
+    tabl = GXT_TABL();
+    pTkey.clear();
+    pTdat.clear();
+}
+
+int GXT::ReadAll(ByteFile& file, const WarningSink& warn) {
     GxtCursor in(file, m_failure);
     const uint64_t start = in.Position();
     if (!in.Word(dwMagic))

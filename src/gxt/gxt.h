@@ -122,7 +122,8 @@ public:
     std::vector<GXT_TDAT> pTdat;
 
     // Reads a whole file from the current position. Returns non-zero on success;
-    // on failure returns 0 and LastFailure() says why. Every size and offset is
+    // on failure returns 0, leaves no tables (only dwMagic as read) and
+    // LastFailure() says why. Every size and offset is
     // checked against the bytes the file holds before anything is read or
     // allocated, and no two records may share bytes, so memory stays in proportion
     // to the file. FileError passes through.
@@ -149,6 +150,8 @@ public:
     void SetText(size_t t, size_t i, std::string_view text) { pTdat[t].aText.SetAt(i, text); }
 
 private:
+    int ReadAll(ByteFile& file, const WarningSink& warn);
+    void Clear();
     void CheckConsistent() const;
 
     ReadFailure m_failure;

@@ -274,6 +274,8 @@ TEST(GxtRead, DamagedFilesFailCleanly) {
         EXPECT_EQ(gxt.LastFailure().error, c.error) << DescribeReadError(gxt.LastFailure().error);
         EXPECT_EQ(gxt.LastFailure().table, c.table);
         EXPECT_EQ(gxt.LastFailure().offset, c.offset);
+        EXPECT_EQ(gxt.TableCount(), 0u);
+        EXPECT_TRUE(gxt.pTkey.empty() && gxt.pTdat.empty() && gxt.tabl.pEntry.empty());
     }
 }
 
@@ -322,6 +324,7 @@ TEST(GxtRead, ErrorsOfTheByteFilePassThrough) {
         FailingFile file(ExampleBytes(), reads);
         GXT gxt;
         EXPECT_THROW(gxt.Read(file), FileError) << reads;
+        EXPECT_EQ(gxt.TableCount(), 0u);
     }
 }
 
