@@ -1,13 +1,17 @@
 // Read, write and read+write of generated files at 1, 10 and 100 times a real file's
-// size, on disk, against a plain copy of the same bytes through the same byte file.
-// After the run: read+write as a ratio to the copy, and time per MB at each scale.
+// size, on disk, against a plain copy of the same bytes through the same byte file
+// (one read of the whole file, one write of it). After the run: read+write as a ratio
+// to the copy, and time per MB at each scale.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,37 +32,83 @@ struct Sample {
 };
 std::vector<Sample> g_samples;
 
-void ReadInto(GXT& gxt, const std::string& path, benchmark::State& state) {
+void ReadInto(GXT& gxt, const std::string& path) {
     DiskFile file(path, DiskFile::Mode::Read);
-    if (gxt.Read(file) == 0) state.SkipWithError(DescribeReadError(gxt.LastFailure().error));
+    if (gxt.Read(file) == 0) throw std::runtime_error(DescribeReadError(gxt.LastFailure().error));
 }
 
-// Each write goes to a fresh file: truncating one with dirty pages makes ext4 start
-// writeback, which would time the disk rather than the code.
-void FreshOutput(const Sample& s, benchmark::State& state) {
-    state.PauseTiming();
-    ::unlink(s.output.c_str());
-    state.ResumeTiming();
-}
-
-void WriteOut(GXT& gxt, const Sample& s, benchmark::State& state) {
-    FreshOutput(s, state);
+void WriteOut(GXT& gxt, const Sample& s) {
     DiskFile out(s.output, DiskFile::Mode::CreateTruncate);
     gxt.Write(out);
     out.Close();
 }
 
-void Finish(const Sample& s, benchmark::State& state) {
+void ReadWrite(const Sample& s) {
+    GXT gxt;
+    ReadInto(gxt, s.path);
+    WriteOut(gxt, s);
+}
+
+// The floor for read+write: the same bytes in and out through the same byte file,
+// in pieces of the size of its write buffer (1 MiB), as a copying program does.
+void Copy(const Sample& s) {
+    DiskFile in(s.path, DiskFile::Mode::Read);
+    DiskFile out(s.output, DiskFile::Mode::CreateTruncate);
+    std::vector<uint8_t> buffer(1 << 20);
+    for (size_t n; (n = in.Read(buffer.data(), buffer.size())) > 0;) out.Write(buffer.data(), n);
+    out.Close();
+}
+
+// The same copy through one buffer of the whole file's size: one read, one write.
+// A fresh buffer that large costs a page fault per 4 KiB, which the copy above avoids.
+void CopyWhole(const Sample& s) {
+    DiskFile in(s.path, DiskFile::Mode::Read);
+    std::vector<uint8_t> buffer(in.GetLength());
+    in.Read(buffer.data(), buffer.size());
+    DiskFile out(s.output, DiskFile::Mode::CreateTruncate);
+    out.Write(buffer.data(), buffer.size());
+    out.Close();
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+// Each write goes to a fresh file: truncating one with dirty pages makes ext4 start
+// writeback, which would time the disk rather than the code.
+void RemoveOutput(const Sample& s) { ::unlink(s.output.c_str()); }
+
+long MinorFaults() {
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs body once per iteration (setup untimed) and reports bytes per second and the
+// page faults per MB, which show where fresh memory, not code, sets the pace.
+template <class Setup, class Body>
+void Measure(benchmark::State& state, const Sample& s, Setup setup, Body body) {
+    long faults = 0;
+    try {
+        for (auto _ : state) {
+            state.PauseTiming();
+            setup();
+            long before = MinorFaults();
+            state.ResumeTiming();
+            body();
+            faults += MinorFaults() - before;
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size));
+    state.counters["faults/MB"] = static_cast<double>(faults) / state.iterations() / (s.size / 1e6);
 }
 
 void BM_Read(benchmark::State& state, const Sample& s) {
-    for (auto _ : state) {
+    Measure(state, s, [] {}, [&s] {
         GXT gxt;
-        ReadInto(gxt, s.path, state);
+        ReadInto(gxt, s.path);
         benchmark::DoNotOptimize(gxt);
-    }
-    Finish(s, state);
+    });
 }
 
 void BM_ReadMemory(benchmark::State& state, const Sample& s) {
@@ -66,44 +116,47 @@ void BM_ReadMemory(benchmark::State& state, const Sample& s) {
     std::vector<uint8_t> bytes(source.GetLength());
     source.Read(bytes.data(), bytes.size());
     MemoryFile file(std::move(bytes));
-    for (auto _ : state) {
-        file.Seek(0);
+    Measure(state, s, [&file] { file.Seek(0); }, [&file] {
         GXT gxt;
-        if (gxt.Read(file) == 0) state.SkipWithError("read failed");
+        if (gxt.Read(file) == 0) throw std::runtime_error("read failed");
         benchmark::DoNotOptimize(gxt);
-    }
-    Finish(s, state);
+    });
 }
 
 void BM_Write(benchmark::State& state, const Sample& s) {
     GXT gxt;
-    ReadInto(gxt, s.path, state);
-    for (auto _ : state) WriteOut(gxt, s, state);
-    Finish(s, state);
+    ReadInto(gxt, s.path);
+    Measure(state, s, [&s] { RemoveOutput(s); }, [&] { WriteOut(gxt, s); });
 }
 
 void BM_ReadWrite(benchmark::State& state, const Sample& s) {
-    for (auto _ : state) {
-        GXT gxt;
-        ReadInto(gxt, s.path, state);
-        WriteOut(gxt, s, state);
-    }
-    Finish(s, state);
+    Measure(state, s, [&s] { RemoveOutput(s); }, [&s] { ReadWrite(s); });
 }
 
-// The floor for read+write: the same bytes in and out through the same byte file.
 void BM_Copy(benchmark::State& state, const Sample& s) {
+    Measure(state, s, [&s] { RemoveOutput(s); }, [&s] { Copy(s); });
+}
+
+// read+write and both copies, one after the other in every iteration, so that a busy
+// machine slows them alike; the ratios of their sums are the figures to hold to 1.5.
+void BM_Paired(benchmark::State& state, const Sample& s) {
+    using Clock = std::chrono::steady_clock;
+    auto timed = [&s](auto&& run) {
+        RemoveOutput(s);
+        auto start = Clock::now();
+        run(s);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double copy = 0, whole = 0, rw = 0;
     for (auto _ : state) {
-        FreshOutput(s, state);
-        DiskFile in(s.path, DiskFile::Mode::Read);
-        std::vector<uint8_t> buffer(in.GetLength());
-        in.Read(buffer.data(), buffer.size());
-        DiskFile out(s.output, DiskFile::Mode::CreateTruncate);
-        out.Write(buffer.data(), buffer.size());
-        out.Close();
-        benchmark::DoNotOptimize(buffer.data());
+        copy += timed(Copy);
+        whole += timed(CopyWhole);
+        double once = timed(ReadWrite);
+        rw += once;
+        state.SetIterationTime(once);
     }
-    Finish(s, state);
+    state.counters["rw/copy"] = rw / copy;
+    state.counters["rw/copy(whole)"] = rw / whole;
 }
 
 // Shows the medians only, and keeps them (in ms) for the summary.
@@ -120,6 +173,8 @@ public:
                 double ms = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                             benchmark::GetTimeUnitMultiplier(run.time_unit);
                 m_ms[run.run_name.function_name] = ms;
+                for (const auto& [counter, value] : run.counters)
+                    m_counters[run.run_name.function_name + " " + counter] = value.value;
             }
         }
         if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
@@ -130,30 +185,40 @@ public:
         return it == m_ms.end() ? -1 : it->second;
     }
 
+    // A median ratio of the paired runs, or a negative number.
+    double Ratio(int scale, const std::string& counter) const {
+        auto it = m_counters.find("paired/x" + std::to_string(scale) + " " + counter);
+        return it == m_counters.end() ? -1 : it->second;
+    }
+
 private:
     std::map<std::string, double> m_ms;
+    std::map<std::string, double> m_counters;
 };
 
 void PrintSummary(const Reporter& r) {
-    std::printf("\n%-6s %8s %8s %8s %8s %11s %8s %9s %10s %11s\n", "scale", "file MB", "read", "write", "copy",
-                "read+write", "rw/copy", "read", "read(mem)", "read+write");
-    std::printf("%-6s %8s %8s %8s %8s %11s %8s %9s %10s %11s\n", "", "", "ms", "ms", "ms", "ms", "", "ms/MB", "ms/MB",
-                "ms/MB");
+    std::printf("\n%-6s %8s %8s %8s %8s %11s %8s %8s %9s %10s %11s\n", "scale", "file MB", "read", "write", "copy",
+                "read+write", "rw/copy", "rw/copy", "read", "read(mem)", "read+write");
+    std::printf("%-6s %8s %8s %8s %8s %11s %8s %8s %9s %10s %11s\n", "", "", "ms", "ms", "ms", "ms", "", "(whole)",
+                "ms/MB", "ms/MB", "ms/MB");
     const Sample* smallest = nullptr;
     const Sample* largest = nullptr;
     for (const Sample& s : g_samples) {
         double read = r.Ms("read", s.scale), write = r.Ms("write", s.scale), copy = r.Ms("copy", s.scale);
         double rw = r.Ms("read+write", s.scale), memory = r.Ms("read(memory)", s.scale);
-        if (read < 0 || write < 0 || copy < 0 || rw < 0 || memory < 0) continue;  // filtered out
+        double ratio = r.Ratio(s.scale, "rw/copy"), whole = r.Ratio(s.scale, "rw/copy(whole)");
+        if (read < 0 || write < 0 || copy < 0 || rw < 0 || memory < 0 || ratio < 0 || whole < 0) continue;  // filtered
         double mb = s.size / 1e6;
-        std::printf("x%-5d %8.2f %8.2f %8.2f %8.2f %11.2f %8.2f %9.3f %10.3f %11.3f\n", s.scale, mb, read, write, copy,
-                    rw, rw / copy, read / mb, memory / mb, rw / mb);
+        std::printf("x%-5d %8.2f %8.2f %8.2f %8.2f %11.2f %8.2f %8.2f %9.3f %10.3f %11.3f\n", s.scale, mb, read, write,
+                    copy, rw, ratio, whole, read / mb, memory / mb, rw / mb);
         if (!smallest) smallest = &s;
         largest = &s;
     }
     if (!largest) return;
-    double ratio = r.Ms("read+write", largest->scale) / r.Ms("copy", largest->scale);
-    std::printf("\nread+write of the x%d file: %.2f times the plain copy (target at most 1.5: %s)\n", largest->scale,
+    std::printf("\nrw/copy: read+write over the plain copy in 1 MiB pieces, timed in the same iterations;\n"
+                "rw/copy (whole): the same over a copy through one buffer of the file's size.\n");
+    double ratio = r.Ratio(largest->scale, "rw/copy");
+    std::printf("read+write of the x%d file: %.2f times the plain copy (target at most 1.5: %s)\n", largest->scale,
                 ratio, ratio <= 1.5 ? "met" : "MISSED");
     if (smallest != largest) {
         auto perMb = [&r](const char* kind, const Sample* s) { return r.Ms(kind, s->scale) / (s->size / 1e6); };
@@ -199,6 +264,11 @@ int main(int argc, char** argv) {
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
         }
+        benchmark::RegisterBenchmark(("paired/x" + std::to_string(s.scale)).c_str(), BM_Paired, s)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     }
 
     Reporter reporter;
