@@ -1,4 +1,5 @@
 // tekimo-gen: writes a synthetic GXT file (see gxtgen.h).
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
