@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/resources/resource.h"
+#include "framework/cmdui.h"
 #include "framework/document.h"
 #include "framework/filedialog.h"
 #include "framework/framewnd.h"
@@ -100,6 +101,10 @@ CWinApp::CWinApp()
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
     for (unsigned i = 0; i < 16; ++i)
         OnCommand(ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(ID_FILE_MRU_FILE1 + i); });
+    // The first item stands for the placeholder while the list is empty, which stays grayed.
+    OnUpdateCommandUI(ID_FILE_MRU_FILE1, [this](CCmdUI* pCmdUI) {
+        pCmdUI->Enable(m_pRecentFileList && !m_pRecentFileList->Files().isEmpty());
+    });
 }
 
 CWinApp::~CWinApp()
