@@ -60,12 +60,14 @@ public:
         return false;
     }
 
-    // A buffer of at least size bytes, reused from block to block.
+    // Working memory reused from block to block: a buffer of at least size bytes,
+    // and room for the text lengths of one table.
     std::vector<char>& Scratch(size_t size) {
         if (m_scratch.size() < size)
             m_scratch.resize(size);
         return m_scratch;
     }
+    std::vector<uint32_t>& Lengths() { return m_lengths; }
 
 private:
     ByteFile& m_file;
@@ -74,6 +76,7 @@ private:
     uint64_t m_pos;
     uint64_t m_limit;
     std::vector<char> m_scratch;
+    std::vector<uint32_t> m_lengths;
 };
 
 namespace {
@@ -249,7 +252,7 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey) {
         // The key block lies right in front of this block.
         return in.Fail(ReadError::TextOffsetOutside, at - tkey.extra.size() - sizeof(GXT_TKEY_ENTRY) * (count - bad));
     };
-    std::vector<uint32_t> lengths;
+    std::vector<uint32_t>& lengths = in.Lengths();
 
     // Texts stored in entry order (as this program writes them): the text data is
     // read straight into the pool and every text is a slice of it.
@@ -283,7 +286,7 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey) {
                                         packed += uint64_t(length) + 1;
                                         packing = packing && packed <= uint64_t(dwSize) + 1;
                                         if (packing)
-                                            aText.Add({data.data() + offset, length});
+                                            aText.AddCopy(data.data() + offset, length);
                                     });
     if (bad < count)
         return outside(bad);

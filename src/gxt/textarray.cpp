@@ -74,6 +74,18 @@ void TextArray::AddSlice(uint32_t offset, uint32_t length) {
     m_spans.push_back({offset, length});
 }
 
+void TextArray::AddCopy(const char* text, uint32_t length) {
+    const uint64_t offset = m_pool.size();
+    if (offset + length + 1 > m_pool.capacity() || offset + length + 1 > kMaxPool) {
+        Add(std::string_view(text, length));
+        return;
+    }
+    m_pool.resize(offset + length + 1);
+    std::memcpy(m_pool.data() + offset, text, length);
+    m_pool[offset + length] = 0;
+    m_spans.push_back({uint32_t(offset), length});
+}
+
 // Appends text and its zero byte to the pool; text may point into the pool itself.
 uint32_t TextArray::Append(std::string_view text) {
     const uint64_t offset = m_pool.size();

@@ -30,6 +30,9 @@ public:
     // For the reader: appends the text at offset of that data, length bytes long;
     // the byte behind it must be a zero or the end of the data.
     void AddSlice(uint32_t offset, uint32_t length);
+    // For the reader: appends a copy of length bytes at text, which the caller has
+    // measured and which lie outside the pool; Add without the search for a zero.
+    void AddCopy(const char* text, uint32_t length);
 
     // For the writer: hands sink(data, size) the texts in order, each followed by its
     // zero byte, as few runs as possible: texts that lie back to back in the pool go
