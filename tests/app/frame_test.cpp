@@ -1,0 +1,212 @@
+// The main window around the document: the recent-file list in the File menu,
+// files dropped on the window, the About box and commands that are grayed.
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include <functional>
+
+#include "app/aboutdlg.h"
+#include "app/apptest.h"
+#include "app/resources/resource.h"
+#include "doc/mydoc.h"
+#include "frame/mainframe.h"
+#include "framework/messagebox.h"
+#include "framework/whenmodal.h"
+
+namespace {
+
+const QString kFileMenu = QStringLiteral("ファイル(&F)");
+const QString kEditMenu = QStringLiteral("編集(&E)");
+const QString kHelpMenu = QStringLiteral("ヘルプ(&H)");
+const QString kRecentFiles = QStringLiteral("最近使ったファイル");
+const QString kRecentSection = QStringLiteral("Recent File List");
+
+class FrameTest : public AppTest {
+protected:
+    // A small file of its own for each name: one table named after the file.
+    QString MakeFile(const QString& name)
+    {
+        return WriteFile(name + QStringLiteral(".gxt"),
+                         CanonicalGxt({{name.toUpper().toStdString(), {{1, "TEXT"}}}}));
+    }
+
+    void OpenWithCtrlO(const QString& path)
+    {
+        m_dialogs.Queue(path);
+        Activate();
+        QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+        Idle();
+    }
+
+    // The items of the File menu between its two separators, as the menu shows
+    // them once it is opened: text and whether enabled.
+    QList<std::pair<QString, bool>> RecentItems() const
+    {
+        QMenu* menu = Menu(kFileMenu);
+        emit menu->aboutToShow();
+        QList<std::pair<QString, bool>> items;
+        int separators = 0;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                ++separators;
+            else if (separators == 1)
+                items.push_back({action->text(), action->isEnabled()});
+        }
+        return items;
+    }
+
+    // Drags a list of URLs onto the main window and drops it; whether the window took the drag.
+    bool Drop(const QList<QUrl>& urls)
+    {
+        QMimeData mime;
+        mime.setUrls(urls);
+        const QPoint at = Frame()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Frame(), &enter);
+        if (enter.isAccepted()) {
+            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(Frame(), &drop);
+        }
+        Idle();
+        return enter.isAccepted();
+    }
+};
+
+using RecentList = QList<std::pair<QString, bool>>;
+
+TEST_F(FrameTest, RecentFilesShowInTheFileMenuAndTheIni)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentItems(), (RecentList{{kRecentFiles, false}}));
+
+    QStringList paths;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        paths.push_back(MakeFile(QString::fromLatin1(name)));
+    for (const QString& path : paths)
+        OpenWithCtrlO(path);
+
+    const RecentList newestFirst = {{"&1 e.gxt", true}, {"&2 d.gxt", true}, {"&3 c.gxt", true}, {"&4 b.gxt", true}};
+    EXPECT_EQ(RecentItems(), newestFirst);
+    EXPECT_EQ(IniValue(kRecentSection, "File1"), paths[4]);
+    EXPECT_EQ(IniValue(kRecentSection, "File2"), paths[3]);
+    EXPECT_EQ(IniValue(kRecentSection, "File3"), paths[2]);
+    EXPECT_EQ(IniValue(kRecentSection, "File4"), paths[1]);
+    EXPECT_EQ(IniValue(kRecentSection, "File5"), QString());
+
+    // Choosing one opens it and puts it first.
+    MenuItem(kFileMenu, "&3 c.gxt")->trigger();
+    Idle();
+    EXPECT_EQ(Frame()->windowTitle(), "c.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(TableNames(), QStringList{"C"});
+    EXPECT_EQ(RecentItems(), (RecentList{{"&1 c.gxt", true}, {"&2 e.gxt", true}, {"&3 d.gxt", true}, {"&4 b.gxt", true}}));
+
+    // The next start reads the list back.
+    Quit();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentItems(), (RecentList{{"&1 c.gxt", true}, {"&2 e.gxt", true}, {"&3 d.gxt", true}, {"&4 b.gxt", true}}));
+
+    // A listed file that has gone is said to be missing and leaves the list.
+    ASSERT_TRUE(QFile::remove(paths[3]));
+    MenuItem(kFileMenu, "&3 d.gxt")->trigger();
+    Idle();
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(m_boxes.Boxes()[0].text.startsWith(paths[3] + " を開けません。")) << m_boxes.Boxes()[0].text.toStdString();
+    EXPECT_EQ(RecentItems(), (RecentList{{"&1 c.gxt", true}, {"&2 e.gxt", true}, {"&3 b.gxt", true}}));
+    EXPECT_EQ(IniValue(kRecentSection, "File4"), QString());
+}
+
+TEST_F(FrameTest, ADroppedFileIsOpened)
+{
+    const QString a = MakeFile("a");
+    const QString b = MakeFile("b");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Frame()->acceptDrops());
+
+    EXPECT_FALSE(Drop({QUrl("https://example.com/a.gxt")})) << "only local files are taken";
+    EXPECT_EQ(Frame()->windowTitle(), "無題 - Tekimo (GTASA)");
+
+    EXPECT_TRUE(Drop({QUrl::fromLocalFile(a)}));
+    EXPECT_EQ(Frame()->windowTitle(), "a.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(TableNames(), QStringList{"A"});
+    EXPECT_EQ(Column(0), QStringList{"TEXT"});
+    EXPECT_EQ(IniValue(kRecentSection, "File1"), a);
+
+    // A drop replaces the document like any open: a modified one is asked about first.
+    ReplaceAndCommit(EditRow(0), QStringLiteral("CHANGED"));
+    m_boxes.Queue(IDCANCEL);
+    EXPECT_TRUE(Drop({QUrl::fromLocalFile(b)}));
+    EXPECT_EQ(m_boxes.Texts(), QStringList{a + " への変更を保存しますか?"});
+    EXPECT_EQ(Frame()->windowTitle(), "a.gxt - Tekimo (GTASA)");
+    EXPECT_TRUE(Doc()->IsModified());
+
+    m_boxes.Queue(IDNO);
+    EXPECT_TRUE(Drop({QUrl::fromLocalFile(b)}));
+    EXPECT_EQ(Frame()->windowTitle(), "b.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(TableNames(), QStringList{"B"});
+}
+
+TEST_F(FrameTest, TheAboutBoxOpensFromTheHelpMenuAndTheToolbarAndClosesWithEsc)
+{
+    ASSERT_TRUE(Start());
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } ways[] = {
+        {"Help menu", [this] { MenuItem(kHelpMenu, "バージョン情報(&A)...")->trigger(); }},
+        {"toolbar", [this] { QTest::mouseClick(ToolButton(ID_APP_ABOUT), Qt::LeftButton); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        QString caption, version;
+        bool modal = false;
+        WhenModal<CAboutDlg> answer([&](CAboutDlg& dlg) {
+            caption = dlg.windowTitle();
+            if (auto* label = dlg.findChild<QLabel*>(QStringLiteral("versionLabel")))
+                version = label->text();
+            modal = dlg.isModal() && dlg.parentWidget() == Frame();
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+        });
+        way.open();  // returns once the box is closed
+        EXPECT_EQ(caption, "バージョン情報");
+        EXPECT_EQ(version, "Tekimo (GTASA) Ver.1.0.0.2");
+        EXPECT_TRUE(modal) << "over the main window";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(FrameTest, GrayedCommandsAreNotCarriedOutFromTheirShortcuts)
+{
+    ASSERT_TRUE(Start());  // nothing to search in an empty list
+    QAction* find = MenuItem(kEditMenu, "検索(&F)...\tCtrl+F");
+    QAction* findNext = MenuItem(kEditMenu, "次を検索(&N)\tF3");
+    ASSERT_TRUE(find && findNext);
+    emit Menu(kEditMenu)->aboutToShow();
+    EXPECT_FALSE(find->isEnabled());
+    EXPECT_FALSE(findNext->isEnabled());
+
+    const QWidgetList before = QApplication::topLevelWidgets();
+    Activate();
+    QTest::keyClick(Frame(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(Frame(), Qt::Key_F3);
+    Idle();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(before.contains(w) || !w->isVisible()) << "opened: " << w->metaObject()->className();
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+
+    // An enabled command's shortcut, for contrast, is carried out.
+    m_dialogs.Queue(std::nullopt);
+    QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs.Requests().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// Start-up and settings: the command line, and the window placement kept in the
+// INI file beside the program from one run to the next.
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QSettings>
+
+#include <functional>
+#include <optional>
+
+#include "app/apptest.h"
+#include "frame/mainframe.h"
+#include "framework/placement.h"
+#include "view/myview.h"
+
+namespace {
+
+// What the main window showed the first time it was shown.
+class FirstShow : public QObject {
+public:
+    FirstShow() { qApp->installEventFilter(this); }
+    ~FirstShow() override { qApp->removeEventFilter(this); }
+
+    bool seen = false;
+    QString title;
+    int rows = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* frame = qobject_cast<CMainFrame*>(watched);
+        if (frame && event->type() == QEvent::Show && !seen) {
+            seen = true;
+            title = frame->windowTitle();
+            if (auto* view = dynamic_cast<CMyView*>(frame->GetActiveView()))
+                rows = view->model()->rowCount();
+        }
+        return false;
+    }
+};
+
+class StartupTest : public AppTest {
+protected:
+    std::optional<WindowPlacement> StoredPlacement() const
+    {
+        const QString hex = IniValue(QStringLiteral("Settings"), QStringLiteral("Window"));
+        return WindowPlacement::FromBytes(QByteArray::fromHex(hex.toLatin1()));
+    }
+};
+
+TEST_F(StartupTest, TheCommandLineOpensItsFileBeforeTheWindowIsShown)
+{
+    const QString sample = WriteFile(QStringLiteral("sample.gxt"), SampleGxt());
+    const QString broken = WriteFile(QStringLiteral("broken.gxt"), "no GXT");
+    const QString missing = Path(QStringLiteral("missing.gxt"));
+    const struct {
+        const char* what;
+        QStringList args;
+        bool runs;
+        QString title;  // at the first show
+        bool rows;
+        QStringList boxes;
+    } cases[] = {
+        {"no file", {}, true, "無題 - Tekimo (GTASA)", false, {}},
+        {"a file", {sample}, true, "sample.gxt - Tekimo (GTASA)", true, {}},
+        {"an option and a file", {"-x", sample}, true, "sample.gxt - Tekimo (GTASA)", true, {}},
+        // A file that is read and refused leaves an empty document to work on.
+        {"a broken file", {broken}, true, "無題 - Tekimo (GTASA)", false,
+         {"GXT::dwMagic = 47206f6e", "ファイルのオープンに失敗しました。"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = m_boxes.Boxes().size();
+        FirstShow shown;
+        ASSERT_EQ(Start(c.args), c.runs);
+        EXPECT_TRUE(shown.seen);
+        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.rows > 0, c.rows);
+        EXPECT_TRUE(Frame()->isVisible());
+        EXPECT_TRUE(Frame()->acceptDrops());
+        EXPECT_EQ(m_boxes.Texts().mid(qsizetype(before)), c.boxes);
+        Quit();
+    }
+
+    // A file that cannot be opened at all ends the start: no window is ever shown.
+    FirstShow shown;
+    EXPECT_FALSE(Start({missing}));
+    EXPECT_FALSE(shown.seen);
+    ASSERT_FALSE(m_boxes.Boxes().empty());
+    EXPECT_TRUE(m_boxes.Boxes().back().text.startsWith(missing + " を開けません。"))
+        << m_boxes.Boxes().back().text.toStdString();
+}
+
+TEST_F(StartupTest, TheWindowPlacementIsStoredOnCloseAndAppliedAtTheNextStart)
+{
+    const QRect normal(40, 50, 640, 400);
+    const struct {
+        const char* state;
+        std::function<void(QWidget&)> leave;
+        uint32_t showCmd;
+        bool maximizedNext;
+    } cases[] = {
+        {"normal", [](QWidget&) {}, SW_SHOWNORMAL, false},
+        {"maximized", [](QWidget& w) { w.showMaximized(); }, SW_SHOWMAXIMIZED, true},
+        // A minimized window comes back normal.
+        {"minimized", [](QWidget& w) { w.showMinimized(); }, SW_SHOWMINIMIZED, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        QFile::remove(IniPath());
+        ASSERT_TRUE(Start());
+        EXPECT_FALSE(StoredPlacement()) << "written as the window goes, not before";
+        Frame()->setGeometry(normal);
+        c.leave(*Frame());
+        Idle();
+        Quit();
+
+        const std::optional<WindowPlacement> stored = StoredPlacement();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->length, 44u);
+        EXPECT_EQ(stored->showCmd, c.showCmd);
+        EXPECT_EQ(stored->NormalRect(), normal);
+
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Frame()->isMaximized(), c.maximizedNext);
+        EXPECT_FALSE(Frame()->isMinimized());
+        EXPECT_EQ(Frame()->normalGeometry(), normal);
+        if (c.maximizedNext) {
+            Frame()->showNormal();
+            Idle();
+            EXPECT_EQ(Frame()->geometry(), normal) << "restoring gives the rectangle from before";
+        } else {
+            EXPECT_EQ(Frame()->geometry(), normal);
+        }
+        Quit();
+    }
+}
+
+TEST_F(StartupTest, AStartThatFailsKeepsTheStoredPlacement)
+{
+    const QRect normal(40, 50, 640, 400);
+    ASSERT_TRUE(Start());
+    Frame()->setGeometry(normal);
+    Frame()->showMaximized();
+    Idle();
+    Quit();
+    const std::optional<WindowPlacement> stored = StoredPlacement();
+    ASSERT_TRUE(stored);
+
+    // The frame that was made for the missing file goes unseen and stores what it was given.
+    EXPECT_FALSE(Start({Path(QStringLiteral("missing.gxt"))}));
+    Discard();
+    EXPECT_EQ(StoredPlacement(), stored);
+}
+
+}  // namespace
