@@ -123,10 +123,11 @@ public:
 
     // Reads a whole file from the current position. Returns non-zero on success;
     // on failure returns 0, leaves no tables (only dwMagic as read) and
-    // LastFailure() says why. Every size and offset is
-    // checked against the bytes the file holds before anything is read or
-    // allocated, and no two records may share bytes, so memory stays in proportion
-    // to the file. FileError passes through.
+    // LastFailure() says why. Every size and offset is checked against the bytes
+    // the file holds before anything is read or allocated, and no two records may
+    // share bytes, so memory stays in proportion to the file. A leading word other
+    // than kMagicSanAndreas goes to warn and reading goes on. FileError passes
+    // through (leaving no tables either).
     int Read(ByteFile& file, const WarningSink& warn = {});
     // Writes the whole table set in one sequential pass, with every directory
     // offset set to where its record is written: table 0 right behind the

@@ -18,7 +18,7 @@
 class TextArray {
 public:
     void RemoveAll();
-    void Reserve(size_t count, size_t bytes);
+    void Reserve(size_t count, size_t bytes);       // room for count texts of bytes bytes in all
     void Add(std::string_view text);                // appends a copy, up to its first zero byte
     std::string_view GetAt(size_t i) const;         // valid until the array changes
     void SetAt(size_t i, std::string_view text);    // stores a copy, up to its first zero byte
