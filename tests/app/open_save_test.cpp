@@ -441,6 +441,19 @@ TEST_F(OpenSaveTest, ABrokenFileLeavesAnEmptyUntitledDocument)
     }
 }
 
+TEST_F(OpenSaveTest, AFileWithoutTablesOpensWithNothingToList)
+{
+    OpenSample();
+    m_dialogs.Queue(WriteFile(QStringLiteral("none.gxt"), CanonicalGxt({})));
+    Press(Qt::Key_O);
+
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(Frame()->windowTitle(), "none.gxt - Tekimo (GTASA)");
+    EXPECT_TRUE(TableNames().isEmpty());
+    EXPECT_TRUE(Column(0).isEmpty());
+    EXPECT_EQ(View()->m_nTable, 0);
+}
+
 TEST_F(OpenSaveTest, AnUnexpectedLeadingWordWarnsAndTheFileLoads)
 {
     QByteArray bytes = SampleGxt();

@@ -1,0 +1,108 @@
+// CMyDoc on its own, over byte files in memory: what reaches the views after a
+// load, and the paths the running program cannot reach (a read error of the byte
+// file half-way, a store that gets past the check for a table set).
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "app/apptest.h"
+#include "doc/mydoc.h"
+#include "framework/archive.h"
+#include "framework/recordingboxes.h"
+#include "framework/view.h"
+#include "gxt/bytefile.h"
+
+namespace {
+
+// Remembers every update the document sends it.
+class RecordingView : public CView {
+public:
+    void OnUpdate(CView*, long lHint, void*) override
+    {
+        const GXT* gxt = static_cast<CMyDoc*>(m_pDocument)->m_pGxt.get();
+        hints.push_back(lHint);
+        tables.push_back(gxt ? int(gxt->TableCount()) : -1);
+    }
+    std::vector<long> hints;
+    std::vector<int> tables;  // the tables of the set on show at each update; -1: none
+};
+
+// A byte file in memory whose reads fail once they reach a given offset.
+class FailingFile : public MemoryFile {
+public:
+    FailingFile(std::vector<uint8_t> bytes, uint64_t failAt) : MemoryFile(std::move(bytes)), m_failAt(failAt) {}
+    size_t Read(void* buffer, size_t count) override
+    {
+        if (GetPosition() + count > m_failAt)
+            throw FileError(FileError::Op::Read, "broken.gxt", EIO, "read failed");
+        return MemoryFile::Read(buffer, count);
+    }
+
+private:
+    uint64_t m_failAt;
+};
+
+// Two tables: MAIN (one entry) and EXTRA, laid out as the writer does.
+std::vector<uint8_t> TwoTables()
+{
+    const QByteArray bytes = CanonicalGxt({{"MAIN", {{0x1234, "TEXT"}}}, {"EXTRA", {{0x1234, "TEXT"}}}});
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+class MyDocTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_view.AttachDocument(&m_doc); }
+    void TearDown() override { m_view.AttachDocument(nullptr); }
+
+    RecordingBoxes m_boxes;
+    CMyDoc m_doc;
+    RecordingView m_view;
+};
+
+TEST_F(MyDocTest, ALoadShowsTableZeroOfTheNewSet)
+{
+    MemoryFile file(TwoTables());
+    CArchive ar(file, CArchive::load);
+    m_doc.Serialize(ar);
+
+    ASSERT_NE(m_doc.m_pGxt, nullptr);
+    EXPECT_EQ(m_view.hints, std::vector<long>{0});
+    EXPECT_EQ(m_view.tables, std::vector<int>{2});
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(MyDocTest, AReadErrorHalfWayPassesOutAndNoViewIsShownThePartSet)
+{
+    const std::vector<uint8_t> bytes = TwoTables();
+    MemoryFile first(bytes);
+    CArchive load(first, CArchive::load);
+    m_doc.Serialize(load);
+    m_view.hints.clear();
+
+    FailingFile broken(bytes, bytes.size() - 8);
+    CArchive again(broken, CArchive::load);
+    EXPECT_THROW(m_doc.Serialize(again), FileError);
+    // The framework tells the user; the document shows nothing of its own.
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_TRUE(m_view.hints.empty());
+
+    // The framework's reset then drops what was read.
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    EXPECT_EQ(m_doc.m_pGxt, nullptr);
+}
+
+TEST_F(MyDocTest, AStoreWithNoTableSetWritesNothing)
+{
+    MemoryFile file;
+    CArchive ar(file, CArchive::store);
+    EXPECT_THROW(m_doc.Serialize(ar), CUserException);  // told already: no second box
+    EXPECT_TRUE(file.bytes().empty());
+    EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("保存するデータがありません。")});
+}
+
+}  // namespace
