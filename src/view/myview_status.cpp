@@ -1,3 +1,44 @@
 #include "view/myview.h"
 
-void CMyView::RegisterStatusPanes() {}
+#include <QItemSelectionModel>
+
+#include <string>
+
+#include "app/resources/resource.h"
+#include "app/resources/strings.h"
+#include "doc/mydoc.h"
+#include "framework/cmdui.h"
+#include "jp/cp932codec.h"
+
+// The three panes after the message pane, filled afresh at every idle pass: the
+// name of the table on show, the selected row and the subtitle mode. A pane with
+// nothing to show is disabled, which draws it blank.
+void CMyView::RegisterStatusPanes()
+{
+    OnUpdateCommandUI(ID_INDICATOR_NUM, [this](CCmdUI* ui) {
+        const CMyDoc* doc = GetDocument();
+        if (!doc || !doc->m_pGxt || m_nTable < 0 || size_t(m_nTable) >= doc->m_pGxt->TableCount()) {
+            ui->Enable(false);
+            ui->SetText(QString());
+            return;
+        }
+        const std::u16string name = cp932::Decode(doc->m_pGxt->TableName(size_t(m_nTable)));
+        ui->Enable(true);
+        ui->SetText(QString::fromUtf16(name.data(), qsizetype(name.size())));
+    });
+    OnUpdateCommandUI(ID_INDICATOR_KANA, [this](CCmdUI* ui) {
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        if (rows.isEmpty()) {
+            ui->Enable(false);
+            ui->SetText(QString());
+            return;
+        }
+        ui->Enable(true);
+        ui->SetText(QStringLiteral("%1").arg(rows.first().row(), 4));  // "%4ld"
+    });
+    OnUpdateCommandUI(ID_INDICATOR_CAPS, [this](CCmdUI* ui) {
+        ui->Enable(m_bJapanese);
+        // The pane's own sample text is what it shows.
+        ui->SetText(m_bJapanese ? LoadResString(ID_INDICATOR_CAPS) : QString());
+    });
+}
