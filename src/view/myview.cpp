@@ -173,6 +173,13 @@ void CMyView::OnViewJapanese()
         m_pDocument->UpdateAllViews(nullptr, m_nTable, nullptr);
 }
 
+bool CMyView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // The text is the row's label: F2 or a click on a selected row edits it, also
+    // when the key is the cell that was clicked.
+    return QTableView::edit(index.isValid() ? index.siblingAtColumn(0) : index, trigger, event);
+}
+
 void CMyView::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);

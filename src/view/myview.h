@@ -37,6 +37,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void RegisterFindCommands();   // myview_find.cpp
