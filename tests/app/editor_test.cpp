@@ -155,6 +155,34 @@ TEST_F(EditorTest, EnterCommitsTheReverseMappedText)
     }
 }
 
+TEST_F(EditorTest, AnEditEvenOfTheSameTextIsStoredThroughTheMapping)
+{
+    // 0xB5 shows as ｵ with or without the mapping; mapped back it is the file code 0x84.
+    QLineEdit* editor = EditRow(2);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "ｵ");
+    QTest::keyClick(editor, Qt::Key_Return);
+    Idle();
+
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Stored(0, 2), "\x84");
+}
+
+TEST_F(EditorTest, F2EditsTheTextWhereverTheRowWasClicked)
+{
+    // A click on the key selects the row as well; the text is what is edited.
+    const QRect key = View()->visualRect(View()->model()->index(1, 1));
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, key.center());
+    QTest::keyClick(View(), Qt::Key_F2);
+    QLineEdit* editor = View()->findChild<QLineEdit*>(QStringLiteral("labelEdit"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "WASTED");
+    ReplaceAndCommit(editor, QStringLiteral("BUSTED"));
+
+    EXPECT_EQ(Stored(0, 1), "BUSTED");
+    EXPECT_EQ(Column(1)[1], "$FFFFFFFF");
+}
+
 TEST_F(EditorTest, EscapeCancelsTheEdit)
 {
     QLineEdit* editor = EditRow(0);
