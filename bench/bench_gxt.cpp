@@ -1,7 +1,8 @@
 // Read, write and read+write of generated files at 1, 10 and 100 times a real file's
 // size, on disk, against a plain copy of the same bytes through the same byte file
 // (one read of the whole file, one write of it). After the run: read+write as a ratio
-// to the copy, and time per MB at each scale.
+// to the copy, and time per MB at each scale; the largest file also as the writer
+// lays it out, which is what the editor reads back after a save.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr int kScales[] = {1, 10, 100};
 
 struct Sample {
-    int scale;
+    std::string label;   // "x10", or "x100-saved" for the x100 file as the writer lays it out
     std::string path;    // the generated file
     std::string output;  // where writes go
     uint64_t size;
@@ -63,12 +65,12 @@ void Copy(const Sample& s) {
 // A fresh buffer that large costs a page fault per 4 KiB, which the copy above avoids.
 void CopyWhole(const Sample& s) {
     DiskFile in(s.path, DiskFile::Mode::Read);
-    std::vector<uint8_t> buffer(in.GetLength());
-    in.Read(buffer.data(), buffer.size());
+    const size_t size = in.GetLength();
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);  // not zero-filled: a copy would not
+    in.Read(buffer.get(), size);
     DiskFile out(s.output, DiskFile::Mode::CreateTruncate);
-    out.Write(buffer.data(), buffer.size());
+    out.Write(buffer.get(), size);
     out.Close();
-    benchmark::DoNotOptimize(buffer.data());
 }
 
 // Each write goes to a fresh file: truncating one with dirty pages makes ext4 start
@@ -180,14 +182,14 @@ public:
         if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
     // Median time in ms of a benchmark, or a negative number when it did not run.
-    double Ms(const std::string& kind, int scale) const {
-        auto it = m_ms.find(kind + "/x" + std::to_string(scale));
+    double Ms(const std::string& kind, const Sample& s) const {
+        auto it = m_ms.find(kind + "/" + s.label);
         return it == m_ms.end() ? -1 : it->second;
     }
 
     // A median ratio of the paired runs, or a negative number.
-    double Ratio(int scale, const std::string& counter) const {
-        auto it = m_counters.find("paired/x" + std::to_string(scale) + " " + counter);
+    double Ratio(const Sample& s, const std::string& counter) const {
+        auto it = m_counters.find("paired/" + s.label + " " + counter);
         return it == m_counters.end() ? -1 : it->second;
     }
 
@@ -197,35 +199,41 @@ private:
 };
 
 void PrintSummary(const Reporter& r) {
-    std::printf("\n%-6s %8s %8s %8s %8s %11s %8s %8s %9s %10s %11s\n", "scale", "file MB", "read", "write", "copy",
+    std::printf("\n%-11s %8s %8s %8s %8s %11s %8s %8s %9s %10s %11s\n", "file", "MB", "read", "write", "copy",
                 "read+write", "rw/copy", "rw/copy", "read", "read(mem)", "read+write");
-    std::printf("%-6s %8s %8s %8s %8s %11s %8s %8s %9s %10s %11s\n", "", "", "ms", "ms", "ms", "ms", "", "(whole)",
+    std::printf("%-11s %8s %8s %8s %8s %11s %8s %8s %9s %10s %11s\n", "", "", "ms", "ms", "ms", "ms", "", "(whole)",
                 "ms/MB", "ms/MB", "ms/MB");
-    const Sample* smallest = nullptr;
-    const Sample* largest = nullptr;
+    std::vector<const Sample*> shown;
     for (const Sample& s : g_samples) {
-        double read = r.Ms("read", s.scale), write = r.Ms("write", s.scale), copy = r.Ms("copy", s.scale);
-        double rw = r.Ms("read+write", s.scale), memory = r.Ms("read(memory)", s.scale);
-        double ratio = r.Ratio(s.scale, "rw/copy"), whole = r.Ratio(s.scale, "rw/copy(whole)");
+        double read = r.Ms("read", s), write = r.Ms("write", s), copy = r.Ms("copy", s);
+        double rw = r.Ms("read+write", s), memory = r.Ms("read(memory)", s);
+        double ratio = r.Ratio(s, "rw/copy"), whole = r.Ratio(s, "rw/copy(whole)");
         if (read < 0 || write < 0 || copy < 0 || rw < 0 || memory < 0 || ratio < 0 || whole < 0) continue;  // filtered
         double mb = s.size / 1e6;
-        std::printf("x%-5d %8.2f %8.2f %8.2f %8.2f %11.2f %8.2f %8.2f %9.3f %10.3f %11.3f\n", s.scale, mb, read, write,
-                    copy, rw, ratio, whole, read / mb, memory / mb, rw / mb);
-        if (!smallest) smallest = &s;
-        largest = &s;
+        std::printf("%-11s %8.2f %8.2f %8.2f %8.2f %11.2f %8.2f %8.2f %9.3f %10.3f %11.3f\n", s.label.c_str(), mb, read,
+                    write, copy, rw, ratio, whole, read / mb, memory / mb, rw / mb);
+        shown.push_back(&s);
     }
-    if (!largest) return;
     std::printf("\nrw/copy: read+write over the plain copy in 1 MiB pieces, timed in the same iterations;\n"
                 "rw/copy (whole): the same over a copy through one buffer of the file's size.\n");
-    double ratio = r.Ratio(largest->scale, "rw/copy");
-    std::printf("read+write of the x%d file: %.2f times the plain copy (target at most 1.5: %s)\n", largest->scale,
-                ratio, ratio <= 1.5 ? "met" : "MISSED");
-    if (smallest != largest) {
-        auto perMb = [&r](const char* kind, const Sample* s) { return r.Ms(kind, s->scale) / (s->size / 1e6); };
-        std::printf("time per MB, x%d against x%d (1.00 is linear): read %.2f, read(memory) %.2f, read+write %.2f\n",
-                    largest->scale, smallest->scale, perMb("read", largest) / perMb("read", smallest),
-                    perMb("read(memory)", largest) / perMb("read(memory)", smallest),
-                    perMb("read+write", largest) / perMb("read+write", smallest));
+    auto find = [&shown](const char* label) -> const Sample* {
+        for (const Sample* s : shown)
+            if (s->label == label) return s;
+        return nullptr;
+    };
+    if (const Sample* s = find("x100")) {
+        double ratio = r.Ratio(*s, "rw/copy");
+        std::printf("read+write of the x100 file: %.2f times the plain copy (target at most 1.5: %s)\n", ratio,
+                    ratio <= 1.5 ? "met" : "MISSED");
+    }
+    const Sample* small = find("x1");
+    const Sample* large = find("x100");
+    if (small && large) {
+        auto perMb = [&r](const char* kind, const Sample* s) { return r.Ms(kind, *s) / (s->size / 1e6); };
+        std::printf("time per MB, x100 against x1 (1.00 is linear): read %.2f, read(memory) %.2f, read+write %.2f\n",
+                    perMb("read", large) / perMb("read", small),
+                    perMb("read(memory)", large) / perMb("read(memory)", small),
+                    perMb("read+write", large) / perMb("read+write", small));
     }
 }
 
@@ -243,10 +251,22 @@ int main(int argc, char** argv) {
     const fs::path dir = pattern;
     for (int scale : kScales) {
         std::vector<uint8_t> bytes = gxtgen::Generate({.scale = scale});
-        std::string name = "x";
-        name += std::to_string(scale);
-        Sample s{scale, (dir / (name + ".gxt")).string(), (dir / (name + ".out")).string(), bytes.size()};
+        std::string label = "x";
+        label += std::to_string(scale);
+        Sample s{label, (dir / (label + ".gxt")).string(), (dir / (label + ".out")).string(), bytes.size()};
         gxtgen::WriteBytes(s.path, bytes);
+        g_samples.push_back(s);
+    }
+    {
+        // The largest file once more as the editor saves it: texts in entry order, no
+        // padding, the reader's fast path.
+        GXT gxt;
+        MemoryFile in(gxtgen::Generate({.scale = kScales[std::size(kScales) - 1]})), out;
+        if (gxt.Read(in) == 0) return 1;
+        gxt.Write(out);
+        std::string label = g_samples.back().label + "-saved";
+        Sample s{label, (dir / (label + ".gxt")).string(), (dir / (label + ".out")).string(), out.bytes().size()};
+        gxtgen::WriteBytes(s.path, out.bytes());
         g_samples.push_back(s);
     }
 
@@ -258,13 +278,13 @@ int main(int argc, char** argv) {
                           {"copy", BM_Copy}, {"read+write", BM_ReadWrite}};
     for (const Sample& s : g_samples) {
         for (const Kind& k : kinds) {
-            benchmark::RegisterBenchmark((std::string(k.name) + "/x" + std::to_string(s.scale)).c_str(), k.fn, s)
+            benchmark::RegisterBenchmark((std::string(k.name) + "/" + s.label).c_str(), k.fn, s)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
         }
-        benchmark::RegisterBenchmark(("paired/x" + std::to_string(s.scale)).c_str(), BM_Paired, s)
+        benchmark::RegisterBenchmark(("paired/" + s.label).c_str(), BM_Paired, s)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Repetitions(5)

@@ -156,21 +156,21 @@ int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream
 // Removes the temporary file on every way out unless the save went through.
 class TempFile {
 public:
-    explicit TempFile(std::string path) : m_path(std::move(path)) {}
+    TempFile(std::string path, int fd) : m_path(std::move(path)), m_fd(fd) {}
     ~TempFile() {
-        if (m_fd >= 0) ::close(m_fd);
+        ::close(m_fd);
         if (!m_kept) ::unlink(m_path.c_str());
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    std::string& path() { return m_path; }
-    int& fd() { return m_fd; }
+    const std::string& path() const { return m_path; }
+    int fd() const { return m_fd; }
     void Keep() { m_kept = true; }
 
 private:
     std::string m_path;
-    int m_fd = -1;
+    int m_fd;
     bool m_kept = false;
 };
 
@@ -189,8 +189,6 @@ mode_t ModeFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// Writes the table set beside OUT, makes it durable, then renames it over OUT, so that
-// OUT is either the old file or the whole new one.
 // A symbolic link is kept: the file it points at is the one replaced.
 std::string Target(const std::string& path) {
     struct stat st;
@@ -202,6 +200,8 @@ std::string Target(const std::string& path) {
     return target;
 }
 
+// Writes the table set beside OUT, makes it durable, then renames it over OUT, so that
+// OUT is either the old file or the whole new one.
 bool Save(GXT& gxt, const std::string& path, std::ostream& err) {
     const std::string target = Target(path);
     std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
@@ -212,8 +212,7 @@ bool Save(GXT& gxt, const std::string& path, std::ostream& err) {
         Fail(err, path, std::string("cannot write: ") + std::strerror(errno));
         return false;
     }
-    TempFile temp(pattern);
-    temp.fd() = fd;
+    TempFile temp(pattern, fd);
     try {
         if (::fchmod(fd, ModeFor(target)) != 0) throw FileError(FileError::Op::Write, temp.path(), errno, "fchmod");
         DiskFile file(temp.path(), DiskFile::Mode::CreateTruncate);
