@@ -363,6 +363,26 @@ TEST_F(OpenSaveTest, ClosingAModifiedDocumentAsksFirst)
     }
 }
 
+TEST_F(OpenSaveTest, AWindowWhoseSaveFailsOnClosingStaysOpen)
+{
+    OpenSample();
+    Edit(0, 0, kTyped);
+    m_boxes.Queue(IDYES);
+    {
+        FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.ok());
+        Frame()->close();
+    }
+    Idle();
+
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, Native(m_sample) + " への変更を保存しますか?");
+    EXPECT_TRUE(m_boxes.Boxes()[1].text.startsWith(Native(m_sample) + " を保存できません。"));
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(ReadFile(m_sample), SampleGxt());
+}
+
 TEST_F(OpenSaveTest, OpeningAnotherFileWhileModifiedAsksFirst)
 {
     const QString other = WriteFile(QStringLiteral("other.gxt"), CanonicalGxt({{"OTHER", {{1, "X"}}}}));
