@@ -4,11 +4,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 #include <string>
 
 #include "app/apptest.h"
 #include "app/resources/resource.h"
+#include "app/resources/strings.h"
+#include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "view/myview.h"
 
@@ -107,10 +110,28 @@ TEST_F(StatusPanesTest, FollowLoadSelectionTableAndMode)
 TEST_F(StatusPanesTest, ATableSetWithoutTablesNamesNoTable)
 {
     ASSERT_TRUE(Start({WriteFile(QStringLiteral("none.gxt"), CanonicalGxt({}))}));
-    ASSERT_NE(View(), nullptr);
+    ASSERT_NE(Doc()->m_pGxt, nullptr) << "a table set, with no tables in it";
+    EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(Table(), kBlank);
     EXPECT_EQ(Row(), kBlank);
     EXPECT_EQ(Mode(), kJapanese);
+}
+
+// The first pane is the message pane: a button's prompt while the pointer rests on it.
+TEST_F(StatusPanesTest, MessagePaneShowsPromptsAndReadyAtRest)
+{
+    ASSERT_TRUE(Start({WriteFile(QStringLiteral("panes.gxt"), CanonicalGxt(Tables()))}));
+    Activate();
+    QLabel* message = Frame()->Pane(0);
+    EXPECT_EQ(message->text(), QStringLiteral("レディ"));
+    QToolButton* button = ToolButton(ID_VIEW_JAPANESE);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button);
+    Idle();
+    EXPECT_EQ(message->text(), CommandPrompt(ID_VIEW_JAPANESE));
+    QTest::mouseMove(View()->viewport());
+    Idle();
+    EXPECT_EQ(message->text(), QStringLiteral("レディ"));
 }
 
 }  // namespace
