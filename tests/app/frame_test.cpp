@@ -1,8 +1,10 @@
 // The main window around the document: the recent-file list in the File menu,
-// files dropped on the window, the About box and commands that are grayed.
+// files dropped on the window, the About box and a command grayed between two
+// idle passes.
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
 #include "framework/whenmodal.h"
+#include "view/findstate.h"
 
 namespace {
 
@@ -184,29 +187,29 @@ TEST_F(FrameTest, TheAboutBoxOpensFromTheHelpMenuAndTheToolbarAndClosesWithEsc)
     }
 }
 
-TEST_F(FrameTest, GrayedCommandsAreNotCarriedOutFromTheirShortcuts)
+TEST_F(FrameTest, ACommandGrayedSinceTheLastIdlePassIsNotCarriedOutFromItsShortcut)
 {
-    ASSERT_TRUE(Start());  // nothing to search in an empty list
-    QAction* find = MenuItem(kEditMenu, "検索(&F)...\tCtrl+F");
-    QAction* findNext = MenuItem(kEditMenu, "次を検索(&N)\tF3");
-    ASSERT_TRUE(find && findNext);
-    emit Menu(kEditMenu)->aboutToShow();
-    EXPECT_FALSE(find->isEnabled());
-    EXPECT_FALSE(findNext->isEnabled());
-
-    const QWidgetList before = QApplication::topLevelWidgets();
+    const QString path = WriteFile(QStringLiteral("two.gxt"), CanonicalGxt({{"MAIN", {{1, "TEXT"}}}, {"EMPTY", {}}}));
+    ASSERT_TRUE(Start({path}));
     Activate();
-    QTest::keyClick(Frame(), Qt::Key_F, Qt::ControlModifier);
-    QTest::keyClick(Frame(), Qt::Key_F3);
     Idle();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_TRUE(before.contains(w) || !w->isVisible()) << "opened: " << w->metaObject()->className();
-    EXPECT_TRUE(m_boxes.Boxes().empty());
+    ASSERT_TRUE(Action(ID_EDIT_FIND)->isEnabled());
 
-    // An enabled command's shortcut, for contrast, is carried out.
-    m_dialogs.Queue(std::nullopt);
-    QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(m_dialogs.Requests().size(), 1u);
+    // The list empties and no idle pass follows yet: the shortcut still fires, and
+    // the command is asked again before it runs.
+    TableCombo()->setFocus();
+    QTest::keyClick(TableCombo(), Qt::Key_Down);
+    ASSERT_TRUE(Column(0).isEmpty());
+    ASSERT_TRUE(Action(ID_EDIT_FIND)->isEnabled());
+    QTest::keyClick(Frame(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(AfxGetFindState().m_pDialog, nullptr);
+    Idle();
+    EXPECT_FALSE(Action(ID_EDIT_FIND)->isEnabled());
+
+    // With rows again, the same shortcut opens the find dialog.
+    ChooseTable(0);
+    QTest::keyClick(Frame(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_NE(AfxGetFindState().m_pDialog, nullptr);
 }
 
 }  // namespace
