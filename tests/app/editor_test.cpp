@@ -151,7 +151,7 @@ TEST_F(EditorTest, EnterCommitsTheReverseMappedText)
         EXPECT_TRUE(m_boxes.Boxes().empty());
         ChooseTable(1);
         EXPECT_EQ(Column(0), (QStringList{"Go", "ｱｲｯ"}));
-        Doc()->m_pGxt->SetText(1, 1, "\x8E\x8F");
+        Doc()->m_pGxt->SetText(1, 1, "\x8E\x8F");  // the file's text again for the next way
     }
 }
 
