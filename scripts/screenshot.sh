@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the real editor under Xvfb on a file and saves what a user sees:
-#   screenshots/main.png, screenshots/view-menu.png, screenshots/about.png
+#   screenshots/main.png, view-menu.png, about.png and find.png
 # Usage: scripts/screenshot.sh BUILD_DIR FILE
 set -euo pipefail
 build=${1:-build}
@@ -39,5 +39,13 @@ xvfb-run -a -s "-screen 0 1024x720x24" bash -c '
   shot about.png
   xdotool key Escape
   sleep 0.3
+  xdotool mousemove --window "$win" 60 104 click 1
+  sleep 0.3
+  xdotool key --window "$win" ctrl+f
+  sleep 0.8
+  sleep 0.8
+  shot find.png
+  xdotool key Escape
+  sleep 0.3
 '
-echo "screenshots: $out/main.png $out/view-menu.png $out/about.png"
+echo "screenshots: $out/main.png $out/view-menu.png $out/about.png $out/find.png"
