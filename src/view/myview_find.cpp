@@ -108,11 +108,11 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase)
     const int selected = SelectedRow(*this);
     if (!SearchExaminesRows(selected, bSearchDown))
         return false;
-    CWaitCursor wait;
     const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(
         std::u16string_view(reinterpret_cast<const char16_t*>(find.utf16()), size_t(find.size())), bMatchCase);
     if (!matcher)
         return false;  // code page 932 cannot hold it, so no row shows it
+    CWaitCursor wait;
     const CEntryModel& model = *m_pModel;
     const int found = SearchRows(
         count, [&model](int row) { return model.DisplayedBytes(row); }, selected, bSearchDown, *matcher);

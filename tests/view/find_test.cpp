@@ -384,6 +384,11 @@ TEST_F(FindTest, MatchesTheTextsAsShownInEitherMode)
     FindNext(QStringLiteral("ａｂｃ"), false, true);
     EXPECT_EQ(SelectedRow(), 1);
     EXPECT_EQ(NewBoxes(), QStringList{NotFound("ａｂｃ")});
+
+    // A text that code page 932 cannot hold is on no row.
+    FindNext(QStringLiteral("café"), true, false);
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_EQ(NewBoxes(), QStringList{NotFound("café")});
 }
 
 TEST_F(FindTest, TheStateForgetsTheDialogWhenTheProgramEnds)
