@@ -2,6 +2,7 @@
 
 #include <QItemSelectionModel>
 
+#include <optional>
 #include <string_view>
 
 #include "app/resources/resource.h"
@@ -22,6 +23,7 @@ int SelectedRow(const QAbstractItemView& list)
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+// The stored search once more (Find Next, and each Find Next of the dialog once stored).
 void RepeatSearch(CMyView& view)
 {
     const CFindState& state = AfxGetFindState();
