@@ -59,6 +59,7 @@ QAction* CFrameWnd::CommandAction(unsigned id)
     auto* action = new QAction(CommandTooltip(id), this);
     action->setStatusTip(CommandPrompt(id));
     action->setToolTip(CommandTooltip(id));
+    action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
     addAction(action);  // shortcuts work wherever the focus is in the window
     m_actions.emplace(id, action);
@@ -105,13 +106,8 @@ void CFrameWnd::UpdateCmdUI()
 {
     if (m_bDestroyed)
         return;
-    for (auto& [id, action] : m_actions) {
-        if (action->isSeparator())
-            continue;
-        CActionCmdUI ui(id, action);
-        if (!RouteCmdMsg(id, &ui))
-            ui.Enable(false);  // nobody handles it: grayed, as the placeholder of an empty recent list
-    }
+    for (auto& [id, action] : m_actions)
+        UpdateAction(id, action);
     for (auto& [id, pane] : m_panes) {
         CPaneCmdUI ui(id, pane);
         if (!RouteCmdMsg(id, &ui))
@@ -155,17 +151,16 @@ void CFrameWnd::BuildMenu()
 
 void CFrameWnd::UpdateMenu(QMenu* menu)
 {
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator())
-            continue;
-        for (auto& [id, a] : m_actions)
-            if (a == action) {
-                CActionCmdUI ui(id, action);
-                if (!RouteCmdMsg(id, &ui))
-                    ui.Enable(false);
-                break;
-            }
-    }
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            UpdateAction(action->data().toUInt(), action);
+}
+
+void CFrameWnd::UpdateAction(unsigned id, QAction* action)
+{
+    CActionCmdUI ui(id, action);
+    if (!RouteCmdMsg(id, &ui))
+        ui.Enable(false);  // nobody handles it: grayed
 }
 
 void CFrameWnd::RebuildRecentFileMenu()
@@ -175,11 +170,7 @@ void CFrameWnd::RebuildRecentFileMenu()
         return;
     for (QAction* action : m_recentActions) {
         m_pFileMenu->removeAction(action);
-        for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
-            if (it->second == action) {
-                m_actions.erase(it);
-                break;
-            }
+        m_actions.erase(action->data().toUInt());
         action->deleteLater();
     }
     m_recentActions.clear();

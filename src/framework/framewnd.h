@@ -70,6 +70,7 @@ protected:
 private:
     void BuildMenu();
     void UpdateMenu(QMenu* menu);
+    void UpdateAction(unsigned id, QAction* action);
 
     CView* m_pActiveView = nullptr;
     std::map<unsigned, QAction*> m_actions;
