@@ -1,7 +1,7 @@
 #include "view/entrymodel.h"
 
 #include "app/resources/strings.h"
-#include "jp/cp932codec.h"
+#include "view/displaytext.h"
 
 CEntryModel::CEntryModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -20,8 +20,7 @@ void CEntryModel::Clear()
 
 QString CEntryModel::DisplayedText(int row) const
 {
-    const std::u16string text = cp932::Decode(DisplayedBytes(row));
-    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+    return FromCp932(DisplayedBytes(row));
 }
 
 QString CEntryModel::FormatKey(uint32_t key)
@@ -71,8 +70,7 @@ bool CEntryModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (!index.isValid() || index.column() != 0 || role != Qt::EditRole)
         return false;
     const QString text = value.toString();
-    const cp932::EncodeResult typed =
-        cp932::Encode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+    const cp932::EncodeResult typed = ToCp932(text);
     if (!typed.ok) {
         if (m_refuse)
             m_refuse(typed.badChar);

@@ -16,8 +16,8 @@
 #include "framework/cmdui.h"
 #include "framework/messagebox.h"
 #include "framework/winapp.h"
-#include "jp/cp932codec.h"
 #include "jp/subtitle.h"
+#include "view/displaytext.h"
 
 namespace {
 
@@ -39,12 +39,6 @@ public:
         return editor;
     }
 };
-
-QString DecodeName(const std::string& bytes)
-{
-    const std::u16string text = cp932::Decode(bytes);
-    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
-}
 
 }  // namespace
 
@@ -95,6 +89,12 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
 
 CMyView::~CMyView() = default;
 
+int CMyView::GetSelectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
 CMyDoc* CMyView::GetDocument() const
 {
     return static_cast<CMyDoc*>(m_pDocument);
@@ -120,7 +120,7 @@ void CMyView::OnInitialUpdate()
     QStringList names;
     names.reserve(qsizetype(gxt.TableCount()));
     for (size_t t = 0; t < gxt.TableCount(); ++t)
-        names.push_back(DecodeName(gxt.TableName(t)));
+        names.push_back(FromCp932(gxt.TableName(t)));
     combo->addItems(names);
     combo->setCurrentIndex(names.isEmpty() ? -1 : 0);
 }
@@ -178,6 +178,14 @@ bool CMyView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     // The text is the row's label: F2 or a click on a selected row edits it, also
     // when the key is the cell that was clicked.
     return QTableView::edit(index.isValid() ? index.siblingAtColumn(0) : index, trigger, event);
+}
+
+QModelIndex CMyView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const int rows = m_pModel->rowCount();
+    if (rows > 0 && (cursorAction == MoveHome || cursorAction == MoveEnd))
+        return m_pModel->index(cursorAction == MoveHome ? 0 : rows - 1, 0);
+    return QTableView::moveCursor(cursorAction, modifiers);
 }
 
 void CMyView::resizeEvent(QResizeEvent* e)

@@ -22,6 +22,8 @@ public:
 
     CMyDoc* GetDocument() const;
     CEntryModel* Model() const { return m_pModel; }
+    // The one selected row (the list allows no more), or -1.
+    int GetSelectedRow() const;
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, long lHint, void* pHint) override;
@@ -37,6 +39,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // Home and End go to the first and last row, as in a list.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:

@@ -10,18 +10,12 @@
 #include "framework/cmdui.h"
 #include "framework/finddialog.h"
 #include "framework/messagebox.h"
+#include "view/displaytext.h"
 #include "view/findstate.h"
 #include "view/textsearch.h"
 #include "view/waitcursor.h"
 
 namespace {
-
-// The list allows one selected row at most; -1 when there is none.
-int SelectedRow(const QAbstractItemView& list)
-{
-    const QModelIndexList rows = list.selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
 
 // The stored search once more (Find Next, and each Find Next of the dialog once stored).
 void RepeatSearch(CMyView& view)
@@ -107,11 +101,11 @@ void CMyView::ReportNotFound(const QString& find)
 bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase)
 {
     const int count = m_pModel->rowCount();
-    const int selected = SelectedRow(*this);
+    const int selected = GetSelectedRow();
     if (!SearchExaminesRows(selected, bSearchDown))
         return false;
     const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(
-        std::u16string_view(reinterpret_cast<const char16_t*>(find.utf16()), size_t(find.size())), bMatchCase);
+        Utf16Of(find), bMatchCase);
     if (!matcher)
         return false;  // code page 932 cannot hold it, so no row shows it
     CWaitCursor wait;

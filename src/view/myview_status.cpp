@@ -8,7 +8,7 @@
 #include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "framework/cmdui.h"
-#include "jp/cp932codec.h"
+#include "view/displaytext.h"
 
 // The three panes after the message pane, filled afresh at every idle pass: the
 // name of the table on show, the selected row and the subtitle mode. A pane with
@@ -22,19 +22,18 @@ void CMyView::RegisterStatusPanes()
             ui->SetText(QString());
             return;
         }
-        const std::u16string name = cp932::Decode(doc->m_pGxt->TableName(size_t(m_nTable)));
         ui->Enable(true);
-        ui->SetText(QString::fromUtf16(name.data(), qsizetype(name.size())));
+        ui->SetText(FromCp932(doc->m_pGxt->TableName(size_t(m_nTable))));
     });
     OnUpdateCommandUI(ID_INDICATOR_KANA, [this](CCmdUI* ui) {
-        const QModelIndexList rows = selectionModel()->selectedRows();
-        if (rows.isEmpty()) {
+        const int row = GetSelectedRow();
+        if (row < 0) {
             ui->Enable(false);
             ui->SetText(QString());
             return;
         }
         ui->Enable(true);
-        ui->SetText(QStringLiteral("%1").arg(rows.first().row(), 4));  // "%4ld"
+        ui->SetText(QStringLiteral("%1").arg(row, 4));  // "%4ld"
     });
     OnUpdateCommandUI(ID_INDICATOR_CAPS, [this](CCmdUI* ui) {
         ui->Enable(m_bJapanese);

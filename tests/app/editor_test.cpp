@@ -183,6 +183,15 @@ TEST_F(EditorTest, F2EditsTheTextWhereverTheRowWasClicked)
     EXPECT_EQ(Column(1)[1], "$FFFFFFFF");
 }
 
+TEST_F(EditorTest, HomeAndEndGoToTheFirstAndLastRow)
+{
+    ClickRow(1);
+    QTest::keyClick(View(), Qt::Key_End);
+    EXPECT_EQ(View()->GetSelectedRow(), 2);
+    QTest::keyClick(View(), Qt::Key_Home);
+    EXPECT_EQ(View()->GetSelectedRow(), 0);
+}
+
 TEST_F(EditorTest, EscapeCancelsTheEdit)
 {
     QLineEdit* editor = EditRow(0);
