@@ -141,10 +141,18 @@ void CMyView::OnUpdate(CView*, long lHint, void*)
     const GXT& gxt = *doc->m_pGxt;
     const size_t table = size_t(lHint);
     const size_t count = gxt.EntryCount(table);
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i)
+        bytes += gxt.Text(table, i).size();
     TextArray texts;
+    texts.Reserve(count, bytes);
     std::vector<uint32_t> keys(count);
     std::string copy;
     for (size_t i = 0; i < count; ++i) {
+        // Texts stored out of entry order are scattered: fetch a few ahead.
+        constexpr size_t kAhead = 16;
+        if (i + kAhead < count)
+            __builtin_prefetch(gxt.Text(table, i + kAhead).data());
         copy.assign(gxt.Text(table, i));
         if (m_bJapanese)
             GxtToJapanese(copy.data());
