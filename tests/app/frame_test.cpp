@@ -148,7 +148,7 @@ TEST_F(FrameTest, ADroppedFileIsOpened)
     ReplaceAndCommit(EditRow(0), QStringLiteral("CHANGED"));
     m_boxes.Queue(IDCANCEL);
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(b)}));
-    EXPECT_EQ(m_boxes.Texts(), QStringList{a + " への変更を保存しますか?"});
+    EXPECT_EQ(m_boxes.Texts(), QStringList{a + " への変更を保存しますか？"});
     EXPECT_EQ(Frame()->windowTitle(), "a.gxt - Tekimo (GTASA)");
     EXPECT_TRUE(Doc()->IsModified());
 

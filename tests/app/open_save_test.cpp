@@ -351,7 +351,7 @@ TEST_F(OpenSaveTest, ClosingAModifiedDocumentAsksFirst)
 
         ASSERT_FALSE(m_boxes.Boxes().empty());
         const MessageBoxRecord& box = m_boxes.Boxes().back();
-        EXPECT_EQ(box.text, Native(m_sample) + " への変更を保存しますか?");
+        EXPECT_EQ(box.text, Native(m_sample) + " への変更を保存しますか？");
         EXPECT_EQ(box.type & MB_TYPEMASK, MB_YESNOCANCEL);
         EXPECT_EQ(Frame()->isVisible(), !c.closes);
         EXPECT_EQ(ReadFile(m_sample), c.saves ? SampleWith(0, 0, kTypedStored) : SampleGxt());
@@ -376,7 +376,7 @@ TEST_F(OpenSaveTest, AWindowWhoseSaveFailsOnClosingStaysOpen)
     Idle();
 
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, Native(m_sample) + " への変更を保存しますか?");
+    EXPECT_EQ(m_boxes.Boxes()[0].text, Native(m_sample) + " への変更を保存しますか？");
     EXPECT_TRUE(m_boxes.Boxes()[1].text.startsWith(Native(m_sample) + " を保存できません。"));
     EXPECT_TRUE(Frame()->isVisible());
     EXPECT_TRUE(Doc()->IsModified());
@@ -403,7 +403,7 @@ TEST_F(OpenSaveTest, OpeningAnotherFileWhileModifiedAsksFirst)
         m_boxes.Queue(c.answer);
         Press(Qt::Key_O);
 
-        EXPECT_EQ(m_boxes.Boxes().back().text, Native(m_sample) + " への変更を保存しますか?");
+        EXPECT_EQ(m_boxes.Boxes().back().text, Native(m_sample) + " への変更を保存しますか？");
         EXPECT_EQ(ReadFile(m_sample), c.saves ? SampleWith(0, 0, kTypedStored) : SampleGxt());
         if (c.opens) {
             EXPECT_EQ(Frame()->windowTitle(), "other.gxt - Tekimo (GTASA)");

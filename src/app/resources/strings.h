@@ -44,7 +44,7 @@ QString CannotOpen(const QString& file, const QString& reason = {});   // "%1 �
 QString CannotSave(const QString& file, const QString& reason = {});   // "%1 を保存できません。"
 inline QString AskToSave(const QString& file)
 {
-    return QStringLiteral("%1 への変更を保存しますか?").arg(file);
+    return QStringLiteral("%1 への変更を保存しますか？").arg(file);
 }
 // Why a file could not be read or written, for the line under CannotOpen / CannotSave.
 enum class FileProblem { NotFound, IsFolder, AccessDenied, DiskFull, ReadFailed, WriteFailed, Other };
