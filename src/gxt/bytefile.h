@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gxt/filebuffer.h"
+
 // An error of the byte file itself (open, read, write, seek). The table set never
 // catches these: they pass out to whoever handed it the file. what() gives the
 // failed operation and the reason; the path is kept apart so that the caller can
@@ -96,7 +98,7 @@ private:
     uint64_t m_pos = 0;            // the position the caller sees
     std::vector<uint8_t> m_buffer; // write buffer, allocated on the first write
     size_t m_used = 0;             // bytes waiting in m_buffer
-    std::vector<uint8_t> m_readBuffer;
+    std::vector<uint8_t, FileBufferAllocator<uint8_t>> m_readBuffer;
     size_t m_readPos = 0;          // next unread byte in m_readBuffer
     size_t m_readLen = 0;          // valid bytes in m_readBuffer
 };

@@ -5,7 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The table set holds the file's words as they lie in memory after one read per block.
 static_assert(std::endian::native == std::endian::little, "the GXT layout is little-endian");
@@ -60,14 +65,14 @@ public:
         return false;
     }
 
-    // Working memory reused from block to block: a buffer of at least size bytes,
-    // and room for the text lengths of one table.
-    std::vector<char>& Scratch(size_t size) {
-        if (m_scratch.size() < size)
+    // A buffer of at least size bytes, reused from block to block.
+    char* Scratch(size_t size) {
+        if (m_scratch.size() < size) {
+            m_scratch.clear();
             m_scratch.resize(size);
-        return m_scratch;
+        }
+        return m_scratch.data();
     }
-    std::vector<uint32_t>& Lengths() { return m_lengths; }
 
 private:
     ByteFile& m_file;
@@ -75,43 +80,111 @@ private:
     const uint64_t m_length;
     uint64_t m_pos;
     uint64_t m_limit;
-    std::vector<char> m_scratch;
-    std::vector<uint32_t> m_lengths;
+    std::vector<char, FileBufferAllocator<char>> m_scratch;
+};
+
+// Collects the writer's many small pieces (words, small blocks and tables, edited
+// texts) into large writes; pieces at least as large as the buffer go straight out.
+class WriteGather {
+public:
+    explicit WriteGather(ByteFile& file) : m_file(file) {}
+
+    void Put(const void* data, size_t size) {
+        if (size > kSize - m_used) {
+            Flush();
+            if (size >= kSize) {
+                m_file.Write(data, size);
+                return;
+            }
+        }
+        if (size == 0)
+            return;
+        if (!m_buffer)
+            m_buffer.reset(new char[kSize]);  // not zero-filled: only what is put in goes out
+        std::memcpy(m_buffer.get() + m_used, data, size);
+        m_used += size;
+    }
+    void Words(uint32_t first, uint32_t second) {
+        const uint32_t words[2] = {first, second};
+        Put(words, sizeof words);
+    }
+    void Flush() {
+        if (m_used)
+            m_file.Write(m_buffer.get(), m_used);
+        m_used = 0;
+    }
+
+private:
+    static constexpr size_t kSize = 1 << 20;
+    ByteFile& m_file;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_used = 0;
 };
 
 namespace {
 
 constexpr char kMainName[8] = {'M', 'A', 'I', 'N', 0, 0, 0, 0};
 
-void WriteWord(ByteFile& file, uint32_t word) {
-    file.Write(&word, sizeof word);
-}
-
-void WriteWords(ByteFile& file, uint32_t first, uint32_t second) {
-    const uint32_t words[2] = {first, second};
-    file.Write(words, sizeof words);
-}
-
-void WriteBytes(ByteFile& file, const void* data, size_t size) {
-    if (size)
-        file.Write(data, size);
-}
-
 [[noreturn]] void ThrowTooLarge(const char* what) {
     throw FileError(FileError::Op::Write, "", EFBIG, what);
 }
 
+// Finds zero bytes in data[0, size], where data[size] is a zero, 64 bytes at a time:
+// one mask per block, kept for the next call, so texts that follow one another cost
+// a few instructions each instead of a search of their own.
+class ZeroFinder {
+public:
+    ZeroFinder(const char* data, size_t size) : m_data(data), m_size(size) {}
+
+    // The first zero at or after pos (pos <= size).
+    size_t Next(size_t pos) {
+        for (;;) {
+            const size_t block = pos & ~size_t(63);
+            if (block != m_block)
+                Load(block);
+            if (const uint64_t rest = m_mask >> (pos & 63))
+                return pos + size_t(std::countr_zero(rest));
+            pos = block + 64;
+        }
+    }
+
+private:
+    void Load(size_t block) {
+        m_block = block;
+        m_mask = 0;
+        const char* p = m_data + block;
+        if (block + 64 <= m_size + 1) {
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            for (int k = 0; k < 4; ++k) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+                m_mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)))) << (16 * k);
+            }
+            return;
+#endif
+        }
+        const size_t n = std::min<size_t>(64, m_size + 1 - block);
+        for (size_t k = 0; k < n; ++k)
+            m_mask |= uint64_t(p[k] == 0) << k;
+    }
+
+    const char* m_data;
+    size_t m_size;
+    size_t m_block = SIZE_MAX;
+    uint64_t m_mask = 0;
+};
+
 // Finds where each text ends: at the first zero byte from its offset, or at the end
-// of the data, and hands each text to onText(offset, length) as it goes. Offsets
-// usually ascend, so each search starts where the last one stopped, and entries that
-// point again into the text just measured reuse its end. Entries that keep pointing
-// back into long texts would make that quadratic, so past a budget of scanned bytes
-// the lengths come from one sweep in offset order instead, and onText hears no more.
-// Returns the index of the first offset outside the data, or count when all are in.
+// of the data (data[size] must be a zero), and fills slices in entry order. Entries
+// that point again into the text just measured reuse its end. Entries that keep
+// pointing back into long texts would make that quadratic, so past a budget of
+// scanned bytes the lengths come from one sweep in offset order instead, and onText
+// hears no more. onText(i) hears of each slice as it is filled. Returns the index of
+// the first offset outside the data, or count when all are in.
 template <class OnText>
 size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries, size_t count,
-                    std::vector<uint32_t>& lengths, OnText&& onText) {
-    lengths.resize(count);
+                    TextArray::Slice* slices, OnText&& onText) {
+    ZeroFinder zeros(data, size);
     const uint64_t budget = 2 * uint64_t(size) + 4096;
     uint64_t scanned = 0;
     size_t knownStart = 1, knownZero = 0;  // no zero in [knownStart, knownZero); none known yet
@@ -126,13 +199,12 @@ size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries
         if (i + kAhead < count && entries[i + kAhead].dwOffset < size)
             __builtin_prefetch(data + entries[i + kAhead].dwOffset);
         if (offset < knownStart || offset > knownZero) {
-            const void* zero = std::memchr(data + offset, 0, size - offset);
             knownStart = offset;
-            knownZero = zero ? size_t(static_cast<const char*>(zero) - data) : size;
+            knownZero = zeros.Next(offset);
             scanned += knownZero - offset + 1;
         }
-        lengths[i] = uint32_t(knownZero - offset);
-        onText(offset, lengths[i]);
+        slices[i] = {uint32_t(offset), uint32_t(knownZero - offset)};
+        onText(i);
     }
     if (i == count)
         return count;
@@ -151,11 +223,10 @@ size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries
     for (uint32_t j : order) {
         const size_t offset = entries[j].dwOffset;
         if (!known || offset > zeroAt) {
-            const void* zero = std::memchr(data + offset, 0, size - offset);
-            zeroAt = zero ? size_t(static_cast<const char*>(zero) - data) : size;
+            zeroAt = zeros.Next(offset);
             known = true;
         }
-        lengths[j] = uint32_t(zeroAt - offset);
+        slices[j] = {uint32_t(offset), uint32_t(zeroAt - offset)};
     }
     return count;
 }
@@ -203,9 +274,15 @@ int GXT_TABL::Read(GxtCursor& in) {
 }
 
 void GXT_TABL::Write(ByteFile& file) const {
-    WriteWords(file, dwTag, dwSize);
-    WriteBytes(file, pEntry.data(), pEntry.size() * sizeof(GXT_TABL_ENTRY));
-    WriteBytes(file, extra.data(), extra.size());
+    WriteGather out(file);
+    Write(out);
+    out.Flush();
+}
+
+void GXT_TABL::Write(WriteGather& out) const {
+    out.Words(dwTag, dwSize);
+    out.Put(pEntry.data(), pEntry.size() * sizeof(GXT_TABL_ENTRY));
+    out.Put(extra.data(), extra.size());
 }
 
 // GXT_TKEY
@@ -228,11 +305,17 @@ int GXT_TKEY::Read(GxtCursor& in, const char (&tableName)[8]) {
 }
 
 void GXT_TKEY::Write(ByteFile& file, bool withName) const {
+    WriteGather out(file);
+    Write(out, withName);
+    out.Flush();
+}
+
+void GXT_TKEY::Write(WriteGather& out, bool withName) const {
     if (withName)
-        file.Write(szName, sizeof szName);
-    WriteWords(file, dwTag, dwSize);
-    WriteBytes(file, pEntry.data(), pEntry.size() * sizeof(GXT_TKEY_ENTRY));
-    WriteBytes(file, extra.data(), extra.size());
+        out.Put(szName, sizeof szName);
+    out.Words(dwTag, dwSize);
+    out.Put(pEntry.data(), pEntry.size() * sizeof(GXT_TKEY_ENTRY));
+    out.Put(extra.data(), extra.size());
 }
 
 // GXT_TDAT
@@ -252,55 +335,69 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey) {
         // The key block lies right in front of this block.
         return in.Fail(ReadError::TextOffsetOutside, at - tkey.extra.size() - sizeof(GXT_TKEY_ENTRY) * (count - bad));
     };
-    std::vector<uint32_t>& lengths = in.Lengths();
 
     // Texts stored in entry order (as this program writes them): the text data is
     // read straight into the pool and every text is a slice of it.
-    if (count > 0 && OffsetsAscend(entries)) {
+    if (OffsetsAscend(entries)) {
         char* data = aText.AssignData(dwSize, count);
         if (!in.Bytes(data, dwSize))
             return 0;
-        const size_t bad = MeasureTexts(data, dwSize, entries.data(), count, lengths, [](size_t, uint32_t) {});
-        if (bad < count)
+        const size_t bad = MeasureTexts(data, dwSize, entries.data(), count, aText.AddSlices(count), [](size_t) {});
+        if (bad < count) {
+            aText.RemoveAll();
             return outside(bad);
-        for (size_t i = 0; i < count; ++i)
-            aText.AddSlice(entries[i].dwOffset, lengths[i]);
+        }
+        aText.CheckSlices();
         return 1;
     }
 
-    // Any other order: the texts are copied out in entry order while they are
-    // measured, so that the writer later sends each table out in one piece. Texts
-    // that share bytes would take more room copied than the data does; then the data
-    // itself becomes the pool after all.
-    std::vector<char>& data = in.Scratch(dwSize);
-    if (!in.Bytes(data.data(), dwSize))
+    // Any other order: the data goes to a buffer reused from table to table, and each
+    // text is copied out in entry order as soon as it is measured, while its bytes are
+    // in the cache, so that the writer later sends the table out in one piece. Texts
+    // that share bytes would take more room copied than the data does; then the pool
+    // becomes a copy of the data after all.
+    char* data = in.Scratch(size_t(dwSize) + 1);
+    if (!in.Bytes(data, dwSize))
         return 0;
-    aText.RemoveAll();
-    aText.Reserve(count, dwSize);
-    uint64_t packed = 0;
-    bool packing = true;
-    size_t measured = 0;
-    const size_t bad = MeasureTexts(data.data(), dwSize, entries.data(), count, lengths,
-                                    [&](size_t offset, uint32_t length) {
-                                        ++measured;
-                                        packed += uint64_t(length) + 1;
-                                        packing = packing && packed <= uint64_t(dwSize) + 1;
-                                        if (packing)
-                                            aText.AddCopy(data.data() + offset, length);
-                                    });
-    if (bad < count)
+    data[dwSize] = 0;  // closes a last text that the data leaves open
+    char* pool = aText.AssignData(dwSize, count);
+    TextArray::Slice* slices = aText.AddSlices(count);
+    const size_t room = size_t(dwSize) + 1;
+    size_t packed = 0, copied = 0;
+    const size_t bad = MeasureTexts(data, dwSize, entries.data(), count, slices, [&](size_t i) {
+        TextArray::Slice& s = slices[i];
+        if (copied != i || s.length >= room - packed)
+            return;
+        std::memcpy(pool + packed, data + s.offset, s.length);
+        pool[packed + s.length] = 0;
+        s.offset = uint32_t(packed);
+        packed += size_t(s.length) + 1;
+        ++copied;
+    });
+    if (bad < count) {
+        aText.RemoveAll();
         return outside(bad);
-    if (packing && measured == count)
-        return 1;
-    std::memcpy(aText.AssignData(dwSize, count), data.data(), dwSize);
-    for (size_t i = 0; i < count; ++i)
-        aText.AddSlice(entries[i].dwOffset, lengths[i]);
+    }
+    if (copied == count) {
+        aText.Truncate(packed);
+    } else {
+        for (size_t i = 0; i < copied; ++i)
+            slices[i].offset = entries[i].dwOffset;  // the sweep may have left them alone
+        aText.AdoptData(data, dwSize);
+    }
+    aText.CheckSlices();
     return 1;
 }
 
 void GXT_TDAT::Write(ByteFile& file) const {
-    WriteWords(file, dwTag, dwSize);
-    aText.ForEachRun([&file](const char* data, size_t size) { file.Write(data, size); });
+    WriteGather out(file);
+    Write(out);
+    out.Flush();
+}
+
+void GXT_TDAT::Write(WriteGather& out) const {
+    out.Words(dwTag, dwSize);
+    aText.ForEachRun([&out](const char* data, size_t size) { out.Put(data, size); });
 }
 
 // GXT
@@ -395,7 +492,7 @@ void GXT::UpdateTextOffsets() {
         uint64_t sum = 0;
         for (size_t i = 0; i < count; ++i) {
             entries[i].dwOffset = uint32_t(sum);
-            sum += texts.GetAt(i).size() + 1;
+            sum += uint64_t(texts.LengthAt(i)) + 1;
         }
         if (sum > UINT32_MAX)
             ThrowTooLarge("the texts of one table exceed 4 GiB");
@@ -424,12 +521,14 @@ void GXT::Write(ByteFile& file) {
     for (size_t t = 0; t < n; ++t)
         tabl.pEntry[t].dwOffset = offsets[t];
 
-    WriteWord(file, dwMagic);
-    tabl.Write(file);
+    WriteGather out(file);
+    out.Put(&dwMagic, sizeof dwMagic);
+    tabl.Write(out);
     for (size_t t = 0; t < n; ++t) {
-        pTkey[t].Write(file, !IsMainName(tabl.pEntry[t].szName));
-        pTdat[t].Write(file);
+        pTkey[t].Write(out, !IsMainName(tabl.pEntry[t].szName));
+        pTdat[t].Write(out);
     }
+    out.Flush();
 }
 
 std::string GXT::TableName(size_t t) const {

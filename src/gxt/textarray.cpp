@@ -1,6 +1,7 @@
 #include "gxt/textarray.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -38,9 +39,8 @@ void TextArray::Add(std::string_view text) {
     m_spans.push_back({offset, uint32_t(text.size())});
 }
 
-std::string_view TextArray::GetAt(size_t i) const {
-    const Span& s = m_spans.at(i);
-    return {m_pool.data() + s.offset, s.length};
+void TextArray::OutOfRange() {
+    throw std::out_of_range("TextArray: no text at that index");
 }
 
 void TextArray::SetAt(size_t i, std::string_view text) {
@@ -74,16 +74,46 @@ void TextArray::AddSlice(uint32_t offset, uint32_t length) {
     m_spans.push_back({offset, length});
 }
 
-void TextArray::AddCopy(const char* text, uint32_t length) {
-    const uint64_t offset = m_pool.size();
-    if (offset + length + 1 > m_pool.capacity() || offset + length + 1 > kMaxPool) {
-        Add(std::string_view(text, length));
+TextArray::Slice* TextArray::AddSlices(size_t count) {
+    const size_t first = m_spans.size();
+    m_spans.resize(first + count);
+    return m_spans.data() + first;
+}
+
+void TextArray::AdoptData(const char* data, size_t bytes) {
+    uint64_t packed = 0;
+    for (const Span& s : m_spans)
+        packed += uint64_t(s.length) + 1;
+    if (packed > uint64_t(bytes) + 1) {
+        if (bytes >= kMaxPool)
+            throw std::length_error("TextArray: text data over 4 GiB");
+        m_pool.resize(bytes + 1);
+        std::memcpy(m_pool.data(), data, bytes + 1);
         return;
     }
-    m_pool.resize(offset + length + 1);
-    std::memcpy(m_pool.data() + offset, text, length);
-    m_pool[offset + length] = 0;
-    m_spans.push_back({uint32_t(offset), length});
+    m_pool.clear();
+    m_pool.resize(packed);
+    char* out = m_pool.data();
+    const size_t count = m_spans.size();
+    uint32_t at = 0;
+    for (size_t i = 0; i < count; ++i) {
+        constexpr size_t kAhead = 16;  // as the reader: hides the wait for scattered texts
+        if (i + kAhead < count)
+            __builtin_prefetch(data + m_spans[i + kAhead].offset);
+        Span& s = m_spans[i];
+        std::memcpy(out + at, data + s.offset, s.length);
+        out[at + s.length] = 0;
+        s.offset = at;
+        at += s.length + 1;
+    }
+    m_garbage = 0;
+}
+
+void TextArray::CheckSlices() const {
+#ifndef NDEBUG
+    for (const Span& s : m_spans)
+        assert(uint64_t(s.offset) + s.length < m_pool.size() && m_pool[s.offset + s.length] == 0);
+#endif
 }
 
 // Appends text and its zero byte to the pool; text may point into the pool itself.

@@ -1,26 +1,32 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "gxt/filebuffer.h"
+
 // The texts of one table: byte strings without zero bytes. The five operations are
 // all that the table set's users need; storage is one pool per table, so reading
 // hundreds of thousands of texts costs a handful of allocations.
 //
-// Every text in the pool is followed by a zero byte. The reader either copies a
-// table's texts in entry order into the pool, or keeps the table's text data as
-// the pool with each text a slice of it (texts already in entry order, or texts
-// that share bytes, which then share them here too). Replacing a text appends its
-// new bytes and leaves the others alone.
+// Every text in the pool is followed by a zero byte. The reader keeps a table's
+// text data itself as the pool, each text a slice of it in whatever order the file
+// stores them (texts that share bytes share them here too). Replacing a text
+// appends its new bytes and leaves the others alone.
 class TextArray {
 public:
     void RemoveAll();
     void Reserve(size_t count, size_t bytes);       // room for count texts of bytes bytes in all
     void Add(std::string_view text);                // appends a copy, up to its first zero byte
-    std::string_view GetAt(size_t i) const;         // valid until the array changes
+    std::string_view GetAt(size_t i) const {        // valid until the array changes
+        if (i >= m_spans.size())
+            OutOfRange();
+        return {m_pool.data() + m_spans[i].offset, m_spans[i].length};
+    }
     void SetAt(size_t i, std::string_view text);    // stores a copy, up to its first zero byte
     size_t GetSize() const { return m_spans.size(); }
 
@@ -30,13 +36,34 @@ public:
     // For the reader: appends the text at offset of that data, length bytes long;
     // the byte behind it must be a zero or the end of the data.
     void AddSlice(uint32_t offset, uint32_t length);
-    // For the reader: appends a copy of length bytes at text, which the caller has
-    // measured and which lie outside the pool; Add without the search for a zero.
-    void AddCopy(const char* text, uint32_t length);
+
+    // A text's place in the pool.
+    struct Slice {
+        uint32_t offset;
+        uint32_t length;
+    };
+    // For the reader, after AssignData: appends count texts and returns their slices,
+    // to be filled by the caller at once, each as AddSlice would take it (checked in
+    // debug builds by CheckSlices). Saves the reader a pass and a look at every
+    // text's end, which for texts stored out of order is a wait for memory.
+    Slice* AddSlices(size_t count);
+    void CheckSlices() const;  // asserts that every slice is a text of the pool
+    // For the reader, after AddSlices whose slices point into data (bytes long, with a
+    // zero at data[bytes]) rather than into the pool: makes the pool hold the texts
+    // in entry order, each followed by one zero, and points the slices there, so that
+    // the writer sends the table out in one piece. Texts that share bytes would take
+    // more room so; then the pool becomes a copy of the data as it is.
+    void AdoptData(const char* data, size_t bytes);
+    // For the reader: ends the pool after its first bytes, which the slices fill.
+    void Truncate(size_t bytes) { m_pool.resize(std::min(bytes, m_pool.size())); }
+
+    // Lengths, in entry order, without GetAt's check: i < GetSize().
+    uint32_t LengthAt(size_t i) const { return m_spans[i].length; }
 
     // For the writer: hands sink(data, size) the texts in order, each followed by its
     // zero byte, as few runs as possible: texts that lie back to back in the pool go
-    // out together (a table as read from a written file is one run).
+    // out together (a table as read is one run, whatever order the file stored its
+    // texts in; edited texts come one by one).
     template <class Sink>
     void ForEachRun(Sink&& sink) const;
 
@@ -44,30 +71,13 @@ public:
     size_t PoolSize() const { return m_pool.size(); }
 
 private:
-    // The pool grows by default-initialised chars: the reader fills it at once, so
-    // zeroing it first would only cost a pass over the data.
-    template <class T>
-    struct UninitAllocator : std::allocator<T> {
-        UninitAllocator() = default;
-        template <class U>
-        UninitAllocator(const UninitAllocator<U>&) noexcept {}
-        template <class U>
-        void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-        template <class U, class... Args>
-        void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(static_cast<Args&&>(args)...); }
-        template <class U>
-        bool operator==(const UninitAllocator<U>&) const noexcept { return true; }
-    };
+    using Span = Slice;
 
-    struct Span {
-        uint32_t offset;
-        uint32_t length;
-    };
-
+    [[noreturn]] static void OutOfRange();
     uint32_t Append(std::string_view text);
     void Compact();
 
-    std::vector<char, UninitAllocator<char>> m_pool;
+    std::vector<char, FileBufferAllocator<char>> m_pool;
     std::vector<Span> m_spans;
     size_t m_garbage = 0;  // bytes given up by SetAt since the last compaction (an upper bound)
 };

@@ -79,6 +79,33 @@ TEST(GxtRead, LayoutQuirksGiveTheSameTableSet) {
     }
 }
 
+// The reader finds text ends a block of 64 bytes at a time and takes texts stored in
+// entry order and texts stored in any other order by different paths: texts of every
+// length around the block size, ending on, before and after a block's end and at the
+// end of the data, come out the same either way, and so do the bytes written.
+TEST(GxtRead, TextsAcrossBlockEndsComeOutTheSameInEitherOrder) {
+    std::vector<Table> tables(1, {"MAIN", {}});
+    std::vector<Entry>& entries = tables[0].entries;
+    uint32_t key = 0;
+    for (size_t length : {5, 0, 1, 62, 63, 64, 65, 126, 127, 128, 129, 200, 0, 63, 1})
+        entries.push_back({key++, std::string(length, char('a' + key % 26))});
+    for (size_t tail = 0; tail < 70; ++tail) {
+        std::vector<Table> these = tables;
+        these[0].entries.push_back({key, std::string(tail, 'z')});
+        SCOPED_TRACE(tail);
+        const std::vector<uint8_t> written = BuildFile(these);
+        for (const Layout& layout : {Layout{}, Layout{.textsReversed = true}, Layout{.lastTextOpen = true},
+                                     Layout{.textsReversed = true, .lastTextOpen = true}}) {
+            if (tail == 0 && layout.lastTextOpen)
+                continue;  // an empty last text left open would start at the end of the data
+            GXT gxt;
+            ASSERT_NE(ReadBytes(gxt, BuildFile(these, layout)), 0) << DescribeReadError(gxt.LastFailure().error);
+            EXPECT_EQ(Contents(gxt), these);
+            EXPECT_EQ(WriteBytes(gxt), written);
+        }
+    }
+}
+
 TEST(GxtRead, EdgeCasesOfTheLayout) {
     {
         SCOPED_TRACE("empty directory");
