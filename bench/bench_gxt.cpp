@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,13 +52,25 @@ void ReadWrite(const Sample& s) {
     WriteOut(gxt, s);
 }
 
+// The copies' buffers are 64-byte aligned, as the reader's are: the kernel copies
+// file data into memory 16 bytes off several times slower on common machines, and
+// where the heap puts a buffer is chance.
+struct AlignedDelete {
+    void operator()(uint8_t* p) const { ::operator delete[](p, std::align_val_t(64)); }
+};
+std::unique_ptr<uint8_t[], AlignedDelete> AlignedBuffer(size_t size) {
+    // Not zero-filled: a copy would not.
+    return std::unique_ptr<uint8_t[], AlignedDelete>(new (std::align_val_t(64)) uint8_t[size]);
+}
+
 // The floor for read+write: the same bytes in and out through the same byte file,
 // in pieces of the size of its write buffer (1 MiB), as a copying program does.
 void Copy(const Sample& s) {
     DiskFile in(s.path, DiskFile::Mode::Read);
     DiskFile out(s.output, DiskFile::Mode::CreateTruncate);
-    std::vector<uint8_t> buffer(1 << 20);
-    for (size_t n; (n = in.Read(buffer.data(), buffer.size())) > 0;) out.Write(buffer.data(), n);
+    constexpr size_t kPiece = 1 << 20;
+    auto buffer = AlignedBuffer(kPiece);
+    for (size_t n; (n = in.Read(buffer.get(), kPiece)) > 0;) out.Write(buffer.get(), n);
     out.Close();
 }
 
@@ -66,7 +79,7 @@ void Copy(const Sample& s) {
 void CopyWhole(const Sample& s) {
     DiskFile in(s.path, DiskFile::Mode::Read);
     const size_t size = in.GetLength();
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);  // not zero-filled: a copy would not
+    auto buffer = AlignedBuffer(size);
     in.Read(buffer.get(), size);
     DiskFile out(s.output, DiskFile::Mode::CreateTruncate);
     out.Write(buffer.get(), size);

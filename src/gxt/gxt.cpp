@@ -193,11 +193,13 @@ size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries
         const size_t offset = entries[i].dwOffset;
         if (offset >= size)
             return i;
-        // Texts stored out of entry order are scattered over the data: fetching a
-        // few ahead hides the wait for memory.
-        constexpr size_t kAhead = 16;
-        if (i + kAhead < count && entries[i + kAhead].dwOffset < size)
+        // Texts stored out of entry order are scattered over the data: fetching the
+        // two cache lines of a text some way ahead hides the wait for memory.
+        constexpr size_t kAhead = 48;
+        if (i + kAhead < count && entries[i + kAhead].dwOffset < size) {
             __builtin_prefetch(data + entries[i + kAhead].dwOffset);
+            __builtin_prefetch(data + entries[i + kAhead].dwOffset + 64);  // never faults, even past the end
+        }
         if (offset < knownStart || offset > knownZero) {
             knownStart = offset;
             knownZero = zeros.Next(offset);
