@@ -349,7 +349,7 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey) {
             aText.RemoveAll();
             return outside(bad);
         }
-        aText.CheckSlices();
+        aText.SlicesFilled();
         return 1;
     }
 
@@ -387,7 +387,7 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey) {
             slices[i].offset = entries[i].dwOffset;  // the sweep may have left them alone
         aText.AdoptData(data, dwSize);
     }
-    aText.CheckSlices();
+    aText.SlicesFilled();
     return 1;
 }
 
@@ -486,16 +486,22 @@ void GXT::CheckConsistent() const {
         throw std::logic_error("GXT::Write: the sizes of the table set disagree with what it holds");
 }
 
+// Key entry offsets of table t; returns the size of its text data.
+uint64_t GXT::LayOutTexts(size_t t) {
+    std::vector<GXT_TKEY_ENTRY>& entries = pTkey[t].pEntry;
+    const TextArray& texts = pTdat[t].aText;
+    const size_t count = std::min(entries.size(), texts.GetSize());
+    uint64_t sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        entries[i].dwOffset = uint32_t(sum);
+        sum += uint64_t(texts.LengthAt(i)) + 1;
+    }
+    return sum;
+}
+
 void GXT::UpdateTextOffsets() {
     for (size_t t = 0; t < pTkey.size() && t < pTdat.size(); ++t) {
-        std::vector<GXT_TKEY_ENTRY>& entries = pTkey[t].pEntry;
-        const TextArray& texts = pTdat[t].aText;
-        const size_t count = std::min(entries.size(), texts.GetSize());
-        uint64_t sum = 0;
-        for (size_t i = 0; i < count; ++i) {
-            entries[i].dwOffset = uint32_t(sum);
-            sum += uint64_t(texts.LengthAt(i)) + 1;
-        }
+        const uint64_t sum = LayOutTexts(t);
         if (sum > UINT32_MAX)
             ThrowTooLarge("the texts of one table exceed 4 GiB");
         pTdat[t].dwSize = uint32_t(sum);
@@ -504,33 +510,50 @@ void GXT::UpdateTextOffsets() {
 
 void GXT::Write(ByteFile& file) {
     CheckConsistent();
-    UpdateTextOffsets();
 
-    // Each offset is where its record really goes, so that whatever the table set
-    // read, the file written reads back; the reader decides by the same rule whether
-    // a record carries its name.
+    // The text block sizes are known without laying the texts out, so each table's
+    // key entries are laid out just before they are written, while they are in the
+    // cache. Each directory offset is where its record really goes, so that whatever
+    // the table set read, the file written reads back; the reader decides by the same
+    // rule whether a record carries its name.
     const size_t n = TableCount();
+    for (size_t t = 0; t < n; ++t)
+        if (pTdat[t].aText.TextBytes() > UINT32_MAX)
+            ThrowTooLarge("the texts of one table exceed 4 GiB");
     std::vector<uint32_t> offsets(n);
     uint64_t pos = 12 + uint64_t(tabl.dwSize);
     for (size_t t = 0; t < n; ++t) {
         if (pos > UINT32_MAX)
             break;
         offsets[t] = uint32_t(pos);
-        pos += (IsMainName(tabl.pEntry[t].szName) ? 0 : 8) + 16 + uint64_t(pTkey[t].dwSize) + pTdat[t].dwSize;
+        pos += (IsMainName(tabl.pEntry[t].szName) ? 0 : 8) + 16 + uint64_t(pTkey[t].dwSize) +
+               pTdat[t].aText.TextBytes();
     }
     if (pos > UINT32_MAX)
         ThrowTooLarge("the file would exceed 4 GiB");
-    for (size_t t = 0; t < n; ++t)
-        tabl.pEntry[t].dwOffset = offsets[t];
-
-    WriteGather out(file);
-    out.Put(&dwMagic, sizeof dwMagic);
-    tabl.Write(out);
     for (size_t t = 0; t < n; ++t) {
-        pTkey[t].Write(out, !IsMainName(tabl.pEntry[t].szName));
-        pTdat[t].Write(out);
+        tabl.pEntry[t].dwOffset = offsets[t];
+        pTdat[t].dwSize = uint32_t(pTdat[t].aText.TextBytes());
     }
-    out.Flush();
+
+    size_t laidOut = 0;
+    try {
+        WriteGather out(file);
+        out.Put(&dwMagic, sizeof dwMagic);
+        tabl.Write(out);
+        for (size_t t = 0; t < n; ++t) {
+            LayOutTexts(t);
+            laidOut = t + 1;
+            pTkey[t].Write(out, !IsMainName(tabl.pEntry[t].szName));
+            pTdat[t].Write(out);
+        }
+        out.Flush();
+    } catch (...) {
+        // A failed write still leaves every offset recomputed.
+        for (size_t t = laidOut; t < n; ++t)
+            LayOutTexts(t);
+        throw;
+    }
 }
 
 std::string GXT::TableName(size_t t) const {

@@ -156,6 +156,7 @@ public:
 
 private:
     int ReadAll(ByteFile& file, const WarningSink& warn);
+    uint64_t LayOutTexts(size_t t);
     void Clear();
     void CheckConsistent() const;
 

@@ -26,6 +26,7 @@ void TextArray::RemoveAll() {
     m_pool = {};
     m_spans = {};
     m_garbage = 0;
+    m_textBytes = 0;
 }
 
 void TextArray::Reserve(size_t count, size_t bytes) {
@@ -37,6 +38,7 @@ void TextArray::Add(std::string_view text) {
     text = UpToZero(text);
     const uint32_t offset = Append(text);
     m_spans.push_back({offset, uint32_t(text.size())});
+    m_textBytes += text.size() + 1;
 }
 
 void TextArray::OutOfRange() {
@@ -47,6 +49,8 @@ void TextArray::SetAt(size_t i, std::string_view text) {
     const Span old = m_spans.at(i);
     text = UpToZero(text);
     m_garbage += size_t(old.length) + 1;
+    m_textBytes += text.size();
+    m_textBytes -= old.length;
     if (m_garbage >= kMinGarbage && m_garbage > m_pool.size() / 2) {
         const std::string copy(text);  // text may lie in the pool that is about to move
         Compact();
@@ -72,6 +76,7 @@ void TextArray::AddSlice(uint32_t offset, uint32_t length) {
     if (end >= m_pool.size() || m_pool[end] != 0)
         throw std::out_of_range("TextArray::AddSlice: not a text of the data");
     m_spans.push_back({offset, length});
+    m_textBytes += uint64_t(length) + 1;
 }
 
 TextArray::Slice* TextArray::AddSlices(size_t count) {
@@ -109,11 +114,13 @@ void TextArray::AdoptData(const char* data, size_t bytes) {
     m_garbage = 0;
 }
 
-void TextArray::CheckSlices() const {
-#ifndef NDEBUG
-    for (const Span& s : m_spans)
+void TextArray::SlicesFilled() {
+    uint64_t bytes = 0;
+    for (const Span& s : m_spans) {
         assert(uint64_t(s.offset) + s.length < m_pool.size() && m_pool[s.offset + s.length] == 0);
-#endif
+        bytes += uint64_t(s.length) + 1;
+    }
+    m_textBytes = bytes;
 }
 
 // Appends text and its zero byte to the pool; text may point into the pool itself.

@@ -43,11 +43,12 @@ public:
         uint32_t length;
     };
     // For the reader, after AssignData: appends count texts and returns their slices,
-    // to be filled by the caller at once, each as AddSlice would take it (checked in
-    // debug builds by CheckSlices). Saves the reader a pass and a look at every
-    // text's end, which for texts stored out of order is a wait for memory.
+    // to be filled by the caller at once, each as AddSlice would take it, and then
+    // told so by SlicesFilled (which checks them in debug builds). Saves the reader a
+    // look at every text's end, which for texts stored out of order is a wait for
+    // memory.
     Slice* AddSlices(size_t count);
-    void CheckSlices() const;  // asserts that every slice is a text of the pool
+    void SlicesFilled();
     // For the reader, after AddSlices whose slices point into data (bytes long, with a
     // zero at data[bytes]) rather than into the pool: makes the pool hold the texts
     // in entry order, each followed by one zero, and points the slices there, so that
@@ -59,6 +60,8 @@ public:
 
     // Lengths, in entry order, without GetAt's check: i < GetSize().
     uint32_t LengthAt(size_t i) const { return m_spans[i].length; }
+    // The bytes the texts take written out, each followed by its zero.
+    uint64_t TextBytes() const { return m_textBytes; }
 
     // For the writer: hands sink(data, size) the texts in order, each followed by its
     // zero byte, as few runs as possible: texts that lie back to back in the pool go
@@ -80,6 +83,7 @@ private:
     std::vector<char, FileBufferAllocator<char>> m_pool;
     std::vector<Span> m_spans;
     size_t m_garbage = 0;  // bytes given up by SetAt since the last compaction (an upper bound)
+    uint64_t m_textBytes = 0;
 };
 
 template <class Sink>
