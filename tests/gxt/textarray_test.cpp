@@ -26,6 +26,7 @@ std::string Runs(const TextArray& a, size_t* count = nullptr) {
     });
     if (count)
         *count = runs;
+    EXPECT_EQ(a.TextBytes(), out.size());  // the size the writer puts in the block header
     return out;
 }
 
@@ -63,11 +64,13 @@ TEST(TextArray, AddGetSetRemove) {
     a.SetAt(2, a.GetAt(1));  // from the array's own storage, which may move
     a.SetAt(0, a.GetAt(0).substr(0, 0));
     EXPECT_EQ(All(a), (std::vector<std::string>{"", "filled", "filled"}));
+    EXPECT_EQ(Runs(a), Closed(All(a)));
     EXPECT_THROW(a.GetAt(3), std::out_of_range);
     EXPECT_THROW(a.SetAt(3, "x"), std::out_of_range);
     a.RemoveAll();
     EXPECT_EQ(a.GetSize(), 0u);
     EXPECT_EQ(a.PoolSize(), 0u);
+    EXPECT_EQ(a.TextBytes(), 0u);
 }
 
 TEST(TextArray, SlicesShareUntilReplaced) {
@@ -76,6 +79,7 @@ TEST(TextArray, SlicesShareUntilReplaced) {
     a.SetAt(1, "Bye");
     a.SetAt(3, a.GetAt(4));
     EXPECT_EQ(All(a), (std::vector<std::string>{"Hello", "Bye", "llo", "tail", "tail"}));
+    EXPECT_EQ(Runs(a), Closed(All(a)));
     EXPECT_THROW(a.AddSlice(6, 3), std::out_of_range);   // no zero behind it
     EXPECT_THROW(a.AddSlice(17, 0), std::out_of_range);  // past the data
 }

@@ -213,6 +213,42 @@ TEST(GxtWrite, GrowingATextMovesLaterOffsets) {
     EXPECT_EQ(std::vector<uint8_t>(after.end() - 30, after.end()), std::vector<uint8_t>(before.end() - 30, before.end()));
 }
 
+// A write that fails part way still leaves every offset and size recomputed, as a
+// write that succeeds does: the writer lays out each table just before writing it.
+TEST(GxtWrite, AFailedWriteLeavesEveryOffsetRecomputed) {
+    class FailingFile : public MemoryFile {
+    public:
+        explicit FailingFile(size_t limit) : m_limit(limit) {}
+        void Write(const void* buffer, size_t count) override {
+            if (bytes().size() + count > m_limit)
+                throw FileError(FileError::Op::Write, "", ENOSPC, "full");
+            MemoryFile::Write(buffer, count);
+        }
+
+    private:
+        size_t m_limit;
+    };
+    std::vector<Table> tables = {{"MAIN", {{1, "first"}, {2, "second"}}}};
+    for (int t = 0; t < 40; ++t)
+        tables.push_back({"T" + std::to_string(t), {{3, std::string(30000, 'a' + t % 26)}, {4, "x"}}});
+    GXT expected = HandMade(tables);
+    expected.SetText(0, 1, "a longer second text");
+    const std::vector<uint8_t> written = WriteBytes(expected);
+    for (size_t limit : {size_t(0), size_t(100), written.size() / 2, written.size() - 1}) {
+        SCOPED_TRACE(limit);
+        GXT gxt = HandMade(tables);
+        gxt.SetText(0, 1, "a longer second text");
+        FailingFile file(limit);
+        EXPECT_THROW(gxt.Write(file), FileError);
+        for (size_t t = 0; t < tables.size(); ++t) {
+            EXPECT_EQ(gxt.tabl.pEntry[t].dwOffset, expected.tabl.pEntry[t].dwOffset) << t;
+            EXPECT_EQ(gxt.pTdat[t].dwSize, expected.pTdat[t].dwSize) << t;
+            for (size_t i = 0; i < gxt.EntryCount(t); ++i)
+                EXPECT_EQ(gxt.pTkey[t].pEntry[i].dwOffset, expected.pTkey[t].pEntry[i].dwOffset) << t << " " << i;
+        }
+    }
+}
+
 // One text of 1 MiB shared by enough entries (or tables) that the copies the writer
 // makes would pass 4 GiB: refused before a byte is written.
 TEST(GxtWrite, FilesOver32BitsAreRefusedBeforeWriting) {
