@@ -18,7 +18,7 @@ struct FileBufferAllocator {
     FileBufferAllocator(const FileBufferAllocator<U>&) noexcept {}
 
     T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
-    void deallocate(T* p, size_t n) noexcept { ::operator delete(p, n * sizeof(T), kAlign); }
+    void deallocate(T* p, size_t) noexcept { ::operator delete(p, kAlign); }  // unsized: not every compiler offers sized deallocation
 
     template <class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) { ::new (static_cast<void*>(p)) U; }
