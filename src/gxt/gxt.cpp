@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -83,42 +82,23 @@ private:
     std::vector<char, FileBufferAllocator<char>> m_scratch;
 };
 
-// Collects the writer's many small pieces (words, small blocks and tables, edited
-// texts) into large writes; pieces at least as large as the buffer go straight out.
-class WriteGather {
+// The writer's way to the byte file: the DiskFile buffers small writes itself, and
+// each table's texts come in one run or a few.
+class BlockWriter {
 public:
-    explicit WriteGather(ByteFile& file) : m_file(file) {}
+    explicit BlockWriter(ByteFile& file) : m_file(file) {}
 
     void Put(const void* data, size_t size) {
-        if (size > kSize - m_used) {
-            Flush();
-            if (size >= kSize) {
-                m_file.Write(data, size);
-                return;
-            }
-        }
-        if (size == 0)
-            return;
-        if (!m_buffer)
-            m_buffer.reset(new char[kSize]);  // not zero-filled: only what is put in goes out
-        std::memcpy(m_buffer.get() + m_used, data, size);
-        m_used += size;
+        if (size)
+            m_file.Write(data, size);
     }
     void Words(uint32_t first, uint32_t second) {
         const uint32_t words[2] = {first, second};
-        Put(words, sizeof words);
-    }
-    void Flush() {
-        if (m_used)
-            m_file.Write(m_buffer.get(), m_used);
-        m_used = 0;
+        m_file.Write(words, sizeof words);
     }
 
 private:
-    static constexpr size_t kSize = 1 << 20;
     ByteFile& m_file;
-    std::unique_ptr<char[]> m_buffer;
-    size_t m_used = 0;
 };
 
 namespace {
@@ -276,12 +256,11 @@ int GXT_TABL::Read(GxtCursor& in) {
 }
 
 void GXT_TABL::Write(ByteFile& file) const {
-    WriteGather out(file);
+    BlockWriter out(file);
     Write(out);
-    out.Flush();
 }
 
-void GXT_TABL::Write(WriteGather& out) const {
+void GXT_TABL::Write(BlockWriter& out) const {
     out.Words(dwTag, dwSize);
     out.Put(pEntry.data(), pEntry.size() * sizeof(GXT_TABL_ENTRY));
     out.Put(extra.data(), extra.size());
@@ -307,12 +286,11 @@ int GXT_TKEY::Read(GxtCursor& in, const char (&tableName)[8]) {
 }
 
 void GXT_TKEY::Write(ByteFile& file, bool withName) const {
-    WriteGather out(file);
+    BlockWriter out(file);
     Write(out, withName);
-    out.Flush();
 }
 
-void GXT_TKEY::Write(WriteGather& out, bool withName) const {
+void GXT_TKEY::Write(BlockWriter& out, bool withName) const {
     if (withName)
         out.Put(szName, sizeof szName);
     out.Words(dwTag, dwSize);
@@ -392,12 +370,11 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey) {
 }
 
 void GXT_TDAT::Write(ByteFile& file) const {
-    WriteGather out(file);
+    BlockWriter out(file);
     Write(out);
-    out.Flush();
 }
 
-void GXT_TDAT::Write(WriteGather& out) const {
+void GXT_TDAT::Write(BlockWriter& out) const {
     out.Words(dwTag, dwSize);
     aText.ForEachRun([&out](const char* data, size_t size) { out.Put(data, size); });
 }
@@ -538,7 +515,7 @@ void GXT::Write(ByteFile& file) {
 
     size_t laidOut = 0;
     try {
-        WriteGather out(file);
+        BlockWriter out(file);
         out.Put(&dwMagic, sizeof dwMagic);
         tabl.Write(out);
         for (size_t t = 0; t < n; ++t) {
@@ -547,7 +524,6 @@ void GXT::Write(ByteFile& file) {
             pTkey[t].Write(out, !IsMainName(tabl.pEntry[t].szName));
             pTdat[t].Write(out);
         }
-        out.Flush();
     } catch (...) {
         // A failed write still leaves every offset recomputed.
         for (size_t t = laidOut; t < n; ++t)

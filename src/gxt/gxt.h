@@ -59,7 +59,7 @@ static_assert(sizeof(GXT_TABL_ENTRY) == 12);
 static_assert(sizeof(GXT_TKEY_ENTRY) == 8);
 
 class GxtCursor;    // the reader's bounded view of a byte file (gxt.cpp)
-class WriteGather;  // the writer's buffer in front of a byte file (gxt.cpp)
+class BlockWriter;  // the writer's way to a byte file (gxt.cpp)
 
 // The block readers are GXT::Read's steps; called on their own they check sizes
 // against the end of the file only.
@@ -76,7 +76,7 @@ public:
 private:
     friend class GXT;
     int Read(GxtCursor& in);
-    void Write(WriteGather& out) const;
+    void Write(BlockWriter& out) const;
 };
 
 class GXT_TKEY {
@@ -94,7 +94,7 @@ public:
 private:
     friend class GXT;
     int Read(GxtCursor& in, const char (&tableName)[8]);
-    void Write(WriteGather& out, bool withName) const;
+    void Write(BlockWriter& out, bool withName) const;
 };
 
 class GXT_TDAT {
@@ -112,7 +112,7 @@ public:
 private:
     friend class GXT;
     int Read(GxtCursor& in, const GXT_TKEY& tkey);
-    void Write(WriteGather& out) const;
+    void Write(BlockWriter& out) const;
 };
 
 // True when an 8-byte name field spells exactly "MAIN" (zero-terminated, case significant).
