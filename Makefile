@@ -45,8 +45,10 @@ fuzz: deps
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_gxt_read gxt_tests
 	@mkdir -p $(BUILD_FUZZ)/corpus
 	@cd $(BUILD_FUZZ)/tests/gxt && TEKIMO_SEED_CORPUS=$(CURDIR)/$(BUILD_FUZZ)/corpus ./gxt_tests --gtest_filter='SeedCorpus.*' >/dev/null
-	$(BUILD_FUZZ)/fuzz/fuzz_gxt_read -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 \
-	  $(BUILD_FUZZ)/corpus 2>&1 | tail -n 15
+	@echo "fuzzing the reader for $(FUZZ_SECONDS) s"
+	@$(BUILD_FUZZ)/fuzz/fuzz_gxt_read -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 \
+	  -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus > $(BUILD_FUZZ)/fuzz.log 2>&1; \
+	  status=$$?; tail -n 15 $(BUILD_FUZZ)/fuzz.log; exit $$status
 
 bench: deps
 	@$(CMAKE_GEN) -S . -B $(BUILD_REL) -DCMAKE_BUILD_TYPE=Release >/dev/null
