@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
-
 #include <algorithm>
 
 #include "app/resources/strings.h"
@@ -50,20 +48,14 @@ QString Reason(const QFileDevice& file, const QString& path, bool writing)
     return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::Other);
 }
 
-QString Reason(const FileError& e)
+// A byte file error in the middle of a load or save: the device says what it saw,
+// and the operation that failed says the rest.
+QString Reason(const FileError& e, const QFileDevice& file, const QString& path)
 {
-    switch (e.op()) {
-    case FileError::Op::Read:
-    case FileError::Op::Seek:
-        return texts::FileProblemText(texts::FileProblem::ReadFailed);
-    case FileError::Op::Write:
-    case FileError::Op::Close:
-        return texts::FileProblemText(e.errnum() == ENOSPC ? texts::FileProblem::DiskFull
-                                                           : texts::FileProblem::WriteFailed);
-    case FileError::Op::Open:
-        break;
-    }
-    return texts::FileProblemText(texts::FileProblem::Other);
+    const bool writing = e.op() == FileError::Op::Write || e.op() == FileError::Op::Close;
+    if (file.error() != QFileDevice::NoError)
+        return Reason(file, path, writing);
+    return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::ReadFailed);
 }
 
 }  // namespace
@@ -107,7 +99,7 @@ bool CDocument::OnOpenDocument(const QString& path)
         ResetAfterFailedOpen();
         return false;
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e, file, path)), MB_ICONERROR);
         ResetAfterFailedOpen();
         return false;
     }
@@ -138,8 +130,9 @@ bool CDocument::OnSaveDocument(const QString& path)
         file.cancelWriting();
         return false;
     } catch (const FileError& e) {
+        const QString reason = Reason(e, file, path);  // before cancelling sets an error of its own
         file.cancelWriting();
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(e)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), reason), MB_ICONERROR);
         return false;
     }
     // commit() does not look at what its own final flush wrote: a short write there
