@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 
 CMAKE_GEN = cmake -G Ninja -Wno-dev
 
-.PHONY: all deps build run test test-unit test-sanitize fuzz bench screenshot clean
+.PHONY: all deps build run test test-unit test-sanitize fuzz bench screenshot format format-check clean
 
 all: build
 
@@ -23,8 +23,8 @@ build: deps
 run: build
 	$(BUILD)/src/app/tekimo "$(FILE)"
 
-# Unit and GUI tests, then the whole suite again under ASan+UBSan, then a bounded fuzz run.
-test: test-unit test-sanitize fuzz
+# The layout check, unit and GUI tests, then the whole suite again under ASan+UBSan, then a bounded fuzz run.
+test: format-check test-unit test-sanitize fuzz
 
 test-unit: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -57,6 +57,13 @@ bench: deps
 
 screenshot: build
 	bash scripts/screenshot.sh $(BUILD) "$(FILE)"
+
+# Every C++ source as .clang-format lays it out; make test fails on one that is not.
+format: deps
+	@bash scripts/format.sh
+
+format-check: deps
+	@bash scripts/format.sh --check
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_REL)

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 constexpr double kTarget = 3.0;
 
 // A field of /proc/self/status in bytes, or -1.
-long long StatusBytes(const char* field) {
+long long StatusBytes(const char* field)
+{
     std::ifstream status("/proc/self/status");
     std::string line;
     size_t n = std::strlen(field);
@@ -38,14 +39,16 @@ long long StatusBytes(const char* field) {
     return -1;
 }
 
-bool ResetPeak() {
+bool ResetPeak()
+{
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
     clear.flush();
     return static_cast<bool>(clear);
 }
 
-int Measure(const std::string& path) {
+int Measure(const std::string& path)
+{
     bool reset = ResetPeak();
     long long before = StatusBytes("VmRSS");
     long long peakBefore = StatusBytes("VmHWM");
@@ -66,7 +69,8 @@ int Measure(const std::string& path) {
         std::fprintf(stderr, "bench_read_memory: no /proc/self/status\n");
         return 1;
     }
-    if (!reset && peakBefore > before) before = peakBefore;  // measure above the old mark only
+    if (!reset && peakBefore > before)
+        before = peakBefore;  // measure above the old mark only
     double ratio = static_cast<double>(peak - before) / static_cast<double>(size);
     std::printf("%-14s %10.2f MB  peak +%8.2f MB  held +%8.2f MB  peak/size %5.2f  (target at most %.1f: %s)\n",
                 fs::path(path).filename().c_str(), size / 1e6, (peak - before) / 1e6, (after - before) / 1e6, ratio,
@@ -75,7 +79,8 @@ int Measure(const std::string& path) {
     return 0;
 }
 
-int MeasureEachInItsOwnProcess() {
+int MeasureEachInItsOwnProcess()
+{
     std::string pattern = (fs::temp_directory_path() / "tekimo-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("bench_read_memory: mkdtemp");
@@ -107,8 +112,10 @@ int MeasureEachInItsOwnProcess() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 2) return MeasureEachInItsOwnProcess();
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return MeasureEachInItsOwnProcess();
     int status = 0;
     for (int i = 1; i < argc; ++i) {
         try {

@@ -53,8 +53,14 @@ std::vector<Table> MakeSampleTables();
 // 4-byte-aligned offset (zero padding between them), the texts in textOrder.
 std::vector<uint8_t> Layout(const std::vector<Table>& tables);
 
-inline std::vector<uint8_t> Generate(const Options& options) { return Layout(MakeTables(options)); }
-inline std::vector<uint8_t> GenerateSample() { return Layout(MakeSampleTables()); }
+inline std::vector<uint8_t> Generate(const Options& options)
+{
+    return Layout(MakeTables(options));
+}
+inline std::vector<uint8_t> GenerateSample()
+{
+    return Layout(MakeSampleTables());
+}
 
 // Writes bytes to a file; throws std::runtime_error naming the path on failure.
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

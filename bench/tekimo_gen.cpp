@@ -10,7 +10,8 @@
 
 namespace {
 
-int Usage() {
+int Usage()
+{
     std::cerr << "usage: tekimo-gen [--scale S] [--entries N] [--tables N] [--table-entries N] OUT\n"
                  "       tekimo-gen --sample OUT\n"
                  "  --scale S          S times a real file's size (default 1)\n"
@@ -21,18 +22,21 @@ int Usage() {
     return 2;
 }
 
-bool ParseCount(const char* text, int64_t& value) {
+bool ParseCount(const char* text, int64_t& value)
+{
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || v < 0) return false;
+    if (errno != 0 || end == text || *end != '\0' || v < 0)
+        return false;
     value = v;
     return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     gxtgen::Options options;
     bool sample = false;
     bool entriesGiven = false;
@@ -41,7 +45,8 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[i];
         int64_t value = 0;
         auto number = [&](int64_t& field) {
-            if (i + 1 >= argc || !ParseCount(argv[i + 1], value)) return false;
+            if (i + 1 >= argc || !ParseCount(argv[i + 1], value))
+                return false;
             field = value;
             ++i;
             return true;
@@ -50,23 +55,29 @@ int main(int argc, char** argv) {
             sample = true;
         } else if (arg == "--scale") {
             int64_t scale = 0;
-            if (!number(scale) || scale < 1 || scale > 1000) return Usage();
+            if (!number(scale) || scale < 1 || scale > 1000)
+                return Usage();
             options.scale = static_cast<int>(scale);
         } else if (arg == "--entries") {
-            if (!number(options.mainEntries)) return Usage();
+            if (!number(options.mainEntries))
+                return Usage();
             entriesGiven = true;
         } else if (arg == "--tables") {
-            if (!number(options.missionTables)) return Usage();
+            if (!number(options.missionTables))
+                return Usage();
         } else if (arg == "--table-entries") {
-            if (!number(options.missionEntries)) return Usage();
+            if (!number(options.missionEntries))
+                return Usage();
         } else if (!arg.empty() && arg[0] != '-' && out.empty()) {
             out = arg;
         } else {
             return Usage();
         }
     }
-    if (out.empty()) return Usage();
-    if (entriesGiven && options.missionTables < 0) options.missionTables = 0;
+    if (out.empty())
+        return Usage();
+    if (entriesGiven && options.missionTables < 0)
+        options.missionTables = 0;
 
     try {
         gxtgen::WriteBytes(out, sample ? gxtgen::GenerateSample() : gxtgen::Generate(options));

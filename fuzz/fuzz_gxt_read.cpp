@@ -10,7 +10,8 @@
 
 namespace {
 
-bool SameTables(const GXT& a, const GXT& b) {
+bool SameTables(const GXT& a, const GXT& b)
+{
     if (a.dwMagic != b.dwMagic || a.TableCount() != b.TableCount() || a.tabl.extra != b.tabl.extra)
         return false;
     for (size_t t = 0; t < a.TableCount(); ++t) {
@@ -26,7 +27,8 @@ bool SameTables(const GXT& a, const GXT& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     MemoryFile input(std::vector<uint8_t>(data, data + size));
     GXT gxt;
     if (gxt.Read(input, [](const std::string&) {}) == 0)

@@ -228,8 +228,9 @@ int main(int argc, char** argv)
     if (FILE* pipe = popen(command.c_str(), "r")) {
         long kib = -1;
         if (std::fscanf(pipe, "%ld", &kib) == 1)
-            std::printf("peak memory with a table of 1,000,000 entries open, scrolled and edited: %.1f MB (target < 500 MB)\n",
-                        double(kib) / 1024.0);
+            std::printf(
+                "peak memory with a table of 1,000,000 entries open, scrolled and edited: %.1f MB (target < 500 MB)\n",
+                double(kib) / 1024.0);
         pclose(pipe);
     }
     return 0;

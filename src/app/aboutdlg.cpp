@@ -20,7 +20,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("iconLabel"));
     const QRect iconCell = du.rect(11, 10, 20, 20);
-    icon->setPixmap(AppIcon().pixmap(QSize(32, 32), devicePixelRatioF()));   // an icon control shows the icon at its own size
+    icon->setPixmap(
+        AppIcon().pixmap(QSize(32, 32), devicePixelRatioF()));  // an icon control shows the icon at its own size
     icon->setGeometry(QRect(iconCell.topLeft(), QSize(32, 32)));
 
     auto* version = new QLabel(texts::AboutVersion(), this);

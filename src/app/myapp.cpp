@@ -23,14 +23,13 @@ bool CMyApp::InitInstance()
     AfxSetAppTitle(LoadResString(AFX_IDS_APP_TITLE));
     LoadStdProfileSettings(kMaxRecentFiles);
 
-    AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-        [] { return std::make_unique<CMyDoc>(); },
-        [] { return new CMainFrame(); },
-        [](CFrameWnd* frame) {
-            auto* view = new CMyView(frame);
-            frame->setCentralWidget(view);
-            return view;
-        }));
+    AddDocTemplate(std::make_unique<CSingleDocTemplate>([] { return std::make_unique<CMyDoc>(); },
+                                                        [] { return new CMainFrame(); },
+                                                        [](CFrameWnd* frame) {
+                                                            auto* view = new CMyView(frame);
+                                                            frame->setCentralWidget(view);
+                                                            return view;
+                                                        }));
 
     CCommandLineInfo info;
     ParseCommandLine(info, m_arguments);

@@ -19,33 +19,46 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tekimo-cli info FILE\n"
-    "       tekimo-cli dump FILE [--japanese]\n"
-    "       tekimo-cli resave IN OUT\n";
+constexpr const char* kUsage = "usage: tekimo-cli info FILE\n"
+                               "       tekimo-cli dump FILE [--japanese]\n"
+                               "       tekimo-cli resave IN OUT\n";
 
-int Usage(std::ostream& err) {
+int Usage(std::ostream& err)
+{
     err << kUsage;
     return 2;
 }
 
-void Fail(std::ostream& err, const std::string& path, const std::string& reason) {
+void Fail(std::ostream& err, const std::string& path, const std::string& reason)
+{
     err << "tekimo-cli: " << path << ": " << reason << '\n';
 }
 
-std::string Reason(const FileError& e) {
+std::string Reason(const FileError& e)
+{
     const char* verb = "cannot read";
     switch (e.op()) {
-    case FileError::Op::Open: verb = "cannot open"; break;
-    case FileError::Op::Read: verb = "cannot read"; break;
-    case FileError::Op::Write: verb = "cannot write"; break;
-    case FileError::Op::Seek: verb = "cannot seek"; break;
-    case FileError::Op::Close: verb = "cannot close"; break;
+    case FileError::Op::Open:
+        verb = "cannot open";
+        break;
+    case FileError::Op::Read:
+        verb = "cannot read";
+        break;
+    case FileError::Op::Write:
+        verb = "cannot write";
+        break;
+    case FileError::Op::Seek:
+        verb = "cannot seek";
+        break;
+    case FileError::Op::Close:
+        verb = "cannot close";
+        break;
     }
     return std::string(verb) + ": " + (e.errnum() != 0 ? std::strerror(e.errnum()) : e.what());
 }
 
-std::string Reason(const ReadFailure& why) {
+std::string Reason(const ReadFailure& why)
+{
     std::string reason = std::string("cannot read: ") + DescribeReadError(why.error);
     char where[64];
     if (why.table >= 0)
@@ -56,7 +69,8 @@ std::string Reason(const ReadFailure& why) {
 }
 
 // Reads a whole file; on failure says why on err and returns false.
-bool Load(const std::string& path, GXT& gxt, std::ostream& err) {
+bool Load(const std::string& path, GXT& gxt, std::ostream& err)
+{
     try {
         DiskFile file(path, DiskFile::Mode::Read);
         if (gxt.Read(file, [&err](const std::string& text) { err << "warning: " << text << '\n'; }) == 0) {
@@ -72,7 +86,8 @@ bool Load(const std::string& path, GXT& gxt, std::ostream& err) {
     return false;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+void AppendUtf8(std::string& out, char32_t c)
+{
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -92,18 +107,28 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 // Text bytes as displayed: code page 932 through the display codec, in UTF-8, with
 // the characters that would break the one-line-per-entry form escaped.
-std::string Displayed(std::string_view bytes) {
+std::string Displayed(std::string_view bytes)
+{
     std::u16string text = cp932::Decode(bytes);
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         switch (c) {
-        case u'\\': out += "\\\\"; continue;
-        case u'\t': out += "\\t"; continue;
-        case u'\n': out += "\\n"; continue;
-        case u'\r': out += "\\r"; continue;
-        default: break;
+        case u'\\':
+            out += "\\\\";
+            continue;
+        case u'\t':
+            out += "\\t";
+            continue;
+        case u'\n':
+            out += "\\n";
+            continue;
+        case u'\r':
+            out += "\\r";
+            continue;
+        default:
+            break;
         }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -116,16 +141,22 @@ std::string Displayed(std::string_view bytes) {
     return out;
 }
 
-std::string Count(size_t n, const char* one, const char* many) { return std::to_string(n) + ' ' + (n == 1 ? one : many); }
+std::string Count(size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + ' ' + (n == 1 ? one : many);
+}
 
-int Info(const std::string& path, std::ostream& out, std::ostream& err) {
+int Info(const std::string& path, std::ostream& out, std::ostream& err)
+{
     GXT gxt;
-    if (!Load(path, gxt, err)) return 1;
+    if (!Load(path, gxt, err))
+        return 1;
     size_t entries = 0;
     size_t bytes = 0;
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
         size_t tableBytes = 0;
-        for (size_t i = 0; i < gxt.EntryCount(t); ++i) tableBytes += gxt.Text(t, i).size();
+        for (size_t i = 0; i < gxt.EntryCount(t); ++i)
+            tableBytes += gxt.Text(t, i).size();
         out << t << '\t' << Displayed(gxt.TableName(t)) << '\t' << Count(gxt.EntryCount(t), "entry", "entries") << '\t'
             << Count(tableBytes, "byte", "bytes") << '\n';
         entries += gxt.EntryCount(t);
@@ -136,9 +167,11 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream& err) {
+int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream& err)
+{
     GXT gxt;
-    if (!Load(path, gxt, err)) return 1;
+    if (!Load(path, gxt, err))
+        return 1;
     std::string copy;
     char key[16];
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
@@ -146,7 +179,8 @@ int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream
         for (size_t i = 0; i < gxt.EntryCount(t); ++i) {
             std::snprintf(key, sizeof key, "$%08lX\t", static_cast<unsigned long>(gxt.Key(t, i)));
             copy.assign(gxt.Text(t, i));
-            if (japanese) GxtToJapanese(copy.data());
+            if (japanese)
+                GxtToJapanese(copy.data());
             out << key << Displayed(copy) << '\n';
         }
     }
@@ -157,9 +191,11 @@ int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream
 class TempFile {
 public:
     TempFile(std::string path, int fd) : m_path(std::move(path)), m_fd(fd) {}
-    ~TempFile() {
+    ~TempFile()
+    {
         ::close(m_fd);
-        if (!m_kept) ::unlink(m_path.c_str());
+        if (!m_kept)
+            ::unlink(m_path.c_str());
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -174,27 +210,34 @@ private:
     bool m_kept = false;
 };
 
-std::string FolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path)
+{
     size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
+    if (slash == std::string::npos)
+        return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The permissions a new file would get, or those of the file being replaced.
-mode_t ModeFor(const std::string& path) {
+mode_t ModeFor(const std::string& path)
+{
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    if (::stat(path.c_str(), &st) == 0)
+        return st.st_mode & 07777;
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
 // A symbolic link is kept: the file it points at is the one replaced.
-std::string Target(const std::string& path) {
+std::string Target(const std::string& path)
+{
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
     char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
+    if (!resolved)
+        return path;
     std::string target = resolved;
     std::free(resolved);
     return target;
@@ -202,7 +245,8 @@ std::string Target(const std::string& path) {
 
 // Writes the table set beside OUT, makes it durable, then renames it over OUT, so that
 // OUT is either the old file or the whole new one.
-bool Save(GXT& gxt, const std::string& path, std::ostream& err) {
+bool Save(GXT& gxt, const std::string& path, std::ostream& err)
+{
     const std::string target = Target(path);
     std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
     std::string folder = FolderOf(target);
@@ -214,12 +258,14 @@ bool Save(GXT& gxt, const std::string& path, std::ostream& err) {
     }
     TempFile temp(pattern, fd);
     try {
-        if (::fchmod(fd, ModeFor(target)) != 0) throw FileError(FileError::Op::Write, temp.path(), errno, "fchmod");
+        if (::fchmod(fd, ModeFor(target)) != 0)
+            throw FileError(FileError::Op::Write, temp.path(), errno, "fchmod");
         DiskFile file(temp.path(), DiskFile::Mode::CreateTruncate);
         gxt.Write(file);
         file.Close();
         // The descriptor from mkstemp names the same file: syncing it syncs what DiskFile wrote.
-        if (::fsync(fd) != 0) throw FileError(FileError::Op::Write, temp.path(), errno, "fsync");
+        if (::fsync(fd) != 0)
+            throw FileError(FileError::Op::Write, temp.path(), errno, "fsync");
     } catch (const FileError& e) {
         Fail(err, path, Reason(e));
         return false;
@@ -241,16 +287,20 @@ bool Save(GXT& gxt, const std::string& path, std::ostream& err) {
     return true;
 }
 
-int Resave(const std::string& in, const std::string& outPath, std::ostream& err) {
+int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
+{
     GXT gxt;
-    if (!Load(in, gxt, err)) return 1;
+    if (!Load(in, gxt, err))
+        return 1;
     return Save(gxt, outPath, err) ? 0 : 1;
 }
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) return Usage(err);
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty())
+        return Usage(err);
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         out << kUsage;

@@ -12,9 +12,7 @@ void CMyDoc::Serialize(CArchive& ar)
 {
     if (ar.IsLoading()) {
         m_pGxt = std::make_unique<GXT>();
-        const auto warn = [](const std::string& text) {
-            AfxMessageBox(QString::fromStdString(text), MB_OK);
-        };
+        const auto warn = [](const std::string& text) { AfxMessageBox(QString::fromStdString(text), MB_OK); };
         if (m_pGxt->Read(ar.GetFile(), warn)) {
             UpdateAllViews(nullptr, 0, nullptr);
             return;

@@ -26,4 +26,7 @@ public:
     const char* what() const noexcept override { return "operation ended after the user was told"; }
 };
 
-[[noreturn]] inline void AfxThrowUserException() { throw CUserException(); }
+[[noreturn]] inline void AfxThrowUserException()
+{
+    throw CUserException();
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/resources/resource.h"
 #include "app/resources/strings.h"
 #include "framework/archive.h"
 #include "framework/filedialog.h"
@@ -14,7 +15,6 @@
 #include "framework/messagebox.h"
 #include "framework/view.h"
 #include "framework/winapp.h"
-#include "app/resources/resource.h"
 
 namespace {
 

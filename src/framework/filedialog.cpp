@@ -30,8 +30,8 @@ FileDialogHandler& Handler()
 std::optional<QString> ShowDialog(QWidget* parent, const FileDialogRequest& request)
 {
     const bool save = request.kind == FileDialogKind::Save;
-    QFileDialog dialog(parent, save ? QStringLiteral("名前を付けて保存") : QStringLiteral("開く"),
-                       request.initialPath, request.filter);
+    QFileDialog dialog(parent, save ? QStringLiteral("名前を付けて保存") : QStringLiteral("開く"), request.initialPath,
+                       request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(Extension().mid(1));
@@ -58,8 +58,7 @@ QString WithDefaultSuffix(const QString& path)
     return path + Extension();
 }
 
-std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind,
-                                      const QString& initialPath)
+std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath)
 {
     const FileDialogRequest request{kind, initialPath, Filter()};
     const FileDialogHandler handler = Handler();

@@ -26,5 +26,4 @@ QString WithDefaultSuffix(const QString& path);
 
 // Asks for a file to open or a name to save under; nullopt when cancelled.
 // A name to save under always passes through WithDefaultSuffix, whoever chose it.
-std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind,
-                                      const QString& initialPath = {});
+std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath = {});

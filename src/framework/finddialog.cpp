@@ -19,8 +19,8 @@ CFindReplaceDialog::CFindReplaceDialog()
 
 CFindReplaceDialog::~CFindReplaceDialog() = default;
 
-bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QString& replaceWith,
-                                unsigned flags, QWidget* owner)
+bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QString& replaceWith, unsigned flags,
+                                QWidget* owner)
 {
     if (!findOnly || !owner || m_bCreated)
         return false;

@@ -36,8 +36,7 @@ public:
     // Builds the window, owned by owner, with the given text and FR_DOWN /
     // FR_MATCHCASE; it is shown by the caller. False (and nothing built) for a
     // replace dialog, without an owner, or when the window exists already.
-    bool Create(bool findOnly, const QString& findWhat, const QString& replaceWith, unsigned flags,
-                QWidget* owner);
+    bool Create(bool findOnly, const QString& findWhat, const QString& replaceWith, unsigned flags, QWidget* owner);
 
     // Called on each notification, with the dialog; the owner reads it through the accessors.
     void SetNotifier(Notifier notifier) { m_notify = std::move(notifier); }

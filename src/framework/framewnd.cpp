@@ -12,9 +12,9 @@
 #include <QStatusTipEvent>
 #include <QUrl>
 
-#include "app/resources/resource.h"
 #include "app/resources/icons.h"
 #include "app/resources/menus.h"
+#include "app/resources/resource.h"
 #include "app/resources/strings.h"
 #include "framework/cmdui.h"
 #include "framework/document.h"
@@ -25,8 +25,8 @@ CFrameWnd::CFrameWnd()
 {
     // The size a new window gets when no placement is stored.
     resize(800, 600);
-    m_idle = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     this, &CFrameWnd::UpdateCmdUI);
+    m_idle = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                     &CFrameWnd::UpdateCmdUI);
 }
 
 CFrameWnd::~CFrameWnd()

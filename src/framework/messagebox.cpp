@@ -25,11 +25,16 @@ MessageBoxHandler& Handler()
 QMessageBox::Icon IconOf(unsigned type)
 {
     switch (type & MB_ICONMASK) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -41,10 +46,14 @@ struct Button {
 Button ButtonFor(int answer)
 {
     switch (answer) {
-    case IDCANCEL: return {QMessageBox::RejectRole, texts::ButtonCancel()};
-    case IDYES: return {QMessageBox::YesRole, texts::ButtonYes()};
-    case IDNO: return {QMessageBox::NoRole, texts::ButtonNo()};
-    default: return {QMessageBox::AcceptRole, texts::ButtonOk()};
+    case IDCANCEL:
+        return {QMessageBox::RejectRole, texts::ButtonCancel()};
+    case IDYES:
+        return {QMessageBox::YesRole, texts::ButtonYes()};
+    case IDNO:
+        return {QMessageBox::NoRole, texts::ButtonNo()};
+    default:
+        return {QMessageBox::AcceptRole, texts::ButtonOk()};
     }
 }
 
@@ -75,10 +84,14 @@ int ShowBox(const MessageBoxRecord& record)
 std::vector<int> MessageBoxAnswers(unsigned type)
 {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    default:
+        return {IDOK};
     }
 }
 

@@ -1,7 +1,7 @@
 #include "framework/placement.h"
 
-#include <QtEndian>
 #include <QWidget>
+#include <QtEndian>
 
 #include <array>
 #include <limits>
@@ -13,8 +13,8 @@ constexpr std::size_t kFields = WindowPlacement::kSize / 4;
 std::array<uint32_t*, kFields> Fields(WindowPlacement& p)
 {
     auto u = [](int32_t& v) { return reinterpret_cast<uint32_t*>(&v); };
-    return {&p.length, &p.flags, &p.showCmd, u(p.minX), u(p.minY), u(p.maxX), u(p.maxY),
-            u(p.left), u(p.top), u(p.right), u(p.bottom)};
+    return {&p.length, &p.flags,  &p.showCmd, u(p.minX),  u(p.minY),  u(p.maxX),
+            u(p.maxY), u(p.left), u(p.top),   u(p.right), u(p.bottom)};
 }
 
 }  // namespace
@@ -58,8 +58,7 @@ std::optional<WindowPlacement> WindowPlacement::FromBytes(const QByteArray& byte
 WindowPlacement PlacementOf(const QWidget& window)
 {
     WindowPlacement p;
-    const QRect normal = window.normalGeometry().isEmpty() ? window.geometry()
-                                                           : window.normalGeometry();
+    const QRect normal = window.normalGeometry().isEmpty() ? window.geometry() : window.normalGeometry();
     p.left = normal.x();
     p.top = normal.y();
     p.right = normal.x() + normal.width();

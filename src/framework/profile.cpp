@@ -64,8 +64,7 @@ QString IniPathForProgram(const QString& programPath)
     return programPath + QStringLiteral(".ini");
 }
 
-QByteArray CProfile::GetProfileBinary(const QString& section, const QString& key,
-                                      bool* found) const
+QByteArray CProfile::GetProfileBinary(const QString& section, const QString& key, bool* found) const
 {
     const std::optional<QVariant> value = Read(m_strPath, section, key);
     const QString text = value ? value->toString() : QString();
@@ -75,32 +74,25 @@ QByteArray CProfile::GetProfileBinary(const QString& section, const QString& key
     return ok ? QByteArray::fromHex(text.toLatin1()) : QByteArray();
 }
 
-bool CProfile::WriteProfileBinary(const QString& section, const QString& key,
-                                  const QByteArray& value)
+bool CProfile::WriteProfileBinary(const QString& section, const QString& key, const QByteArray& value)
 {
     return WriteProfileString(section, key, QString::fromLatin1(value.toHex()));
 }
 
-QString CProfile::GetProfileString(const QString& section, const QString& key,
-                                   const QString& def) const
+QString CProfile::GetProfileString(const QString& section, const QString& key, const QString& def) const
 {
     const std::optional<QVariant> value = Read(m_strPath, section, key);
     return value ? value->toString() : def;
 }
 
-bool CProfile::WriteProfileString(const QString& section, const QString& key,
-                                  const QString& value)
+bool CProfile::WriteProfileString(const QString& section, const QString& key, const QString& value)
 {
-    return Write(m_strPath, [&](QSettings& settings) {
-        settings.setValue(SettingsKey(section, key), value);
-    });
+    return Write(m_strPath, [&](QSettings& settings) { settings.setValue(SettingsKey(section, key), value); });
 }
 
 bool CProfile::RemoveKey(const QString& section, const QString& key)
 {
-    return Write(m_strPath, [&](QSettings& settings) {
-        settings.remove(SettingsKey(section, key));
-    });
+    return Write(m_strPath, [&](QSettings& settings) { settings.remove(SettingsKey(section, key)); });
 }
 
 CProfile& AfxGetProfile()

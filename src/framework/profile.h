@@ -24,12 +24,10 @@ public:
 
     // Binary values are kept as hexadecimal text; a value that is not well-formed
     // hexadecimal counts as missing.
-    QByteArray GetProfileBinary(const QString& section, const QString& key,
-                                bool* found = nullptr) const;
+    QByteArray GetProfileBinary(const QString& section, const QString& key, bool* found = nullptr) const;
     bool WriteProfileBinary(const QString& section, const QString& key, const QByteArray& value);
 
-    QString GetProfileString(const QString& section, const QString& key,
-                             const QString& def = {}) const;
+    QString GetProfileString(const QString& section, const QString& key, const QString& def = {}) const;
     bool WriteProfileString(const QString& section, const QString& key, const QString& value);
 
     bool RemoveKey(const QString& section, const QString& key);

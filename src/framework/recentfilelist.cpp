@@ -60,8 +60,8 @@ bool CRecentFileList::WriteList(CProfile& profile) const
     for (int i = 0; i < m_nMaxFiles; ++i) {
         const QString key = RecentFileKey(i);
         ok = (i < m_files.size() ? profile.WriteProfileString(kSectionRecentFileList, key, m_files[i])
-                                 : profile.RemoveKey(kSectionRecentFileList, key))
-             && ok;
+                                 : profile.RemoveKey(kSectionRecentFileList, key)) &&
+             ok;
     }
     return ok;
 }
@@ -72,9 +72,8 @@ QString CRecentFileList::DisplayName(int index) const
         return {};
     const QString& file = m_files[index];
     const QString name = FileNameOf(file);
-    const bool shared = std::count_if(m_files.begin(), m_files.end(), [&](const QString& other) {
-                            return FileNameOf(other) == name;
-                        }) > 1;
+    const bool shared = std::count_if(m_files.begin(), m_files.end(),
+                                      [&](const QString& other) { return FileNameOf(other) == name; }) > 1;
     QString shown = shared ? QDir::toNativeSeparators(file) : name;
     shown.replace(u'&', QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(QString::number(index + 1), shown);

@@ -15,13 +15,12 @@ class CFrameWnd;
 class CView;
 class QWidget;
 
-
 // The one document, its frame and its view, made once and reused for every file.
 class CSingleDocTemplate {
 public:
     using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
-    using FrameFactory = std::function<CFrameWnd*()>;         // owned by the template
-    using ViewFactory = std::function<CView*(CFrameWnd*)>;    // owned by the frame's widgets
+    using FrameFactory = std::function<CFrameWnd*()>;       // owned by the template
+    using ViewFactory = std::function<CView*(CFrameWnd*)>;  // owned by the frame's widgets
 
     CSingleDocTemplate(DocumentFactory doc, FrameFactory frame, ViewFactory view);
     ~CSingleDocTemplate();

@@ -15,13 +15,19 @@ namespace {
 constexpr size_t kWriteBuffer = 1 << 20;
 constexpr size_t kReadBuffer = 64 << 10;
 
-const char* Verb(FileError::Op op) {
+const char* Verb(FileError::Op op)
+{
     switch (op) {
-    case FileError::Op::Open: return "open";
-    case FileError::Op::Read: return "read";
-    case FileError::Op::Write: return "write";
-    case FileError::Op::Seek: return "seek";
-    case FileError::Op::Close: return "close";
+    case FileError::Op::Open:
+        return "open";
+    case FileError::Op::Read:
+        return "read";
+    case FileError::Op::Write:
+        return "write";
+    case FileError::Op::Seek:
+        return "seek";
+    case FileError::Op::Close:
+        return "close";
     }
     return "access";
 }
@@ -29,13 +35,18 @@ const char* Verb(FileError::Op op) {
 }  // namespace
 
 FileError::FileError(Op op, std::string path, int errnum, const std::string& what)
-    : std::runtime_error(what), m_op(op), m_path(std::move(path)), m_errnum(errnum) {}
+    : std::runtime_error(what), m_op(op), m_path(std::move(path)), m_errnum(errnum)
+{
+}
 
 // MemoryFile
 
-MemoryFile::MemoryFile(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+MemoryFile::MemoryFile(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes))
+{
+}
 
-size_t MemoryFile::Read(void* buffer, size_t count) {
+size_t MemoryFile::Read(void* buffer, size_t count)
+{
     if (m_pos >= m_bytes.size())
         return 0;
     const size_t n = size_t(std::min<uint64_t>(count, m_bytes.size() - m_pos));
@@ -45,7 +56,8 @@ size_t MemoryFile::Read(void* buffer, size_t count) {
     return n;
 }
 
-void MemoryFile::Write(const void* buffer, size_t count) {
+void MemoryFile::Write(const void* buffer, size_t count)
+{
     if (count == 0)
         return;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
@@ -59,21 +71,25 @@ void MemoryFile::Write(const void* buffer, size_t count) {
     m_pos += count;
 }
 
-void MemoryFile::Seek(uint64_t offset) {
+void MemoryFile::Seek(uint64_t offset)
+{
     m_pos = offset;
 }
 
-uint64_t MemoryFile::GetLength() {
+uint64_t MemoryFile::GetLength()
+{
     return m_bytes.size();
 }
 
-uint64_t MemoryFile::GetPosition() {
+uint64_t MemoryFile::GetPosition()
+{
     return m_pos;
 }
 
 // DiskFile
 
-DiskFile::DiskFile(const std::string& path, Mode mode) : m_path(path) {
+DiskFile::DiskFile(const std::string& path, Mode mode) : m_path(path)
+{
     const int flags = (mode == Mode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC) | O_CLOEXEC;
     do {
         m_fd = ::open(path.c_str(), flags, 0666);
@@ -82,7 +98,8 @@ DiskFile::DiskFile(const std::string& path, Mode mode) : m_path(path) {
         Fail(FileError::Op::Open, errno);
 }
 
-DiskFile::~DiskFile() {
+DiskFile::~DiskFile()
+{
     if (m_fd < 0)
         return;
     try {
@@ -93,12 +110,14 @@ DiskFile::~DiskFile() {
     ::close(m_fd);
 }
 
-void DiskFile::Fail(FileError::Op op, int errnum) const {
+void DiskFile::Fail(FileError::Op op, int errnum) const
+{
     throw FileError(op, m_path, errnum,
                     std::string("cannot ") + Verb(op) + ": " + std::generic_category().message(errnum));
 }
 
-size_t DiskFile::Read(void* buffer, size_t count) {
+size_t DiskFile::Read(void* buffer, size_t count)
+{
     Flush();
     auto* out = static_cast<uint8_t*>(buffer);
     size_t done = std::min(count, m_readLen - m_readPos);
@@ -132,7 +151,8 @@ size_t DiskFile::Read(void* buffer, size_t count) {
     return done;
 }
 
-void DiskFile::Write(const void* buffer, size_t count) {
+void DiskFile::Write(const void* buffer, size_t count)
+{
     DropReadBuffer();
     if (count >= kWriteBuffer) {
         Flush();
@@ -148,7 +168,8 @@ void DiskFile::Write(const void* buffer, size_t count) {
     m_pos += count;
 }
 
-void DiskFile::Seek(uint64_t offset) {
+void DiskFile::Seek(uint64_t offset)
+{
     Flush();
     if (m_readLen) {
         // A seek inside the bytes already buffered needs no system call.
@@ -167,7 +188,8 @@ void DiskFile::Seek(uint64_t offset) {
     m_pos = offset;
 }
 
-uint64_t DiskFile::GetLength() {
+uint64_t DiskFile::GetLength()
+{
     Flush();
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
@@ -175,11 +197,13 @@ uint64_t DiskFile::GetLength() {
     return uint64_t(st.st_size);
 }
 
-uint64_t DiskFile::GetPosition() {
+uint64_t DiskFile::GetPosition()
+{
     return m_pos;
 }
 
-void DiskFile::Close() {
+void DiskFile::Close()
+{
     if (m_fd < 0)
         return;
     const int fd = m_fd;
@@ -195,7 +219,8 @@ void DiskFile::Close() {
         Fail(FileError::Op::Close, errno);
 }
 
-void DiskFile::Flush() {
+void DiskFile::Flush()
+{
     if (m_used == 0)
         return;
     // A failed flush loses the buffered bytes: the file is unusable anyway, and the
@@ -206,7 +231,8 @@ void DiskFile::Flush() {
 }
 
 // Before a write: the descriptor has read ahead of the caller's position.
-void DiskFile::DropReadBuffer() {
+void DiskFile::DropReadBuffer()
+{
     if (m_readLen == 0)
         return;
     const size_t unread = m_readLen - m_readPos;
@@ -215,7 +241,8 @@ void DiskFile::DropReadBuffer() {
         Fail(FileError::Op::Seek, errno);
 }
 
-size_t DiskFile::ReadSome(void* buffer, size_t count) {
+size_t DiskFile::ReadSome(void* buffer, size_t count)
+{
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, count);
         if (n >= 0)
@@ -225,7 +252,8 @@ size_t DiskFile::ReadSome(void* buffer, size_t count) {
     }
 }
 
-void DiskFile::WriteAll(const void* buffer, size_t count) {
+void DiskFile::WriteAll(const void* buffer, size_t count)
+{
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     while (count) {
         const ssize_t n = ::write(m_fd, bytes, count);

@@ -15,16 +15,30 @@ struct FileBufferAllocator {
 
     FileBufferAllocator() = default;
     template <class U>
-    FileBufferAllocator(const FileBufferAllocator<U>&) noexcept {}
+    FileBufferAllocator(const FileBufferAllocator<U>&) noexcept
+    {
+    }
 
     T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
-    void deallocate(T* p, size_t) noexcept { ::operator delete(p, kAlign); }  // unsized: not every compiler offers sized deallocation
+    void deallocate(T* p, size_t) noexcept
+    {
+        ::operator delete(p, kAlign);
+    }  // unsized: not every compiler offers sized deallocation
 
     template <class U>
-    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) { ::new (static_cast<void*>(p)) U; }
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
     template <class U, class... Args>
-    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(static_cast<Args&&>(args)...); }
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(static_cast<Args&&>(args)...);
+    }
 
     template <class U>
-    bool operator==(const FileBufferAllocator<U>&) const noexcept { return true; }
+    bool operator==(const FileBufferAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 };

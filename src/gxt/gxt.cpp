@@ -20,26 +20,31 @@ static_assert(std::endian::native == std::endian::little, "the GXT layout is lit
 class GxtCursor {
 public:
     GxtCursor(ByteFile& file, ReadFailure& why)
-        : m_file(file), m_why(why), m_length(file.GetLength()), m_pos(file.GetPosition()), m_limit(m_length) {}
+        : m_file(file), m_why(why), m_length(file.GetLength()), m_pos(file.GetPosition()), m_limit(m_length)
+    {
+    }
 
     uint64_t Position() const { return m_pos; }
     uint64_t Length() const { return m_length; }
 
-    void SeekRecord(uint64_t offset, uint64_t limit) {
+    void SeekRecord(uint64_t offset, uint64_t limit)
+    {
         m_file.Seek(offset);
         m_pos = offset;
         m_limit = std::min(limit, m_length);
     }
 
     // True when n more bytes lie before the limit.
-    bool Room(uint64_t n) {
+    bool Room(uint64_t n)
+    {
         if (m_pos <= m_limit && n <= m_limit - m_pos)
             return true;
         const bool inFile = m_pos <= m_length && n <= m_length - m_pos;
         return Fail(inFile ? ReadError::RecordsOverlap : ReadError::Truncated, m_pos);
     }
 
-    bool Bytes(void* buffer, size_t n) {
+    bool Bytes(void* buffer, size_t n)
+    {
         if (!Room(n))
             return false;
         // A short read means the file changed under us; it ends early all the same.
@@ -51,21 +56,24 @@ public:
 
     bool Word(uint32_t& word) { return Bytes(&word, sizeof word); }
 
-    bool Tag(uint32_t& tag, uint32_t expected, ReadError bad) {
+    bool Tag(uint32_t& tag, uint32_t expected, ReadError bad)
+    {
         const uint64_t at = m_pos;
         if (!Word(tag))
             return false;
         return tag == expected || Fail(bad, at);
     }
 
-    bool Fail(ReadError error, uint64_t offset) {
+    bool Fail(ReadError error, uint64_t offset)
+    {
         m_why.error = error;
         m_why.offset = offset;
         return false;
     }
 
     // A buffer of at least size bytes, reused from block to block.
-    char* Scratch(size_t size) {
+    char* Scratch(size_t size)
+    {
         if (m_scratch.size() < size) {
             m_scratch.clear();
             m_scratch.resize(size);
@@ -88,11 +96,13 @@ class BlockWriter {
 public:
     explicit BlockWriter(ByteFile& file) : m_file(file) {}
 
-    void Put(const void* data, size_t size) {
+    void Put(const void* data, size_t size)
+    {
         if (size)
             m_file.Write(data, size);
     }
-    void Words(uint32_t first, uint32_t second) {
+    void Words(uint32_t first, uint32_t second)
+    {
         const uint32_t words[2] = {first, second};
         m_file.Write(words, sizeof words);
     }
@@ -105,7 +115,8 @@ namespace {
 
 constexpr char kMainName[8] = {'M', 'A', 'I', 'N', 0, 0, 0, 0};
 
-[[noreturn]] void ThrowTooLarge(const char* what) {
+[[noreturn]] void ThrowTooLarge(const char* what)
+{
     throw FileError(FileError::Op::Write, "", EFBIG, what);
 }
 
@@ -117,7 +128,8 @@ public:
     ZeroFinder(const char* data, size_t size) : m_data(data), m_size(size) {}
 
     // The first zero at or after pos (pos <= size).
-    size_t Next(size_t pos) {
+    size_t Next(size_t pos)
+    {
         for (;;) {
             const size_t block = pos & ~size_t(63);
             if (block != m_block)
@@ -129,7 +141,8 @@ public:
     }
 
 private:
-    void Load(size_t block) {
+    void Load(size_t block)
+    {
         m_block = block;
         m_mask = 0;
         const char* p = m_data + block;
@@ -163,7 +176,8 @@ private:
 // the first offset outside the data, or count when all are in.
 template <class OnText>
 size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries, size_t count,
-                    TextArray::Slice* slices, OnText&& onText) {
+                    TextArray::Slice* slices, OnText&& onText)
+{
     ZeroFinder zeros(data, size);
     const uint64_t budget = 2 * uint64_t(size) + 4096;
     uint64_t scanned = 0;
@@ -213,7 +227,8 @@ size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries
     return count;
 }
 
-bool OffsetsAscend(const std::vector<GXT_TKEY_ENTRY>& entries) {
+bool OffsetsAscend(const std::vector<GXT_TKEY_ENTRY>& entries)
+{
     for (size_t i = 1; i < entries.size(); ++i)
         if (entries[i].dwOffset <= entries[i - 1].dwOffset)
             return false;
@@ -222,32 +237,44 @@ bool OffsetsAscend(const std::vector<GXT_TKEY_ENTRY>& entries) {
 
 }  // namespace
 
-const char* DescribeReadError(ReadError error) {
+const char* DescribeReadError(ReadError error)
+{
     switch (error) {
-    case ReadError::None: return "no error";
-    case ReadError::Truncated: return "the file ends inside a block";
-    case ReadError::BadTablTag: return "the table directory does not start with TABL";
-    case ReadError::BadTkeyTag: return "a key block does not start with TKEY";
-    case ReadError::BadTdatTag: return "a text block does not start with TDAT";
-    case ReadError::OffsetPastEnd: return "a table's offset points past the end of the file";
-    case ReadError::TextOffsetOutside: return "a text offset lies outside its table's text data";
-    case ReadError::RecordsOverlap: return "a table's record overlaps the directory or another record";
+    case ReadError::None:
+        return "no error";
+    case ReadError::Truncated:
+        return "the file ends inside a block";
+    case ReadError::BadTablTag:
+        return "the table directory does not start with TABL";
+    case ReadError::BadTkeyTag:
+        return "a key block does not start with TKEY";
+    case ReadError::BadTdatTag:
+        return "a text block does not start with TDAT";
+    case ReadError::OffsetPastEnd:
+        return "a table's offset points past the end of the file";
+    case ReadError::TextOffsetOutside:
+        return "a text offset lies outside its table's text data";
+    case ReadError::RecordsOverlap:
+        return "a table's record overlaps the directory or another record";
     }
     return "unknown error";
 }
 
-bool IsMainName(const char (&name)[8]) {
+bool IsMainName(const char (&name)[8])
+{
     return std::memcmp(name, kMainName, 5) == 0;
 }
 
 // GXT_TABL
 
-int GXT_TABL::Read(ByteFile& file, ReadFailure& why) {
+int GXT_TABL::Read(ByteFile& file, ReadFailure& why)
+{
     GxtCursor in(file, why);
     return Read(in);
 }
 
-int GXT_TABL::Read(GxtCursor& in) {
+int GXT_TABL::Read(GxtCursor& in)
+{
     if (!in.Tag(dwTag, kTagTABL, ReadError::BadTablTag) || !in.Word(dwSize) || !in.Room(dwSize))
         return 0;
     pEntry = std::vector<GXT_TABL_ENTRY>(dwSize / sizeof(GXT_TABL_ENTRY));
@@ -255,12 +282,14 @@ int GXT_TABL::Read(GxtCursor& in) {
     return in.Bytes(pEntry.data(), pEntry.size() * sizeof(GXT_TABL_ENTRY)) && in.Bytes(extra.data(), extra.size());
 }
 
-void GXT_TABL::Write(ByteFile& file) const {
+void GXT_TABL::Write(ByteFile& file) const
+{
     BlockWriter out(file);
     Write(out);
 }
 
-void GXT_TABL::Write(BlockWriter& out) const {
+void GXT_TABL::Write(BlockWriter& out) const
+{
     out.Words(dwTag, dwSize);
     out.Put(pEntry.data(), pEntry.size() * sizeof(GXT_TABL_ENTRY));
     out.Put(extra.data(), extra.size());
@@ -268,12 +297,14 @@ void GXT_TABL::Write(BlockWriter& out) const {
 
 // GXT_TKEY
 
-int GXT_TKEY::Read(ByteFile& file, const char (&tableName)[8], ReadFailure& why) {
+int GXT_TKEY::Read(ByteFile& file, const char (&tableName)[8], ReadFailure& why)
+{
     GxtCursor in(file, why);
     return Read(in, tableName);
 }
 
-int GXT_TKEY::Read(GxtCursor& in, const char (&tableName)[8]) {
+int GXT_TKEY::Read(GxtCursor& in, const char (&tableName)[8])
+{
     if (IsMainName(tableName))
         std::memcpy(szName, kMainName, sizeof szName);
     else if (!in.Bytes(szName, sizeof szName))
@@ -285,12 +316,14 @@ int GXT_TKEY::Read(GxtCursor& in, const char (&tableName)[8]) {
     return in.Bytes(pEntry.data(), pEntry.size() * sizeof(GXT_TKEY_ENTRY)) && in.Bytes(extra.data(), extra.size());
 }
 
-void GXT_TKEY::Write(ByteFile& file, bool withName) const {
+void GXT_TKEY::Write(ByteFile& file, bool withName) const
+{
     BlockWriter out(file);
     Write(out, withName);
 }
 
-void GXT_TKEY::Write(BlockWriter& out, bool withName) const {
+void GXT_TKEY::Write(BlockWriter& out, bool withName) const
+{
     if (withName)
         out.Put(szName, sizeof szName);
     out.Words(dwTag, dwSize);
@@ -300,12 +333,14 @@ void GXT_TKEY::Write(BlockWriter& out, bool withName) const {
 
 // GXT_TDAT
 
-int GXT_TDAT::Read(ByteFile& file, const GXT_TKEY& tkey, ReadFailure& why) {
+int GXT_TDAT::Read(ByteFile& file, const GXT_TKEY& tkey, ReadFailure& why)
+{
     GxtCursor in(file, why);
     return Read(in, tkey);
 }
 
-int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey) {
+int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
+{
     const uint64_t at = in.Position();
     if (!in.Tag(dwTag, kTagTDAT, ReadError::BadTdatTag) || !in.Word(dwSize) || !in.Room(dwSize))
         return 0;
@@ -369,19 +404,22 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey) {
     return 1;
 }
 
-void GXT_TDAT::Write(ByteFile& file) const {
+void GXT_TDAT::Write(ByteFile& file) const
+{
     BlockWriter out(file);
     Write(out);
 }
 
-void GXT_TDAT::Write(BlockWriter& out) const {
+void GXT_TDAT::Write(BlockWriter& out) const
+{
     out.Words(dwTag, dwSize);
     aText.ForEachRun([&out](const char* data, size_t size) { out.Put(data, size); });
 }
 
 // GXT
 
-int GXT::Read(ByteFile& file, const WarningSink& warn) {
+int GXT::Read(ByteFile& file, const WarningSink& warn)
+{
     m_failure = {};
     try {
         if (ReadAll(file, warn))
@@ -396,13 +434,15 @@ int GXT::Read(ByteFile& file, const WarningSink& warn) {
 
 // A table set that failed to read holds nothing, so that no size in it promises
 // more than it has.
-void GXT::Clear() {
+void GXT::Clear()
+{
     tabl = GXT_TABL();
     pTkey.clear();
     pTdat.clear();
 }
 
-int GXT::ReadAll(ByteFile& file, const WarningSink& warn) {
+int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
+{
     GxtCursor in(file, m_failure);
     const uint64_t start = in.Position();
     if (!in.Word(dwMagic))
@@ -450,7 +490,8 @@ int GXT::ReadAll(ByteFile& file, const WarningSink& warn) {
     return 1;
 }
 
-void GXT::CheckConsistent() const {
+void GXT::CheckConsistent() const
+{
     const size_t n = TableCount();
     bool ok = tabl.pEntry.size() == n && tabl.extra.size() == tabl.dwSize % sizeof(GXT_TABL_ENTRY) &&
               pTkey.size() == n && pTdat.size() == n;
@@ -464,7 +505,8 @@ void GXT::CheckConsistent() const {
 }
 
 // Key entry offsets of table t; returns the size of its text data.
-uint64_t GXT::LayOutTexts(size_t t) {
+uint64_t GXT::LayOutTexts(size_t t)
+{
     std::vector<GXT_TKEY_ENTRY>& entries = pTkey[t].pEntry;
     const TextArray& texts = pTdat[t].aText;
     const size_t count = std::min(entries.size(), texts.GetSize());
@@ -476,7 +518,8 @@ uint64_t GXT::LayOutTexts(size_t t) {
     return sum;
 }
 
-void GXT::UpdateTextOffsets() {
+void GXT::UpdateTextOffsets()
+{
     for (size_t t = 0; t < pTkey.size() && t < pTdat.size(); ++t) {
         const uint64_t sum = LayOutTexts(t);
         if (sum > UINT32_MAX)
@@ -485,7 +528,8 @@ void GXT::UpdateTextOffsets() {
     }
 }
 
-void GXT::Write(ByteFile& file) {
+void GXT::Write(ByteFile& file)
+{
     CheckConsistent();
 
     // The text block sizes are known without laying the texts out, so each table's
@@ -503,8 +547,8 @@ void GXT::Write(ByteFile& file) {
         if (pos > UINT32_MAX)
             break;
         offsets[t] = uint32_t(pos);
-        pos += (IsMainName(tabl.pEntry[t].szName) ? 0 : 8) + 16 + uint64_t(pTkey[t].dwSize) +
-               pTdat[t].aText.TextBytes();
+        pos +=
+            (IsMainName(tabl.pEntry[t].szName) ? 0 : 8) + 16 + uint64_t(pTkey[t].dwSize) + pTdat[t].aText.TextBytes();
     }
     if (pos > UINT32_MAX)
         ThrowTooLarge("the file would exceed 4 GiB");
@@ -532,7 +576,8 @@ void GXT::Write(ByteFile& file) {
     }
 }
 
-std::string GXT::TableName(size_t t) const {
+std::string GXT::TableName(size_t t) const
+{
     const char* name = tabl.pEntry[t].szName;
     return std::string(name, strnlen(name, sizeof tabl.pEntry[t].szName));
 }

@@ -35,7 +35,7 @@ enum class ReadError {
 
 struct ReadFailure {
     ReadError error = ReadError::None;
-    int64_t table = -1;    // table index involved, or -1
+    int64_t table = -1;  // table index involved, or -1
     // File offset where the problem was found: the field or block that does not fit,
     // the bad tag, the key entry with the bad text offset, or (OffsetPastEnd,
     // RecordsOverlap) the record offset itself.

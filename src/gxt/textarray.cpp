@@ -15,37 +15,43 @@ constexpr uint64_t kMaxPool = uint64_t(UINT32_MAX) + 1;
 // Below this much garbage a compaction is not worth its pass.
 constexpr size_t kMinGarbage = 64 * 1024;
 
-std::string_view UpToZero(std::string_view text) {
+std::string_view UpToZero(std::string_view text)
+{
     const void* zero = std::memchr(text.data(), 0, text.size());
     return zero ? text.substr(0, static_cast<const char*>(zero) - text.data()) : text;
 }
 
 }  // namespace
 
-void TextArray::RemoveAll() {
+void TextArray::RemoveAll()
+{
     m_pool = {};
     m_spans = {};
     m_garbage = 0;
     m_textBytes = 0;
 }
 
-void TextArray::Reserve(size_t count, size_t bytes) {
+void TextArray::Reserve(size_t count, size_t bytes)
+{
     m_spans.reserve(count);
     m_pool.reserve(bytes + count);
 }
 
-void TextArray::Add(std::string_view text) {
+void TextArray::Add(std::string_view text)
+{
     text = UpToZero(text);
     const uint32_t offset = Append(text);
     m_spans.push_back({offset, uint32_t(text.size())});
     m_textBytes += text.size() + 1;
 }
 
-void TextArray::OutOfRange() {
+void TextArray::OutOfRange()
+{
     throw std::out_of_range("TextArray: no text at that index");
 }
 
-void TextArray::SetAt(size_t i, std::string_view text) {
+void TextArray::SetAt(size_t i, std::string_view text)
+{
     const Span old = m_spans.at(i);
     text = UpToZero(text);
     m_garbage += size_t(old.length) + 1;
@@ -61,7 +67,8 @@ void TextArray::SetAt(size_t i, std::string_view text) {
     m_spans[i] = {offset, uint32_t(text.size())};
 }
 
-char* TextArray::AssignData(size_t bytes, size_t count) {
+char* TextArray::AssignData(size_t bytes, size_t count)
+{
     if (bytes >= kMaxPool)
         throw std::length_error("TextArray: text data over 4 GiB");
     RemoveAll();
@@ -71,7 +78,8 @@ char* TextArray::AssignData(size_t bytes, size_t count) {
     return m_pool.data();
 }
 
-void TextArray::AddSlice(uint32_t offset, uint32_t length) {
+void TextArray::AddSlice(uint32_t offset, uint32_t length)
+{
     const uint64_t end = uint64_t(offset) + length;
     if (end >= m_pool.size() || m_pool[end] != 0)
         throw std::out_of_range("TextArray::AddSlice: not a text of the data");
@@ -79,13 +87,15 @@ void TextArray::AddSlice(uint32_t offset, uint32_t length) {
     m_textBytes += uint64_t(length) + 1;
 }
 
-TextArray::Slice* TextArray::AddSlices(size_t count) {
+TextArray::Slice* TextArray::AddSlices(size_t count)
+{
     const size_t first = m_spans.size();
     m_spans.resize(first + count);
     return m_spans.data() + first;
 }
 
-void TextArray::AdoptData(const char* data, size_t bytes) {
+void TextArray::AdoptData(const char* data, size_t bytes)
+{
     uint64_t packed = 0;
     for (const Span& s : m_spans)
         packed += uint64_t(s.length) + 1;
@@ -114,7 +124,8 @@ void TextArray::AdoptData(const char* data, size_t bytes) {
     m_garbage = 0;
 }
 
-void TextArray::SlicesFilled() {
+void TextArray::SlicesFilled()
+{
     uint64_t bytes = 0;
     for (const Span& s : m_spans) {
         assert(uint64_t(s.offset) + s.length < m_pool.size() && m_pool[s.offset + s.length] == 0);
@@ -124,7 +135,8 @@ void TextArray::SlicesFilled() {
 }
 
 // Appends text and its zero byte to the pool; text may point into the pool itself.
-uint32_t TextArray::Append(std::string_view text) {
+uint32_t TextArray::Append(std::string_view text)
+{
     const uint64_t offset = m_pool.size();
     const uint64_t need = offset + text.size() + 1;
     if (need > kMaxPool) {
@@ -151,7 +163,8 @@ uint32_t TextArray::Append(std::string_view text) {
 // Copies the bytes that texts still use into a fresh pool, in pool order, once
 // each: texts that share or overlap keep sharing, so a compaction never needs more
 // room than the pool it replaces.
-void TextArray::Compact() {
+void TextArray::Compact()
+{
     std::vector<uint32_t> order(m_spans.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(),

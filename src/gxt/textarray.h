@@ -20,14 +20,15 @@
 class TextArray {
 public:
     void RemoveAll();
-    void Reserve(size_t count, size_t bytes);       // room for count texts of bytes bytes in all
-    void Add(std::string_view text);                // appends a copy, up to its first zero byte
-    std::string_view GetAt(size_t i) const {        // valid until the array changes
+    void Reserve(size_t count, size_t bytes);  // room for count texts of bytes bytes in all
+    void Add(std::string_view text);           // appends a copy, up to its first zero byte
+    std::string_view GetAt(size_t i) const
+    {  // valid until the array changes
         if (i >= m_spans.size())
             OutOfRange();
         return {m_pool.data() + m_spans[i].offset, m_spans[i].length};
     }
-    void SetAt(size_t i, std::string_view text);    // stores a copy, up to its first zero byte
+    void SetAt(size_t i, std::string_view text);  // stores a copy, up to its first zero byte
     size_t GetSize() const { return m_spans.size(); }
 
     // For the reader: empties the array, reserves count texts and returns room for
@@ -87,7 +88,8 @@ private:
 };
 
 template <class Sink>
-void TextArray::ForEachRun(Sink&& sink) const {
+void TextArray::ForEachRun(Sink&& sink) const
+{
     const size_t count = m_spans.size();
     size_t i = 0;
     while (i < count) {

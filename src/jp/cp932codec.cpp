@@ -17,7 +17,11 @@ constexpr char16_t kCarrierBase = 0xF700;
 // Bytes that the system's code page 932 reads as code points of their own, where
 // ICU's windows-31j has no mapping at all.
 constexpr std::array<std::pair<unsigned char, char16_t>, 5> kSystemSingles{{
-    {0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3},
+    {0x80, 0x0080},
+    {0xA0, 0xF8F0},
+    {0xFD, 0xF8F1},
+    {0xFE, 0xF8F2},
+    {0xFF, 0xF8F3},
 }};
 
 bool IsReserved(char16_t c)
@@ -33,10 +37,10 @@ bool IsReserved(char16_t c)
 // Built once from ICU: every entry is a character that encodes back to exactly the
 // bytes it was decoded from, so the two directions are inverse by construction.
 struct Tables {
-    std::array<char16_t, 256> single{};   // each byte alone: its character or its carrier
-    std::array<int16_t, 256> pairRow{};   // row of a lead byte in `pairs`, -1 if none
-    std::vector<char16_t> pairs;          // 256 per lead byte; 0 = the pair does not round-trip
-    std::vector<uint16_t> encode;         // per BMP unit: 0 = none, < 0x100 a byte, else lead << 8 | trail
+    std::array<char16_t, 256> single{};  // each byte alone: its character or its carrier
+    std::array<int16_t, 256> pairRow{};  // row of a lead byte in `pairs`, -1 if none
+    std::vector<char16_t> pairs;         // 256 per lead byte; 0 = the pair does not round-trip
+    std::vector<uint16_t> encode;        // per BMP unit: 0 = none, < 0x100 a byte, else lead << 8 | trail
 };
 
 struct ConverterCloser {
@@ -104,7 +108,7 @@ Tables Build()
 
     for (int lead = 0; lead < 256; ++lead) {
         if (t.single[lead] != kCarrierBase + lead)
-            continue;   // decodes alone, so it never starts a pair
+            continue;  // decodes alone, so it never starts a pair
         std::vector<char16_t> row(256, 0);
         bool any = false;
         for (int trail = 0; trail < 256; ++trail) {

@@ -19,9 +19,9 @@ std::u16string Decode(std::string_view bytes);
 
 struct EncodeResult {
     bool ok = true;
-    std::string bytes;       // the encoded text when ok
-    size_t badIndex = 0;     // when not ok: index (in UTF-16 units) of the first character code page 932 cannot hold
-    char32_t badChar = 0;    // and that character (a whole code point for a surrogate pair, else the unit)
+    std::string bytes;     // the encoded text when ok
+    size_t badIndex = 0;   // when not ok: index (in UTF-16 units) of the first character code page 932 cannot hold
+    char32_t badChar = 0;  // and that character (a whole code point for a surrogate pair, else the unit)
 };
 
 // Encodes UTF-16 to code page 932 bytes, refusing (not guessing) any character that

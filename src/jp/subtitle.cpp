@@ -13,16 +13,16 @@ constexpr ByteTable MakeForward()
     ByteTable t{};
     for (int b = 0; b < 256; ++b)
         t[b] = static_cast<unsigned char>(b);
-    t[0x23] = 0xAF;                      // small tu
-    t[0x3C] = 0xA4;                      // ideographic comma
-    t[0x3E] = 0xA1;                      // ideographic full stop
-    for (int b = 0x5B; b <= 0x5D; ++b)   // small ya, yu, yo
+    t[0x23] = 0xAF;                     // small tu
+    t[0x3C] = 0xA4;                     // ideographic comma
+    t[0x3E] = 0xA1;                     // ideographic full stop
+    for (int b = 0x5B; b <= 0x5D; ++b)  // small ya, yu, yo
         t[b] = static_cast<unsigned char>(b + 0x51);
-    t[0x60] = 0xB0;                      // prolonged sound mark
-    for (int b = 0x80; b <= 0xAB; ++b)   // a .. wa
+    t[0x60] = 0xB0;                     // prolonged sound mark
+    for (int b = 0x80; b <= 0xAB; ++b)  // a .. wa
         t[b] = static_cast<unsigned char>(b + 0x31);
-    t[0xAC] = 0xA6;                      // wo
-    for (int b = 0xAD; b <= 0xAF; ++b)   // n, voiced and semi-voiced sound marks
+    t[0xAC] = 0xA6;                     // wo
+    for (int b = 0xAD; b <= 0xAF; ++b)  // n, voiced and semi-voiced sound marks
         t[b] = static_cast<unsigned char>(b + 0x30);
     return t;
 }

@@ -3,7 +3,9 @@
 #include "app/resources/strings.h"
 #include "view/displaytext.h"
 
-CEntryModel::CEntryModel(QObject* parent) : QAbstractTableModel(parent) {}
+CEntryModel::CEntryModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 void CEntryModel::Reset(TextArray texts, std::vector<uint32_t> keys)
 {

@@ -44,8 +44,8 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
-    void RegisterFindCommands();   // myview_find.cpp
-    void RegisterStatusPanes();    // myview_status.cpp
+    void RegisterFindCommands();  // myview_find.cpp
+    void RegisterStatusPanes();   // myview_status.cpp
 
     QComboBox* FindTableCombo() const;
     void FitTextColumn();

@@ -104,8 +104,7 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase)
     const int selected = GetSelectedRow();
     if (!SearchExaminesRows(selected, bSearchDown))
         return false;
-    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(
-        Utf16Of(find), bMatchCase);
+    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
     if (!matcher)
         return false;  // code page 932 cannot hold it, so no row shows it
     CWaitCursor wait;

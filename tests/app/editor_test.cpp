@@ -40,10 +40,7 @@ protected:
 
     bool Editing() const { return View()->findChild<QLineEdit*>(QStringLiteral("labelEdit")) != nullptr; }
 
-    std::string Stored(size_t table, size_t entry) const
-    {
-        return std::string(Doc()->m_pGxt->Text(table, entry));
-    }
+    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
 
     QString m_file;
 };
@@ -211,9 +208,9 @@ TEST_F(EditorTest, FullWidthCharactersWarnOncePerByteWhileTheModeIsOn)
 {
     const struct {
         QString typed;
-        std::string bytes;    // code page 932, as typed
-        int boxes;            // while the mode is on
-        std::string mapped;   // stored while the mode is on
+        std::string bytes;   // code page 932, as typed
+        int boxes;           // while the mode is on
+        std::string mapped;  // stored while the mode is on
     } cases[] = {
         {"Ａ", "\x82\x60", 1, "\x82\x60"},  // 0x60 is no katakana code
         {"あ", "\x82\xA0", 1, "\x82\xA0"},

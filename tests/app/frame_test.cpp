@@ -39,8 +39,7 @@ protected:
     // A small file of its own for each name: one table named after the file.
     QString MakeFile(const QString& name)
     {
-        return WriteFile(name + QStringLiteral(".gxt"),
-                         CanonicalGxt({{name.toUpper().toStdString(), {{1, "TEXT"}}}}));
+        return WriteFile(name + QStringLiteral(".gxt"), CanonicalGxt({{name.toUpper().toStdString(), {{1, "TEXT"}}}}));
     }
 
     void OpenWithCtrlO(const QString& path)
@@ -111,19 +110,22 @@ TEST_F(FrameTest, RecentFilesShowInTheFileMenuAndTheIni)
     Idle();
     EXPECT_EQ(Frame()->windowTitle(), "c.gxt - Tekimo (GTASA)");
     EXPECT_EQ(TableNames(), QStringList{"C"});
-    EXPECT_EQ(RecentItems(), (RecentList{{"&1 c.gxt", true}, {"&2 e.gxt", true}, {"&3 d.gxt", true}, {"&4 b.gxt", true}}));
+    EXPECT_EQ(RecentItems(),
+              (RecentList{{"&1 c.gxt", true}, {"&2 e.gxt", true}, {"&3 d.gxt", true}, {"&4 b.gxt", true}}));
 
     // The next start reads the list back.
     Quit();
     ASSERT_TRUE(Start());
-    EXPECT_EQ(RecentItems(), (RecentList{{"&1 c.gxt", true}, {"&2 e.gxt", true}, {"&3 d.gxt", true}, {"&4 b.gxt", true}}));
+    EXPECT_EQ(RecentItems(),
+              (RecentList{{"&1 c.gxt", true}, {"&2 e.gxt", true}, {"&3 d.gxt", true}, {"&4 b.gxt", true}}));
 
     // A listed file that has gone is said to be missing and leaves the list.
     ASSERT_TRUE(QFile::remove(paths[3]));
     MenuItem(kFileMenu, "&3 d.gxt")->trigger();
     Idle();
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(m_boxes.Boxes()[0].text.startsWith(paths[3] + " を開けません。")) << m_boxes.Boxes()[0].text.toStdString();
+    EXPECT_TRUE(m_boxes.Boxes()[0].text.startsWith(paths[3] + " を開けません。"))
+        << m_boxes.Boxes()[0].text.toStdString();
     EXPECT_EQ(RecentItems(), (RecentList{{"&1 c.gxt", true}, {"&2 e.gxt", true}, {"&3 b.gxt", true}}));
     EXPECT_EQ(IniValue(kRecentSection, "File4"), QString());
 }

@@ -332,11 +332,8 @@ TEST_F(OpenSaveTest, ClosingAModifiedDocumentAsksFirst)
         bool closes;
         bool saves;
     } cases[] = {
-        {"close box", IDYES, true, true},
-        {"close box", IDNO, true, false},
-        {"close box", IDCANCEL, false, false},
-        {"exit item", IDYES, true, true},
-        {"exit item", IDCANCEL, false, false},
+        {"close box", IDYES, true, true}, {"close box", IDNO, true, false},      {"close box", IDCANCEL, false, false},
+        {"exit item", IDYES, true, true}, {"exit item", IDCANCEL, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.how) + " answered " + std::to_string(c.answer));

@@ -67,7 +67,11 @@ TEST_F(StartupTest, TheCommandLineOpensItsFileBeforeTheWindowIsShown)
         {"a file", {sample}, true, "sample.gxt - Tekimo (GTASA)", true, {}},
         {"an option and a file", {"-x", sample}, true, "sample.gxt - Tekimo (GTASA)", true, {}},
         // A file that is read and refused leaves an empty document to work on.
-        {"a broken file", {broken}, true, "無題 - Tekimo (GTASA)", false,
+        {"a broken file",
+         {broken},
+         true,
+         "無題 - Tekimo (GTASA)",
+         false,
          {"GXT::dwMagic = 47206f6e", "ファイルのオープンに失敗しました。"}},
     };
     for (const auto& c : cases) {

@@ -23,15 +23,14 @@ namespace {
 
 // The two-table file of the format's worked example, byte for byte.
 const Bytes kWorkedExample = {
-    0x04, 0x00, 0x08, 0x00, 'T', 'A', 'B', 'L', 0x18, 0x00, 0x00, 0x00,              // header, D = 24
-    'M', 'A', 'I', 'N', 0, 0, 0, 0, 0x24, 0x00, 0x00, 0x00,                          // entry 0
-    'A', 'B', 'C', 0, 0, 0, 0, 0, 0x4A, 0x00, 0x00, 0x00,                            // entry 1
-    'T', 'K', 'E', 'Y', 0x10, 0x00, 0x00, 0x00,                                      // table 0
-    0x00, 0x00, 0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x03, 0x00, 0x00, 0x00, 0x22, 0x22, 0x22, 0x22,
-    'T', 'D', 'A', 'T', 0x06, 0x00, 0x00, 0x00, 'H', 'i', 0, 'O', 'K', 0,
-    'A', 'B', 'C', 0, 0, 0, 0, 0, 'T', 'K', 'E', 'Y', 0x08, 0x00, 0x00, 0x00,        // table 1
-    0x00, 0x00, 0x00, 0x00, 0x33, 0x33, 0x33, 0x33,
-    'T', 'D', 'A', 'T', 0x04, 0x00, 0x00, 0x00, 'Y', 'e', 's', 0};
+    0x04, 0x00, 0x08, 0x00, 'T',  'A',  'B',  'L',  0x18, 0x00, 0x00, 0x00,  // header, D = 24
+    'M',  'A',  'I',  'N',  0,    0,    0,    0,    0x24, 0x00, 0x00, 0x00,  // entry 0
+    'A',  'B',  'C',  0,    0,    0,    0,    0,    0x4A, 0x00, 0x00, 0x00,  // entry 1
+    'T',  'K',  'E',  'Y',  0x10, 0x00, 0x00, 0x00,                          // table 0
+    0x00, 0x00, 0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x03, 0x00, 0x00, 0x00, 0x22, 0x22, 0x22, 0x22, 'T', 'D', 'A', 'T',
+    0x06, 0x00, 0x00, 0x00, 'H',  'i',  0,    'O',  'K',  0,    'A',  'B',  'C',  0,    0,    0,    0,   0,   'T', 'K',
+    'E',  'Y',  0x08, 0x00, 0x00, 0x00,  // table 1
+    0x00, 0x00, 0x00, 0x00, 0x33, 0x33, 0x33, 0x33, 'T',  'D',  'A',  'T',  0x04, 0x00, 0x00, 0x00, 'Y', 'e', 's', 0};
 
 struct Result {
     int status;
@@ -39,23 +38,27 @@ struct Result {
     std::string err;
 };
 
-Result Cli(const std::vector<std::string>& args) {
+Result Cli(const std::vector<std::string>& args)
+{
     std::ostringstream out, err;
     int status = RunCli(args, out, err);
     return {status, out.str(), err.str()};
 }
 
-Bytes ReadAll(const fs::path& path) {
+Bytes ReadAll(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteAll(const fs::path& path, const Bytes& bytes) {
+void WriteAll(const fs::path& path, const Bytes& bytes)
+{
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 // One MAIN table holding the given texts, keys 1, 2, 3 ...
-Bytes OneTable(const std::vector<std::string>& texts) {
+Bytes OneTable(const std::vector<std::string>& texts)
+{
     gxtgen::Table main{"MAIN", {}, {}};
     for (size_t i = 0; i < texts.size(); ++i) {
         main.entries.push_back({static_cast<uint32_t>(i + 1), texts[i]});
@@ -66,22 +69,26 @@ Bytes OneTable(const std::vector<std::string>& texts) {
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (fs::temp_directory_path() / "tekimo-cli-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    std::string File(const std::string& name, const Bytes& bytes) {
+    std::string File(const std::string& name, const Bytes& bytes)
+    {
         fs::path path = m_dir / name;
         WriteAll(path, bytes);
         return path.string();
     }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-    std::vector<std::string> Listing() const {
+    std::vector<std::string> Listing() const
+    {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_dir)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(m_dir))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -89,15 +96,15 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(CliTest, InfoAndDumpOfTheWorkedExample) {
+TEST_F(CliTest, InfoAndDumpOfTheWorkedExample)
+{
     std::string file = File("example.gxt", kWorkedExample);
     Result info = Cli({"info", file});
     EXPECT_EQ(info.status, 0);
     EXPECT_EQ(info.err, "");
-    EXPECT_EQ(info.out,
-              "0\tMAIN\t2 entries\t4 bytes\n"
-              "1\tABC\t1 entry\t3 bytes\n"
-              "total\t2 tables\t3 entries\t7 bytes\n");
+    EXPECT_EQ(info.out, "0\tMAIN\t2 entries\t4 bytes\n"
+                        "1\tABC\t1 entry\t3 bytes\n"
+                        "total\t2 tables\t3 entries\t7 bytes\n");
 
     Result dump = Cli({"dump", file});
     EXPECT_EQ(dump.status, 0);
@@ -105,15 +112,17 @@ TEST_F(CliTest, InfoAndDumpOfTheWorkedExample) {
     EXPECT_EQ(dump.out, "[MAIN]\n$11111111\tHi\n$22222222\tOK\n[ABC]\n$33333333\tYes\n");
 }
 
-TEST_F(CliTest, InfoAndDumpOfTheSample) {
+TEST_F(CliTest, InfoAndDumpOfTheSample)
+{
     Result info = Cli({"info", TEKIMO_SAMPLE_GXT});
     ASSERT_EQ(info.status, 0) << info.err;
     std::vector<std::string> lines;
     std::istringstream in(info.out);
-    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.rfind('\t')));
-    EXPECT_EQ(lines, (std::vector<std::string>{"0\tMAIN\t12 entries", "1\tGARAGE2\t4 entries", "2\tINTRO\t5 entries",
-                                               "3\tRACE3\t5 entries", "4\tSHOP\t4 entries",
-                                               "total\t5 tables\t30 entries"}));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, line.rfind('\t')));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"0\tMAIN\t12 entries", "1\tGARAGE2\t4 entries", "2\tINTRO\t5 entries",
+                                        "3\tRACE3\t5 entries", "4\tSHOP\t4 entries", "total\t5 tables\t30 entries"}));
 
     // The katakana show only in the Japanese mode; the ASCII texts read the same in both.
     char key[16];
@@ -132,7 +141,8 @@ TEST_F(CliTest, InfoAndDumpOfTheSample) {
     EXPECT_NE(plain.out.find(wasted), std::string::npos);
 }
 
-TEST_F(CliTest, DumpShowsTextsThroughTheCodecWithEscapes) {
+TEST_F(CliTest, DumpShowsTextsThroughTheCodecWithEscapes)
+{
     struct Case {
         std::string bytes;
         bool japanese;
@@ -140,16 +150,17 @@ TEST_F(CliTest, DumpShowsTextsThroughTheCodecWithEscapes) {
     };
     const std::vector<Case> cases = {
         {"a\\b\tc\nd\re", false, "a\\\\b\\tc\\nd\\re"},
-        {"\x93\xfa\x96\x7b", false, "日本"},           // double-byte characters
-        {"\x95\x5c", false, "表"},                     // a trail byte 0x5C is no backslash
-        {"\x80#>", false, "\u0080#>"},                 // file codes read as they are
-        {"\x80#>", true, "ｱｯ｡"},                       // and forward-mapped in the Japanese mode
+        {"\x93\xfa\x96\x7b", false, "日本"},  // double-byte characters
+        {"\x95\x5c", false, "表"},            // a trail byte 0x5C is no backslash
+        {"\x80#>", false, "\u0080#>"},        // file codes read as they are
+        {"\x80#>", true, "ｱｯ｡"},              // and forward-mapped in the Japanese mode
         {"~r~\x80\x84\xad\xaf", true, "~r~ｱｵﾝﾟ"},
-        {"\xb5", true, "ｵ"},                           // outside the mapped codes: unchanged
+        {"\xb5", true, "ｵ"},  // outside the mapped codes: unchanged
         {"", true, ""},
     };
     std::vector<std::string> texts;
-    for (const Case& c : cases) texts.push_back(c.bytes);
+    for (const Case& c : cases)
+        texts.push_back(c.bytes);
     std::string file = File("texts.gxt", OneTable(texts));
     Result plain = Cli({"dump", file});
     Result japanese = Cli({"dump", "--japanese", file});
@@ -158,7 +169,8 @@ TEST_F(CliTest, DumpShowsTextsThroughTheCodecWithEscapes) {
     auto lines = [](const std::string& out) {
         std::vector<std::string> v;
         std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) v.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            v.push_back(line);
         return v;
     };
     std::vector<std::string> plainLines = lines(plain.out), japaneseLines = lines(japanese.out);
@@ -171,7 +183,8 @@ TEST_F(CliTest, DumpShowsTextsThroughTheCodecWithEscapes) {
     }
 }
 
-TEST_F(CliTest, ResaveWritesWhatTheWriterWrites) {
+TEST_F(CliTest, ResaveWritesWhatTheWriterWrites)
+{
     for (const std::string& in : {File("example.gxt", kWorkedExample), std::string(TEKIMO_SAMPLE_GXT)}) {
         SCOPED_TRACE(in);
         GXT gxt;
@@ -193,7 +206,8 @@ TEST_F(CliTest, ResaveWritesWhatTheWriterWrites) {
     fs::permissions(example, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(Cli({"resave", example, example}).status, 0);
     EXPECT_EQ(ReadAll(example), kWorkedExample);
-    EXPECT_EQ(fs::status(example).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(example).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("out.gxt", Path("link.gxt"));
     ASSERT_EQ(Cli({"resave", example, Path("link.gxt")}).status, 0);
     EXPECT_TRUE(fs::is_symlink(Path("link.gxt")));
@@ -201,7 +215,8 @@ TEST_F(CliTest, ResaveWritesWhatTheWriterWrites) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "link.gxt", "out.gxt"}));
 }
 
-TEST_F(CliTest, FailedResaveLeavesTheTargetAsItWas) {
+TEST_F(CliTest, FailedResaveLeavesTheTargetAsItWas)
+{
     std::string in = File("big.gxt", gxtgen::Generate({.mainEntries = 3000, .missionTables = 2}));
     const Bytes old = {'o', 'l', 'd'};
     std::string out = File("out.gxt", old);
@@ -229,7 +244,8 @@ TEST_F(CliTest, FailedResaveLeavesTheTargetAsItWas) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"big.gxt", "out.gxt"}));
 }
 
-TEST_F(CliTest, BrokenInputIsNamedWithItsReason) {
+TEST_F(CliTest, BrokenInputIsNamedWithItsReason)
+{
     Bytes truncated(kWorkedExample.begin(), kWorkedExample.begin() + 60);
     Bytes badTag = kWorkedExample;
     badTag[4] = 'X';
@@ -245,8 +261,8 @@ TEST_F(CliTest, BrokenInputIsNamedWithItsReason) {
     };
     std::string out = File("out.gxt", {'o', 'l', 'd'});
     for (const Case& c : cases) {
-        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-                 {"info", c.file}, {"dump", c.file}, {"resave", c.file, out}}) {
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{"info", c.file}, {"dump", c.file}, {"resave", c.file, out}}) {
             SCOPED_TRACE(args[0] + " " + c.file);
             Result r = Cli(args);
             EXPECT_EQ(r.status, 1);
@@ -260,7 +276,8 @@ TEST_F(CliTest, BrokenInputIsNamedWithItsReason) {
     EXPECT_EQ(ReadAll(out), (Bytes{'o', 'l', 'd'}));
 }
 
-TEST_F(CliTest, AnUnexpectedLeadingWordOnlyWarns) {
+TEST_F(CliTest, AnUnexpectedLeadingWordOnlyWarns)
+{
     Bytes bytes = kWorkedExample;
     bytes[0] = 0x0A;
     std::string file = File("magic.gxt", bytes);
@@ -275,11 +292,20 @@ TEST_F(CliTest, AnUnexpectedLeadingWordOnlyWarns) {
     EXPECT_EQ(ReadAll(out), bytes);
 }
 
-TEST_F(CliTest, UsageErrors) {
+TEST_F(CliTest, UsageErrors)
+{
     std::string file = File("example.gxt", kWorkedExample);
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"frob"}, {"frob", file}, {"info"}, {"info", file, file}, {"info", file, "--japanese"},
-        {"dump"}, {"dump", file, "--bogus"}, {"resave", file}, {"resave", file, file, file},
+        {},
+        {"frob"},
+        {"frob", file},
+        {"info"},
+        {"info", file, file},
+        {"info", file, "--japanese"},
+        {"dump"},
+        {"dump", file, "--bogus"},
+        {"resave", file},
+        {"resave", file, file, file},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -293,7 +319,8 @@ TEST_F(CliTest, UsageErrors) {
     EXPECT_EQ(help.out.rfind("usage: tekimo-cli", 0), 0u);
 }
 
-TEST_F(CliTest, AnOutputThatCannotBeWrittenFails) {
+TEST_F(CliTest, AnOutputThatCannotBeWrittenFails)
+{
     std::ostringstream out, err;
     out.setstate(std::ios::badbit);
     EXPECT_EQ(RunCli({"dump", File("example.gxt", kWorkedExample)}, out, err), 1);

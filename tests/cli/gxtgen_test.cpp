@@ -16,13 +16,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-uint32_t Word(const Bytes& b, size_t at) {
+uint32_t Word(const Bytes& b, size_t at)
+{
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
 // The reader and the generator share no code: what one wrote the other must read,
 // table by table, key by key, text by text.
-void ExpectReadsAs(const Bytes& bytes, const std::vector<gxtgen::Table>& tables) {
+void ExpectReadsAs(const Bytes& bytes, const std::vector<gxtgen::Table>& tables)
+{
     GXT gxt;
     MemoryFile file(bytes);
     ASSERT_NE(gxt.Read(file), 0) << DescribeReadError(gxt.LastFailure().error);
@@ -37,12 +39,12 @@ void ExpectReadsAs(const Bytes& bytes, const std::vector<gxtgen::Table>& tables)
     }
 }
 
-TEST(GxtGen, TheCommittedSampleIsWhatTheGeneratorMakes) {
+TEST(GxtGen, TheCommittedSampleIsWhatTheGeneratorMakes)
+{
     std::ifstream in(TEKIMO_SAMPLE_GXT, std::ios::binary);
     ASSERT_TRUE(in) << TEKIMO_SAMPLE_GXT;
     Bytes committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(committed, gxtgen::GenerateSample())
-        << "regenerate it: cmake --build BUILD --target sample_gxt";
+    EXPECT_EQ(committed, gxtgen::GenerateSample()) << "regenerate it: cmake --build BUILD --target sample_gxt";
 
     std::vector<gxtgen::Table> tables = gxtgen::MakeSampleTables();
     ExpectReadsAs(committed, tables);
@@ -61,14 +63,16 @@ TEST(GxtGen, TheCommittedSampleIsWhatTheGeneratorMakes) {
             std::string shown = entry.text;
             GxtToJapanese(shown.data());
             // Shown, every byte is ASCII or a half-width katakana of code page 932.
-            for (unsigned char b : shown) EXPECT_TRUE(b < 0x80 || (b >= 0xA1 && b <= 0xDF)) << table.name << ": " << int(b);
+            for (unsigned char b : shown)
+                EXPECT_TRUE(b < 0x80 || (b >= 0xA1 && b <= 0xDF)) << table.name << ": " << int(b);
         }
     }
     EXPECT_GE(katakana, 15u);
     EXPECT_GE(ascii, 5u);
 }
 
-TEST(GxtGen, RealSizeFileHasTheShapeOfTheGamesOwn) {
+TEST(GxtGen, RealSizeFileHasTheShapeOfTheGamesOwn)
+{
     std::vector<gxtgen::Table> tables = gxtgen::MakeTables({});
     Bytes bytes = gxtgen::Layout(tables);
     EXPECT_GT(bytes.size(), 700'000u);
@@ -101,7 +105,8 @@ TEST(GxtGen, RealSizeFileHasTheShapeOfTheGamesOwn) {
         if (t > 0) {
             const auto& before = tables[t - 1];
             size_t end = Word(bytes, 12 + 12 * (t - 1) + 8) + (t > 1 ? 8 : 0) + 16 + 8 * before.entries.size();
-            for (const auto& e : before.entries) end += e.text.size() + 1;
+            for (const auto& e : before.entries)
+                end += e.text.size() + 1;
             EXPECT_GE(offset, end);
             padded |= offset > end;
         }
@@ -120,14 +125,16 @@ TEST(GxtGen, RealSizeFileHasTheShapeOfTheGamesOwn) {
     ExpectReadsAs(out.bytes(), tables);
 }
 
-TEST(GxtGen, ScalesAndSizesAsAsked) {
+TEST(GxtGen, ScalesAndSizesAsAsked)
+{
     Bytes one = gxtgen::Generate({});
     EXPECT_EQ(one, gxtgen::Generate({})) << "not deterministic";
     EXPECT_NE(one, gxtgen::Generate({.seed = 1}));
 
     std::vector<gxtgen::Table> ten = gxtgen::MakeTables({.scale = 10});
     size_t entries = 0;
-    for (const auto& t : ten) entries += t.entries.size();
+    for (const auto& t : ten)
+        entries += t.entries.size();
     EXPECT_EQ(ten.size(), 1261u);
     EXPECT_EQ(ten[0].entries.size(), 53'000u);
     EXPECT_EQ(entries, 165'000u);
@@ -139,7 +146,8 @@ TEST(GxtGen, ScalesAndSizesAsAsked) {
     std::vector<gxtgen::Table> big = gxtgen::MakeTables({.mainEntries = 200'000, .missionTables = 0});
     ASSERT_EQ(big.size(), 1u);
     ExpectReadsAs(gxtgen::Layout(big), big);
-    std::vector<gxtgen::Table> fixed = gxtgen::MakeTables({.mainEntries = 10, .missionTables = 2, .missionEntries = 5000});
+    std::vector<gxtgen::Table> fixed =
+        gxtgen::MakeTables({.mainEntries = 10, .missionTables = 2, .missionEntries = 5000});
     ASSERT_EQ(fixed.size(), 3u);
     EXPECT_EQ(fixed[1].entries.size(), 5000u);
     EXPECT_EQ(fixed[2].entries.size(), 5000u);

@@ -45,8 +45,8 @@ protected:
         auto* dialog = new CFindReplaceDialog;
         EXPECT_TRUE(dialog->Create(true, text, QString(), flags, m_owner.get()));
         dialog->SetNotifier([this](CFindReplaceDialog& d) {
-            m_notes.push_back({d.Flags(), d.GetFindString(), d.SearchDown(), d.MatchCase(), d.FindNext(),
-                               d.IsTerminating()});
+            m_notes.push_back(
+                {d.Flags(), d.GetFindString(), d.SearchDown(), d.MatchCase(), d.FindNext(), d.IsTerminating()});
         });
         dialog->show();
         m_dialog = dialog;

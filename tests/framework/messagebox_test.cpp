@@ -132,14 +132,10 @@ TEST(AfxMessageBox, RealBoxAnswersKeys)
         Qt::Key key;
         int expected;
     } cases[] = {
-        {MB_OK, Qt::Key_Escape, IDOK},
-        {MB_OKCANCEL, Qt::Key_Escape, IDCANCEL},
-        {MB_OKCANCEL, Qt::Key_Return, IDOK},
-        {MB_YESNOCANCEL, Qt::Key_Escape, IDCANCEL},
-        {MB_YESNOCANCEL, Qt::Key_Return, IDYES},
-        {MB_YESNOCANCEL, Qt::Key_N, IDNO},
-        {MB_YESNO, Qt::Key_Escape, IDNO},
-        {MB_YESNO, Qt::Key_Y, IDYES},
+        {MB_OK, Qt::Key_Escape, IDOK},           {MB_OKCANCEL, Qt::Key_Escape, IDCANCEL},
+        {MB_OKCANCEL, Qt::Key_Return, IDOK},     {MB_YESNOCANCEL, Qt::Key_Escape, IDCANCEL},
+        {MB_YESNOCANCEL, Qt::Key_Return, IDYES}, {MB_YESNOCANCEL, Qt::Key_N, IDNO},
+        {MB_YESNO, Qt::Key_Escape, IDNO},        {MB_YESNO, Qt::Key_Y, IDYES},
     };
     for (const auto& c : cases) {
         const int answer = ShowAndAnswer(c.type, [&](QMessageBox& box) { QTest::keyClick(&box, c.key); });

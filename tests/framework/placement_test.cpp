@@ -22,9 +22,17 @@ TEST(WindowPlacement, BytesAreTheLittleEndianRecord)
 
     const QByteArray bytes = p.ToBytes();
     ASSERT_EQ(bytes.size(), 44);
-    EXPECT_EQ(bytes.left(12).toHex(), "2c000000" "02000000" "03000000");
-    EXPECT_EQ(bytes.mid(12, 16).toHex(), "ffffffff" "ffffffff" "f8ffffff" "ffffffff");
-    EXPECT_EQ(bytes.mid(28).toHex(), "04030201" "feffffff" "20030000" "58020000");
+    EXPECT_EQ(bytes.left(12).toHex(), "2c000000"
+                                      "02000000"
+                                      "03000000");
+    EXPECT_EQ(bytes.mid(12, 16).toHex(), "ffffffff"
+                                         "ffffffff"
+                                         "f8ffffff"
+                                         "ffffffff");
+    EXPECT_EQ(bytes.mid(28).toHex(), "04030201"
+                                     "feffffff"
+                                     "20030000"
+                                     "58020000");
     EXPECT_EQ(WindowPlacement::FromBytes(bytes), p);
 }
 
@@ -152,8 +160,7 @@ TEST_F(PlacementOnWindowTest, OtherRecordsOpenNormalAtTheirRectangleAsStored)
         ApplyPlacement(window, p);
         EXPECT_EQ(window.geometry(), c.normal) << c.name;
         Show(window, &QWidget::show);
-        EXPECT_EQ(window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowNoState)
-            << c.name;
+        EXPECT_EQ(window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowNoState) << c.name;
         // The offscreen platform nudges a window whose frame starts off the screen
         // by the frame's width; a real desktop would not.
         if (c.normal.left() > 0) {

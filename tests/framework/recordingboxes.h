@@ -74,8 +74,7 @@ private:
 // queued, or an answer never asked for, fails the test.
 class ScriptedFileDialogs {
 public:
-    explicit ScriptedFileDialogs(std::initializer_list<std::optional<QString>> answers = {})
-        : m_answers(answers)
+    explicit ScriptedFileDialogs(std::initializer_list<std::optional<QString>> answers = {}) : m_answers(answers)
     {
         m_previous = SetFileDialogHandler([this](const FileDialogRequest& request) { return Answer(request); });
     }

@@ -22,7 +22,8 @@ std::atomic<size_t> g_total{0};
 
 #ifndef TEKIMO_ASAN
 // The library's other forms of new and delete (arrays, nothrow) forward to these.
-void* operator new(std::size_t size) {
+void* operator new(std::size_t size)
+{
     if (g_armed.load(std::memory_order_relaxed)) {
         g_total.fetch_add(size, std::memory_order_relaxed);
         size_t largest = g_largest.load(std::memory_order_relaxed);
@@ -34,26 +35,31 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept {
+void operator delete(void* p) noexcept
+{
     std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept {
+void operator delete(void* p, std::size_t) noexcept
+{
     std::free(p);
 }
 #endif
 
-AllocationProbe::AllocationProbe() {
+AllocationProbe::AllocationProbe()
+{
     g_largest = 0;
     g_total = 0;
     g_armed = true;
 }
 
-AllocationProbe::~AllocationProbe() {
+AllocationProbe::~AllocationProbe()
+{
     g_armed = false;
 }
 
-bool AllocationProbe::Available() {
+bool AllocationProbe::Available()
+{
 #ifdef TEKIMO_ASAN
     return false;
 #else
@@ -61,10 +67,12 @@ bool AllocationProbe::Available() {
 #endif
 }
 
-size_t AllocationProbe::Largest() const {
+size_t AllocationProbe::Largest() const
+{
     return g_largest;
 }
 
-size_t AllocationProbe::Total() const {
+size_t AllocationProbe::Total() const
+{
     return g_total;
 }

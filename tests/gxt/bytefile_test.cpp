@@ -16,21 +16,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Pattern(size_t size) {
+std::vector<uint8_t> Pattern(size_t size)
+{
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i)
         bytes[i] = uint8_t(i * 7 + i / 251);
     return bytes;
 }
 
-std::vector<uint8_t> Slurp(const fs::path& path) {
+std::vector<uint8_t> Slurp(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class DiskFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string name = (fs::temp_directory_path() / "tekimo-gxt-XXXXXX").string();
         ASSERT_NE(::mkdtemp(name.data()), nullptr);
         m_dir = name;
@@ -43,7 +46,8 @@ protected:
 
 }  // namespace
 
-TEST(MemoryFile, BehavesLikeAFile) {
+TEST(MemoryFile, BehavesLikeAFile)
+{
     MemoryFile f(std::vector<uint8_t>{1, 2, 3, 4, 5});
     uint8_t buf[8] = {};
     EXPECT_EQ(f.Read(buf, 3), 3u);
@@ -54,20 +58,21 @@ TEST(MemoryFile, BehavesLikeAFile) {
     f.Seek(1);
     f.Write("\x09\x09", 2);  // overwrites
     f.Seek(7);
-    f.Write("\x08", 1);      // past the end: the gap is zeros
+    f.Write("\x08", 1);  // past the end: the gap is zeros
     EXPECT_EQ(f.bytes(), (std::vector<uint8_t>{1, 9, 9, 4, 5, 0, 0, 8}));
     EXPECT_EQ(f.GetLength(), 8u);
     f.Seek(100);
     EXPECT_EQ(f.Read(buf, 1), 0u);
 }
 
-TEST_F(DiskFileTest, WritesAndReadsBack) {
+TEST_F(DiskFileTest, WritesAndReadsBack)
+{
     const std::vector<uint8_t> data = Pattern(3 << 20);
     const std::string path = Path("data.bin");
     {
         DiskFile out(path, DiskFile::Mode::CreateTruncate);
-        out.Write(data.data(), 10);                           // buffered
-        out.Write(data.data() + 10, (2 << 20) - 10);          // larger than the buffer: straight through
+        out.Write(data.data(), 10);                   // buffered
+        out.Write(data.data() + 10, (2 << 20) - 10);  // larger than the buffer: straight through
         for (size_t at = 2 << 20; at < data.size(); at += 4096)
             out.Write(data.data() + at, 4096);
         EXPECT_EQ(out.GetPosition(), data.size());
@@ -81,9 +86,9 @@ TEST_F(DiskFileTest, WritesAndReadsBack) {
     EXPECT_EQ(in.GetLength(), data.size());
     std::vector<uint8_t> got(data.size() + 100);
     EXPECT_EQ(in.Read(got.data(), 5), 5u);
-    in.Seek(3);                                  // back, inside what was read ahead
+    in.Seek(3);  // back, inside what was read ahead
     EXPECT_EQ(in.Read(got.data() + 3, 100), 100u);
-    in.Seek(1 << 20);                            // far away
+    in.Seek(1 << 20);  // far away
     EXPECT_EQ(in.GetPosition(), 1u << 20);
     EXPECT_EQ(in.Read(got.data() + (1 << 20), 7), 7u);
     in.Seek(103);
@@ -95,7 +100,8 @@ TEST_F(DiskFileTest, WritesAndReadsBack) {
     EXPECT_EQ(got, data);
 }
 
-TEST_F(DiskFileTest, ErrorsCarryTheOperationAndErrno) {
+TEST_F(DiskFileTest, ErrorsCarryTheOperationAndErrno)
+{
     try {
         DiskFile missing(Path("no/such/file"), DiskFile::Mode::Read);
         ADD_FAILURE() << "opened";
@@ -139,7 +145,8 @@ TEST_F(DiskFileTest, ErrorsCarryTheOperationAndErrno) {
 }
 
 // The table set through real files: records out of order make the reader seek.
-TEST_F(DiskFileTest, TableSetRoundTripsThroughDisk) {
+TEST_F(DiskFileTest, TableSetRoundTripsThroughDisk)
+{
     using namespace gxttest;
     std::vector<Table> tables;
     for (int t = 0; t < 40; ++t) {

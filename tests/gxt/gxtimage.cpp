@@ -8,13 +8,15 @@ namespace gxttest {
 
 namespace {
 
-void AppendName(std::vector<uint8_t>& out, const std::string& name) {
+void AppendName(std::vector<uint8_t>& out, const std::string& name)
+{
     std::string field = name.substr(0, 8);
     field.resize(8, '\0');
     AppendText(out, field);
 }
 
-std::vector<uint8_t> Record(const Table& table, size_t index, const Layout& layout, size_t padTo) {
+std::vector<uint8_t> Record(const Table& table, size_t index, const Layout& layout, size_t padTo)
+{
     std::string data;
     if (!layout.unusedText.empty())
         data += layout.unusedText + '\0';
@@ -61,16 +63,19 @@ std::vector<uint8_t> Record(const Table& table, size_t index, const Layout& layo
 
 }  // namespace
 
-void AppendWord(std::vector<uint8_t>& bytes, uint32_t word) {
+void AppendWord(std::vector<uint8_t>& bytes, uint32_t word)
+{
     for (int i = 0; i < 4; ++i)
         bytes.push_back(uint8_t(word >> (8 * i)));
 }
 
-void AppendText(std::vector<uint8_t>& bytes, std::string_view text) {
+void AppendText(std::vector<uint8_t>& bytes, std::string_view text)
+{
     bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
-std::vector<uint8_t> BuildFile(const std::vector<Table>& tables, const Layout& layout) {
+std::vector<uint8_t> BuildFile(const std::vector<Table>& tables, const Layout& layout)
+{
     std::vector<size_t> order = layout.recordOrder;
     if (order.empty()) {
         order.resize(tables.size());
@@ -99,7 +104,8 @@ std::vector<uint8_t> BuildFile(const std::vector<Table>& tables, const Layout& l
     return out;
 }
 
-std::vector<Table> Contents(const GXT& gxt) {
+std::vector<Table> Contents(const GXT& gxt)
+{
     std::vector<Table> tables;
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
         Table table{gxt.TableName(t), {}};
@@ -110,34 +116,40 @@ std::vector<Table> Contents(const GXT& gxt) {
     return tables;
 }
 
-int ReadBytes(GXT& gxt, const std::vector<uint8_t>& bytes, const WarningSink& warn) {
+int ReadBytes(GXT& gxt, const std::vector<uint8_t>& bytes, const WarningSink& warn)
+{
     MemoryFile file(bytes);
     return gxt.Read(file, warn);
 }
 
-std::vector<uint8_t> WriteBytes(GXT& gxt) {
+std::vector<uint8_t> WriteBytes(GXT& gxt)
+{
     MemoryFile file;
     gxt.Write(file);
     return file.bytes();
 }
 
-uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t offset) {
+uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t offset)
+{
     uint32_t word = 0;
     for (int i = 3; i >= 0; --i)
         word = (word << 8) | bytes.at(offset + i);
     return word;
 }
 
-void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t word) {
+void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t word)
+{
     for (int i = 0; i < 4; ++i)
         bytes.at(offset + i) = uint8_t(word >> (8 * i));
 }
 
-std::vector<Table> ExampleTables() {
+std::vector<Table> ExampleTables()
+{
     return {{"MAIN", {{0x11111111, "Hi"}, {0x22222222, "OK"}}}, {"ABC", {{0x33333333, "Yes"}}}};
 }
 
-const std::vector<uint8_t>& ExampleBytes() {
+const std::vector<uint8_t>& ExampleBytes()
+{
     static const std::vector<uint8_t> bytes = {
         0x04, 0x00, 0x08, 0x00,                          // 0x00 dwMagic
         0x54, 0x41, 0x42, 0x4C,                          // 0x04 "TABL"

@@ -28,12 +28,12 @@ struct Table {
 struct Layout {
     uint32_t magic = kMagicSanAndreas;
     std::vector<size_t> recordOrder = {};  // order of the records in the file; empty: directory order
-    uint32_t align = 1;               // each record starts at a multiple of this
-    bool padCountedInText = false;    // the alignment padding is counted in T, not left between records
-    bool textsReversed = false;       // texts stored in the reverse of entry order
-    bool shareEqualTexts = false;     // equal texts of a table stored once, their entries sharing the offset
+    uint32_t align = 1;                    // each record starts at a multiple of this
+    bool padCountedInText = false;         // the alignment padding is counted in T, not left between records
+    bool textsReversed = false;            // texts stored in the reverse of entry order
+    bool shareEqualTexts = false;          // equal texts of a table stored once, their entries sharing the offset
     std::string unusedText = {};           // stored (zero-closed) in front of each table's texts, used by no entry
-    bool lastTextOpen = false;        // the last text stored has no closing zero
+    bool lastTextOpen = false;             // the last text stored has no closing zero
     std::vector<uint8_t> dirExtra = {};    // bytes behind the whole directory entries, counted in D
     std::vector<uint8_t> keyExtra = {};    // bytes behind the whole key entries of every table, counted in K
     std::map<size_t, std::string> recordNames = {};  // a record's own name, where not its directory name

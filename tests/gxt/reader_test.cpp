@@ -13,13 +13,15 @@ using namespace gxttest;
 
 namespace {
 
-std::string Name(const char (&field)[8]) {
+std::string Name(const char (&field)[8])
+{
     return std::string(field, strnlen(field, 8));
 }
 
 // Three tables with the things real files hold: empty texts, equal texts, an 8-byte
 // name, tokens, bytes above 0x7F, keys out of order.
-std::vector<Table> SampleTables() {
+std::vector<Table> SampleTables()
+{
     return {
         {"MAIN", {{0x0100, "Hello ~r~world~n~"}, {0x0200, ""}, {0x0300, "same"}, {0x0050, "same"}}},
         {"INTRO", {{0x1000, "~k~~PED_FIREWEAPON~"}, {0x2000, "\x81\x9f\xe0\xfc"}}},
@@ -29,7 +31,8 @@ std::vector<Table> SampleTables() {
 
 }  // namespace
 
-TEST(GxtRead, WorkedExample) {
+TEST(GxtRead, WorkedExample)
+{
     ASSERT_EQ(BuildFile(ExampleTables()), ExampleBytes());  // the builder agrees with the bytes by hand
     GXT gxt;
     std::vector<std::string> warnings;
@@ -48,7 +51,8 @@ TEST(GxtRead, WorkedExample) {
 // Whatever the layout quirks of a file, the table set read is the same, and so is
 // the file written from it: only the leading word and the records' own names, which
 // the writer keeps as read, may differ.
-TEST(GxtRead, LayoutQuirksGiveTheSameTableSet) {
+TEST(GxtRead, LayoutQuirksGiveTheSameTableSet)
+{
     const std::vector<Table> tables = SampleTables();
     struct Case {
         const char* what;
@@ -66,8 +70,14 @@ TEST(GxtRead, LayoutQuirksGiveTheSameTableSet) {
         {"records named apart from the directory", {.recordNames = {{1, "intro"}, {2, "ABCDEFG"}}}},
         {"another leading word", {.magic = 0x00100004}},
         {"everything at once",
-         {.magic = 0x0008000A, .recordOrder = {1, 2, 0}, .align = 4, .padCountedInText = true,
-          .textsReversed = true, .shareEqualTexts = true, .unusedText = "x", .lastTextOpen = true}},
+         {.magic = 0x0008000A,
+          .recordOrder = {1, 2, 0},
+          .align = 4,
+          .padCountedInText = true,
+          .textsReversed = true,
+          .shareEqualTexts = true,
+          .unusedText = "x",
+          .lastTextOpen = true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,7 +93,8 @@ TEST(GxtRead, LayoutQuirksGiveTheSameTableSet) {
 // entry order and texts stored in any other order by different paths: texts of every
 // length around the block size, ending on, before and after a block's end and at the
 // end of the data, come out the same either way, and so do the bytes written.
-TEST(GxtRead, TextsAcrossBlockEndsComeOutTheSameInEitherOrder) {
+TEST(GxtRead, TextsAcrossBlockEndsComeOutTheSameInEitherOrder)
+{
     std::vector<Table> tables(1, {"MAIN", {}});
     std::vector<Entry>& entries = tables[0].entries;
     uint32_t key = 0;
@@ -106,7 +117,8 @@ TEST(GxtRead, TextsAcrossBlockEndsComeOutTheSameInEitherOrder) {
     }
 }
 
-TEST(GxtRead, EdgeCasesOfTheLayout) {
+TEST(GxtRead, EdgeCasesOfTheLayout)
+{
     {
         SCOPED_TRACE("empty directory");
         GXT gxt;
@@ -125,8 +137,9 @@ TEST(GxtRead, EdgeCasesOfTheLayout) {
         ASSERT_NE(ReadBytes(gxt, bytes), 0);
         EXPECT_EQ(Contents(gxt), tables);
         EXPECT_EQ(Name(gxt.pTkey[1].szName), "MAIN");
-        EXPECT_EQ(std::string(bytes.begin() + gxt.tabl.pEntry[1].dwOffset,
-                              bytes.begin() + gxt.tabl.pEntry[1].dwOffset + 4), "TKEY");
+        EXPECT_EQ(
+            std::string(bytes.begin() + gxt.tabl.pEntry[1].dwOffset, bytes.begin() + gxt.tabl.pEntry[1].dwOffset + 4),
+            "TKEY");
         EXPECT_EQ(gxt.EntryCount(2), 0u);
         EXPECT_EQ(gxt.pTdat[2].aText.GetSize(), 0u);
     }
@@ -162,7 +175,8 @@ TEST(GxtRead, EdgeCasesOfTheLayout) {
     }
 }
 
-TEST(GxtRead, LeadingWordWarnsAndReadingGoesOn) {
+TEST(GxtRead, LeadingWordWarnsAndReadingGoesOn)
+{
     struct Case {
         uint32_t magic;
         std::vector<std::string> warnings;
@@ -193,7 +207,8 @@ TEST(GxtRead, LeadingWordWarnsAndReadingGoesOn) {
     EXPECT_NE(ReadBytes(gxt, bytes), 0);
 }
 
-TEST(GxtRead, ExtraBytesInSizesAreKeptAndWrittenBack) {
+TEST(GxtRead, ExtraBytesInSizesAreKeptAndWrittenBack)
+{
     const Layout layout{.dirExtra = {1, 2, 3, 4, 5}, .keyExtra = {9, 8, 7}};
     const std::vector<uint8_t> bytes = BuildFile(ExampleTables(), layout);
     GXT gxt;
@@ -210,7 +225,8 @@ TEST(GxtRead, ExtraBytesInSizesAreKeptAndWrittenBack) {
     EXPECT_EQ(WordAt(written, 0x14), 12u + 29u);  // table 0 right behind the directory and its extra bytes
 }
 
-TEST(GxtRead, TextsEndAtTheirZeroOrAtTheEndOfTheData) {
+TEST(GxtRead, TextsEndAtTheirZeroOrAtTheEndOfTheData)
+{
     // One table: two long texts, an entry inside one of them, an empty text and an
     // open last text, with entries that jump back and forth between them.
     std::string data = std::string(50000, 'a') + '\0' + std::string(40000, 'b') + '\0' + '\0' + "open";
@@ -250,7 +266,8 @@ TEST(GxtRead, TextsEndAtTheirZeroOrAtTheEndOfTheData) {
 
 // A damaged file fails with its reason, without reading or allocating more than the
 // bytes that are there.
-TEST(GxtRead, DamagedFilesFailCleanly) {
+TEST(GxtRead, DamagedFilesFailCleanly)
+{
     const std::vector<uint8_t>& good = ExampleBytes();
     using Edit = std::function<void(std::vector<uint8_t>&)>;
     auto word = [](size_t at, uint32_t value) -> Edit {
@@ -306,7 +323,8 @@ TEST(GxtRead, DamagedFilesFailCleanly) {
     }
 }
 
-TEST(GxtRead, EveryTruncationFailsCleanly) {
+TEST(GxtRead, EveryTruncationFailsCleanly)
+{
     const std::vector<std::vector<uint8_t>> files = {
         ExampleBytes(),
         BuildFile({{"ABC", {{1, "x"}, {2, ""}}}, {"MAIN", {{3, "main"}}}, {"EMPTY", {}}},
@@ -334,7 +352,8 @@ namespace {
 class FailingFile : public MemoryFile {
 public:
     FailingFile(std::vector<uint8_t> bytes, int reads) : MemoryFile(std::move(bytes)), m_reads(reads) {}
-    size_t Read(void* buffer, size_t count) override {
+    size_t Read(void* buffer, size_t count) override
+    {
         if (m_reads-- == 0)
             throw FileError(FileError::Op::Read, "failing", 5, "cannot read: Input/output error");
         return MemoryFile::Read(buffer, count);
@@ -346,7 +365,8 @@ private:
 
 }  // namespace
 
-TEST(GxtRead, ErrorsOfTheByteFilePassThrough) {
+TEST(GxtRead, ErrorsOfTheByteFilePassThrough)
+{
     for (int reads : {0, 3, 8}) {
         FailingFile file(ExampleBytes(), reads);
         GXT gxt;
@@ -355,9 +375,10 @@ TEST(GxtRead, ErrorsOfTheByteFilePassThrough) {
     }
 }
 
-TEST(GxtRead, DescribesEveryError) {
-    for (ReadError e : {ReadError::None, ReadError::Truncated, ReadError::BadTablTag, ReadError::BadTkeyTag,
-                        ReadError::BadTdatTag, ReadError::OffsetPastEnd, ReadError::TextOffsetOutside,
-                        ReadError::RecordsOverlap})
+TEST(GxtRead, DescribesEveryError)
+{
+    for (ReadError e :
+         {ReadError::None, ReadError::Truncated, ReadError::BadTablTag, ReadError::BadTkeyTag, ReadError::BadTdatTag,
+          ReadError::OffsetPastEnd, ReadError::TextOffsetOutside, ReadError::RecordsOverlap})
         EXPECT_STRNE(DescribeReadError(e), "unknown error");
 }

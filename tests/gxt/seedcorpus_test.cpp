@@ -14,7 +14,8 @@
 
 using namespace gxttest;
 
-TEST(SeedCorpus, Write) {
+TEST(SeedCorpus, Write)
+{
     const char* dir = std::getenv("TEKIMO_SEED_CORPUS");
     if (!dir || !*dir)
         GTEST_SKIP() << "TEKIMO_SEED_CORPUS is not set";

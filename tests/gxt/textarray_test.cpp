@@ -9,7 +9,8 @@
 
 namespace {
 
-std::vector<std::string> All(const TextArray& a) {
+std::vector<std::string> All(const TextArray& a)
+{
     std::vector<std::string> texts;
     for (size_t i = 0; i < a.GetSize(); ++i)
         texts.emplace_back(a.GetAt(i));
@@ -17,7 +18,8 @@ std::vector<std::string> All(const TextArray& a) {
 }
 
 // What the writer puts out: every text in order, each closed by a zero.
-std::string Runs(const TextArray& a, size_t* count = nullptr) {
+std::string Runs(const TextArray& a, size_t* count = nullptr)
+{
     std::string out;
     size_t runs = 0;
     a.ForEachRun([&](const char* data, size_t size) {
@@ -30,7 +32,8 @@ std::string Runs(const TextArray& a, size_t* count = nullptr) {
     return out;
 }
 
-std::string Closed(const std::vector<std::string>& texts) {
+std::string Closed(const std::vector<std::string>& texts)
+{
     std::string out;
     for (const std::string& t : texts)
         out += t + '\0';
@@ -38,7 +41,8 @@ std::string Closed(const std::vector<std::string>& texts) {
 }
 
 // The text data "Hello\0World\0tail" with texts that share and overlap.
-TextArray Sliced() {
+TextArray Sliced()
+{
     TextArray a;
     const std::string data("Hello\0World\0tail", 16);
     std::memcpy(a.AssignData(data.size(), 5), data.data(), data.size());
@@ -52,7 +56,8 @@ TextArray Sliced() {
 
 }  // namespace
 
-TEST(TextArray, AddGetSetRemove) {
+TEST(TextArray, AddGetSetRemove)
+{
     TextArray a;
     a.Add("one");
     a.Add("");
@@ -73,7 +78,8 @@ TEST(TextArray, AddGetSetRemove) {
     EXPECT_EQ(a.TextBytes(), 0u);
 }
 
-TEST(TextArray, SlicesShareUntilReplaced) {
+TEST(TextArray, SlicesShareUntilReplaced)
+{
     TextArray a = Sliced();
     EXPECT_EQ(All(a), (std::vector<std::string>{"Hello", "Hello", "llo", "World", "tail"}));
     a.SetAt(1, "Bye");
@@ -84,7 +90,8 @@ TEST(TextArray, SlicesShareUntilReplaced) {
     EXPECT_THROW(a.AddSlice(17, 0), std::out_of_range);  // past the data
 }
 
-TEST(TextArray, RunsGiveEveryTextClosedByAZero) {
+TEST(TextArray, RunsGiveEveryTextClosedByAZero)
+{
     TextArray packed;
     for (const char* t : {"a", "", "bc", "def"})
         packed.Add(t);
@@ -102,7 +109,8 @@ TEST(TextArray, RunsGiveEveryTextClosedByAZero) {
 
 // Replacing texts over and over does not grow the pool without bound, and texts
 // that shared bytes keep them through a compaction.
-TEST(TextArray, ReplacedTextsDoNotPileUp) {
+TEST(TextArray, ReplacedTextsDoNotPileUp)
+{
     TextArray a = Sliced();
     const std::string big(1000, 'z');
     for (int i = 0; i < 5000; ++i)

@@ -13,13 +13,15 @@ using namespace gxttest;
 
 namespace {
 
-void SetName(char (&field)[8], const std::string& name) {
+void SetName(char (&field)[8], const std::string& name)
+{
     std::memset(field, 0, sizeof field);
     std::memcpy(field, name.data(), std::min<size_t>(name.size(), 8));
 }
 
 // A table set put together by hand, with every offset and text size wrong.
-GXT HandMade(const std::vector<Table>& tables) {
+GXT HandMade(const std::vector<Table>& tables)
+{
     GXT gxt;
     gxt.dwMagic = kMagicSanAndreas;
     gxt.tabl.dwTag = kTagTABL;
@@ -48,7 +50,8 @@ GXT HandMade(const std::vector<Table>& tables) {
 // Walks a written file on its own, without the reader: every offset is where its
 // record is, records lie back to back from right behind the directory to the end,
 // and each table's texts lie back to back in entry order, each closed by one zero.
-void ExpectWrittenLayout(const std::vector<uint8_t>& bytes) {
+void ExpectWrittenLayout(const std::vector<uint8_t>& bytes)
+{
     ASSERT_GE(bytes.size(), 12u);
     ASSERT_EQ(WordAt(bytes, 4), kTagTABL);
     const uint32_t d = WordAt(bytes, 8);
@@ -81,7 +84,8 @@ void ExpectWrittenLayout(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-TEST(GxtWrite, WorkedExampleByteForByte) {
+TEST(GxtWrite, WorkedExampleByteForByte)
+{
     GXT gxt = HandMade(ExampleTables());
     EXPECT_EQ(WriteBytes(gxt), ExampleBytes());
     // The recomputed offsets and sizes stay in the table set.
@@ -99,7 +103,8 @@ TEST(GxtWrite, WorkedExampleByteForByte) {
 
 // Write, read back, write again: the same bytes, a consistent layout and the same
 // table set, for table sets the writer must handle whatever their order and names.
-TEST(GxtWrite, WrittenFilesReadBackAndWriteTheSameBytes) {
+TEST(GxtWrite, WrittenFilesReadBackAndWriteTheSameBytes)
+{
     struct Case {
         const char* what;
         std::vector<Table> tables;
@@ -118,7 +123,8 @@ TEST(GxtWrite, WrittenFilesReadBackAndWriteTheSameBytes) {
         {"tables without entries and empty texts", {{"MAIN", {}}, {"E", {{1, ""}, {2, ""}}}, {"F", {}}}, {}},
         {"8-byte names", {{"MAIN", {{1, "x"}}}, {"ABCDEFGH", {{2, "y"}}}}, {}},
         {"extra bytes in sizes", ExampleTables(), {.dirExtra = {1, 2}, .keyExtra = {3, 4, 5, 6, 7, 8, 9}}},
-        {"shared texts and unused bytes", {{"MAIN", {{1, "dup"}, {2, "dup"}, {3, "u"}}}},
+        {"shared texts and unused bytes",
+         {{"MAIN", {{1, "dup"}, {2, "dup"}, {3, "u"}}}},
          {.shareEqualTexts = true, .unusedText = "unused"}},
     };
     for (const Case& c : cases) {
@@ -136,7 +142,8 @@ TEST(GxtWrite, WrittenFilesReadBackAndWriteTheSameBytes) {
     }
 }
 
-TEST(GxtWrite, RecordNamesFollowTheDirectoryName) {
+TEST(GxtWrite, RecordNamesFollowTheDirectoryName)
+{
     // MAIN second: written without a name at its own offset; the table whose record
     // was named MAIN keeps those 8 bytes.
     const std::vector<Table> tables = {{"ABC", {{1, "a"}}}, {"MAIN", {{2, "m"}}}, {"XYZ", {{3, "z"}}}};
@@ -153,7 +160,8 @@ TEST(GxtWrite, RecordNamesFollowTheDirectoryName) {
     EXPECT_EQ(at(2, 8), std::string("MAIN\0\0\0\0", 8));
 }
 
-TEST(GxtWrite, LayoutOfEdgeCases) {
+TEST(GxtWrite, LayoutOfEdgeCases)
+{
     GXT none = HandMade({});
     EXPECT_EQ(WriteBytes(none), (std::vector<uint8_t>{0x04, 0x00, 0x08, 0x00, 'T', 'A', 'B', 'L', 0, 0, 0, 0}));
 
@@ -174,7 +182,8 @@ TEST(GxtWrite, LayoutOfEdgeCases) {
 
 // Growing one text by m moves the later texts of its table and every later table by
 // m, and nothing before them.
-TEST(GxtWrite, GrowingATextMovesLaterOffsets) {
+TEST(GxtWrite, GrowingATextMovesLaterOffsets)
+{
     const std::vector<Table> tables = {
         {"MAIN", {{1, "first"}, {2, "second"}}},
         {"MID", {{3, "one"}, {4, "two"}, {5, "three"}}},
@@ -204,22 +213,25 @@ TEST(GxtWrite, GrowingATextMovesLaterOffsets) {
             EXPECT_EQ(gxt.pTkey[t].pEntry[i].dwOffset, keysBefore[t].pEntry[i].dwOffset);
     // The written bytes agree: the same up to the grown text apart from the moved
     // offsets and size, then shifted by m.
-    const size_t mid = 12 + 36 + (16 + 16 + 13);               // MID's record
+    const size_t mid = 12 + 36 + (16 + 16 + 13);  // MID's record
     const size_t entries = mid + 8 + 8, tdat = entries + 24, text = tdat + 8 + 4;
     std::vector<uint8_t> head(after.begin(), after.begin() + text);
     for (size_t at : {size_t(12 + 24 + 8), entries + 16, tdat + 4})  // END's offset, entry 2's offset, T
         PutWord(head, at, WordAt(before, at));
     EXPECT_EQ(head, std::vector<uint8_t>(before.begin(), before.begin() + text));
-    EXPECT_EQ(std::vector<uint8_t>(after.end() - 30, after.end()), std::vector<uint8_t>(before.end() - 30, before.end()));
+    EXPECT_EQ(std::vector<uint8_t>(after.end() - 30, after.end()),
+              std::vector<uint8_t>(before.end() - 30, before.end()));
 }
 
 // A write that fails part way still leaves every offset and size recomputed, as a
 // write that succeeds does: the writer lays out each table just before writing it.
-TEST(GxtWrite, AFailedWriteLeavesEveryOffsetRecomputed) {
+TEST(GxtWrite, AFailedWriteLeavesEveryOffsetRecomputed)
+{
     class FailingFile : public MemoryFile {
     public:
         explicit FailingFile(size_t limit) : m_limit(limit) {}
-        void Write(const void* buffer, size_t count) override {
+        void Write(const void* buffer, size_t count) override
+        {
             if (bytes().size() + count > m_limit)
                 throw FileError(FileError::Op::Write, "", ENOSPC, "full");
             MemoryFile::Write(buffer, count);
@@ -251,7 +263,8 @@ TEST(GxtWrite, AFailedWriteLeavesEveryOffsetRecomputed) {
 
 // One text of 1 MiB shared by enough entries (or tables) that the copies the writer
 // makes would pass 4 GiB: refused before a byte is written.
-TEST(GxtWrite, FilesOver32BitsAreRefusedBeforeWriting) {
+TEST(GxtWrite, FilesOver32BitsAreRefusedBeforeWriting)
+{
     const uint32_t text = 1 << 20;
     auto shared = [&](const std::vector<uint32_t>& entriesPerTable) {
         const size_t n = entriesPerTable.size();
@@ -298,7 +311,8 @@ TEST(GxtWrite, FilesOver32BitsAreRefusedBeforeWriting) {
     }
 }
 
-TEST(GxtWrite, InconsistentTableSetIsRefused) {
+TEST(GxtWrite, InconsistentTableSetIsRefused)
+{
     GXT gxt = HandMade(ExampleTables());
     gxt.pTdat[1].aText.Add("one too many");
     MemoryFile out;

@@ -17,7 +17,10 @@ std::string Bytes(std::initializer_list<int> values)
     return s;
 }
 
-bool IsCarrier(char16_t c) { return c >= 0xF700 && c <= 0xF7FF; }
+bool IsCarrier(char16_t c)
+{
+    return c >= 0xF700 && c <= 0xF7FF;
+}
 
 // Decodes, encodes back and checks that the bytes survive; returns the decoded text.
 std::u16string RoundTrip(const std::string& bytes)
@@ -114,26 +117,26 @@ struct Known {
 TEST(Cp932Codec, KnownCharacters)
 {
     const Known cases[] = {
-        {"A\\~", u"A\\~"},                    // 0x5C and 0x7E stay ASCII
-        {"\x82\x9F", u"\u3041"},              // small a
-        {"\x82\xA0", u"\u3042"},              // a
+        {"A\\~", u"A\\~"},        // 0x5C and 0x7E stay ASCII
+        {"\x82\x9F", u"\u3041"},  // small a
+        {"\x82\xA0", u"\u3042"},  // a
         {"\x88\x9F", u"\u4E9C"},
-        {"\x81\x60", u"\uFF5E"},              // full-width tilde, as the system reads it
+        {"\x81\x60", u"\uFF5E"},  // full-width tilde, as the system reads it
         {"\x81\x5F", u"\uFF3C"},
         {"\x81\x7C", u"\uFF0D"},
-        {"\x87\x40", u"\u2460"},              // NEC row 13
-        {"\xFA\x40", u"\u2170"},              // IBM extension
+        {"\x87\x40", u"\u2460"},  // NEC row 13
+        {"\xFA\x40", u"\u2170"},  // IBM extension
         {"\xFA\x5C", u"\u7E8A"},
-        {"\xF0\x40", u"\uE000"},              // user-defined area
+        {"\xF0\x40", u"\uE000"},  // user-defined area
         {"\xF9\xFC", u"\uE757"},
-        {"\x80", u"\u0080"},                  // single bytes as the system's code page gives them
+        {"\x80", u"\u0080"},  // single bytes as the system's code page gives them
         {"\xA0", u"\uF8F0"},
         {"\xFD\xFE\xFF", u"\uF8F1\uF8F2\uF8F3"},
-        {"\x81", u"\uF781"},                  // lead byte at the end
-        {"\x81\x20", u"\uF781 "},             // lead byte with an invalid trail byte
-        {"\x85\x40", u"\uF785@"},             // unassigned pair
-        {"\xED\x40", u"\uF7ED@"},             // its character encodes as 0xFA 0x5C
-        {"\x87\x90", u"\uF787\uF790"},        // its character encodes as 0x81 0xE0
+        {"\x81", u"\uF781"},            // lead byte at the end
+        {"\x81\x20", u"\uF781 "},       // lead byte with an invalid trail byte
+        {"\x85\x40", u"\uF785@"},       // unassigned pair
+        {"\xED\x40", u"\uF7ED@"},       // its character encodes as 0xFA 0x5C
+        {"\x87\x90", u"\uF787\uF790"},  // its character encodes as 0x81 0xE0
         {"\x81\xE0", u"\u2252"},
         {"\x81\x81\x40", u"\uFF1D@"},
     };
@@ -178,13 +181,15 @@ TEST(Cp932Codec, RefusesWhatCodePage932CannotHold)
         {u"ab\u00E9c", 2, 0x00E9},           // e acute
         {u"ab\U0001F600c", 2, 0x1F600},      // a surrogate pair: the index of its first unit
         {std::u16string(u"a\0b", 3), 1, 0},  // a text holds no zero byte
-        {u"a\xD800" u"b", 1, 0xD800},        // lone high surrogate
-        {u"\xDC00", 0, 0xDC00},              // lone low surrogate
-        {u"a\xD83D", 1, 0xD83D},             // high surrogate at the end
-        {u"\u00A5", 0, 0x00A5},              // yen: a best fit for 0x5C elsewhere, no guess here
-        {u"\u203E", 0, 0x203E},              // overline: a fallback for 0x7E
+        {u"a\xD800"
+         u"b",
+         1, 0xD800},              // lone high surrogate
+        {u"\xDC00", 0, 0xDC00},   // lone low surrogate
+        {u"a\xD83D", 1, 0xD83D},  // high surrogate at the end
+        {u"\u00A5", 0, 0x00A5},   // yen: a best fit for 0x5C elsewhere, no guess here
+        {u"\u203E", 0, 0x203E},   // overline: a fallback for 0x7E
         {u"\uFFFD", 0, 0xFFFD},
-        {u"\uF741", 0, 0xF741},              // the carrier of a byte that decodes alone
+        {u"\uF741", 0, 0xF741},  // the carrier of a byte that decodes alone
         {u"\uF8F4", 0, 0xF8F4},
         {u"\u3042\u00E9\u00E8", 1, 0x00E9},  // the first of several
     };

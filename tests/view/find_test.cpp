@@ -16,9 +16,9 @@
 
 #include "app/apptest.h"
 #include "app/resources/resource.h"
+#include "frame/mainframe.h"
 #include "framework/finddialog.h"
 #include "framework/messagebox.h"
-#include "frame/mainframe.h"
 #include "view/findstate.h"
 #include "view/myview.h"
 
@@ -183,16 +183,10 @@ TEST_F(FindTest, FindNextDownAndUpWithAndWithoutMatchCase)
         bool down, matchCase;
         int found;  // -1: not found, the selection stays
     } steps[] = {
-        {"abc", true, false, 1},     // ABC, without match case
-        {"abc", true, false, 3},
-        {"abc", true, false, 5},
-        {"abc", true, false, -1},    // the end of the list: no wrap
-        {"abc", false, false, 3},
-        {"abc", false, true, -1},    // up to row 0, and ABC is not abc
-        {"abc", true, true, 5},
-        {"ABC", false, true, 1},
-        {"HELLO", false, false, 0},
-        {"hello", true, true, -1},
+        {"abc", true, false, 1},                                                       // ABC, without match case
+        {"abc", true, false, 3},  {"abc", true, false, 5},  {"abc", true, false, -1},  // the end of the list: no wrap
+        {"abc", false, false, 3}, {"abc", false, true, -1},  // up to row 0, and ABC is not abc
+        {"abc", true, true, 5},   {"ABC", false, true, 1},  {"HELLO", false, false, 0}, {"hello", true, true, -1},
     };
     int selected = -1;
     for (const auto& s : steps) {
@@ -222,14 +216,13 @@ TEST_F(FindTest, TheSelectedRowIsSkippedAndNeitherEndWraps)
         int selected;  // afterwards
         bool found;
     } steps[] = {
-        {-1, "Hello", false, -1, false},  // up with nothing selected: not found at once
-        {-1, "Hello", true, 0, true},     // down with nothing selected: row 0 counts
-        {5, "last", true, 5, false},      // only in the selected row
-        {5, "Hello", true, 5, false},     // down from the last row: no wrap
-        {1, "Hello", false, 0, true},
-        {0, "Hello", false, 0, false},    // up from row 0: nothing
-        {0, "0000ABCD", true, 0, false},  // keys are not searched
-        {0, "zebra", true, 0, false},     // nor are other tables
+        {-1, "Hello", false, -1, false},                                 // up with nothing selected: not found at once
+        {-1, "Hello", true, 0, true},                                    // down with nothing selected: row 0 counts
+        {5, "last", true, 5, false},                                     // only in the selected row
+        {5, "Hello", true, 5, false},                                    // down from the last row: no wrap
+        {1, "Hello", false, 0, true},    {0, "Hello", false, 0, false},  // up from row 0: nothing
+        {0, "0000ABCD", true, 0, false},                                 // keys are not searched
+        {0, "zebra", true, 0, false},                                    // nor are other tables
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(testing::Message() << s.find << " from " << s.click << (s.down ? " down" : " up"));

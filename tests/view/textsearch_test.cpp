@@ -49,12 +49,15 @@ TEST(FoldCase, StepsThroughTheTextCharacterByCharacter)
         std::string text, folded;
     } cases[] = {
         {"Tommy VERCETTI", "tommy vercetti"},
-        {"\x82\x60\x82\x79Z", "\x82\x81\x82\x9Az"},       // ＡＺZ
-        {"\x83\x41" "A", "\x83\x41" "a"},                 // ア then A: only the A
-        {"\x82\x41\x82\x60", "\x82\x41\x82\x81"},         // the A after 0x82 is its second byte
-        {"\xB1\xB2\xDF", "\xB1\xB2\xDF"},                 // half-width katakana
-        {"\x83\x9F\x84\x40", "\x83\x9F\x84\x40"},         // Greek and Cyrillic capitals stay
-        {"AB\x82", "ab\x82"},                             // a lead byte at the end is one character
+        {"\x82\x60\x82\x79Z", "\x82\x81\x82\x9Az"},  // ＡＺZ
+        {"\x83\x41"
+         "A",
+         "\x83\x41"
+         "a"},                                     // ア then A: only the A
+        {"\x82\x41\x82\x60", "\x82\x41\x82\x81"},  // the A after 0x82 is its second byte
+        {"\xB1\xB2\xDF", "\xB1\xB2\xDF"},          // half-width katakana
+        {"\x83\x9F\x84\x40", "\x83\x9F\x84\x40"},  // Greek and Cyrillic capitals stay
+        {"AB\x82", "ab\x82"},                      // a lead byte at the end is one character
     };
     for (const auto& c : cases)
         EXPECT_EQ(Folded(c.text), c.folded) << c.text;
@@ -68,18 +71,18 @@ TEST(TextMatcher, CaseAndCharacterBoundaries)
     } cases[] = {
         {"big smoke: ABC here", "abc", false, true},
         {"big smoke: ABC here", "abc", true, false},
-        {"big smoke: abc here", "ABC", false, true},       // the find text folds too
+        {"big smoke: abc here", "ABC", false, true},  // the find text folds too
         {"big smoke: abc here", "ABC", true, false},
         {"\x82\x60\x82\x61\x82\x62", "\x82\x81\x82\x82\x82\x83", false, true},  // ＡＢＣ / ａｂｃ
         {"\x82\x60\x82\x61\x82\x62", "\x82\x81\x82\x82\x82\x83", true, false},
-        {"\xB1\xB2\xB3", "\xB2\xB3", true, true},          // ｲｳ in ｱｲｳ
-        {"\x83\x41", "\xB1", false, false},                // ア is not ｱ
-        {"\x83\x41", "A", true, false},                    // A is the second byte of ア
+        {"\xB1\xB2\xB3", "\xB2\xB3", true, true},  // ｲｳ in ｱｲｳ
+        {"\x83\x41", "\xB1", false, false},        // ア is not ｱ
+        {"\x83\x41", "A", true, false},            // A is the second byte of ア
         {"\x83\x41", "a", false, false},
         {"\x83\x83\x41", "\x83\x41", true, false},         // ャ then A: 83 41 starts inside ャ
         {"\x83\x83\x41\x83\x41", "\x83\x41", true, true},  // ... and again, on a boundary
         {"X\x81\x81\x81", "\x81\x81", true, true},
-        {"ab\x82", "\x82", true, true},                    // a lead byte at the end stands alone
+        {"ab\x82", "\x82", true, true},  // a lead byte at the end stands alone
         {"abc", "abcd", false, false},
         {"", "", false, true},
         {"anything", "", true, true},
@@ -122,16 +125,16 @@ TEST(SearchRows, StartsAfterTheSelectionAndNeverWraps)
         {"abc", -1, true, false, 1, {0, 1}},
         {"abc", 1, true, false, 3, {2, 3}},
         {"abc", 3, true, false, 5, {4, 5}},
-        {"abc", last, true, false, -1, {}},                   // from the last row down: nothing
+        {"abc", last, true, false, -1, {}},  // from the last row down: nothing
         {"abc", 5, false, false, 3, {4, 3}},
-        {"abc", 3, false, true, -1, {2, 1, 0}},               // ABC is not abc
+        {"abc", 3, false, true, -1, {2, 1, 0}},  // ABC is not abc
         {"ABC", 5, false, true, 1, {4, 3, 2, 1}},
-        {"Hello", -1, true, false, 0, {0}},                   // no selection: row 0 counts
-        {"Hello", -1, false, false, -1, {}},                  // up with no selection: gives up at once
+        {"Hello", -1, true, false, 0, {0}},   // no selection: row 0 counts
+        {"Hello", -1, false, false, -1, {}},  // up with no selection: gives up at once
         {"Hello", 1, false, false, 0, {0}},
-        {"Hello", 0, false, false, -1, {}},                   // from row 0 up: nothing
-        {"Hello", last, true, false, -1, {}},                 // no wrap to row 0
-        {"last", 5, true, false, -1, {}},                     // the selected row is skipped
+        {"Hello", 0, false, false, -1, {}},    // from row 0 up: nothing
+        {"Hello", last, true, false, -1, {}},  // no wrap to row 0
+        {"last", 5, true, false, -1, {}},      // the selected row is skipped
         {"last", 4, false, false, -1, {3, 2, 1, 0}},
         {"Carl", 2, true, false, -1, {3, 4, 5}},
     };

@@ -21,6 +21,6 @@ public:
     QRect rect(int left, int top, int width, int height) const;
 
 private:
-    int m_baseX = 0;   // average character width, pixels
-    int m_baseY = 0;   // character height, pixels
+    int m_baseX = 0;  // average character width, pixels
+    int m_baseY = 0;  // character height, pixels
 };

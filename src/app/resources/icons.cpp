@@ -37,9 +37,8 @@ public:
             if (design->isValid())
                 m_designs.push_back(std::move(design));
         }
-        std::sort(m_designs.begin(), m_designs.end(), [](const auto& a, const auto& b) {
-            return a->defaultSize().height() < b->defaultSize().height();
-        });
+        std::sort(m_designs.begin(), m_designs.end(),
+                  [](const auto& a, const auto& b) { return a->defaultSize().height() < b->defaultSize().height(); });
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
@@ -85,9 +84,9 @@ public:
             return;
         pm.setDevicePixelRatio(dpr);
         const QSizeF shown = pm.deviceIndependentSize();
-        painter->drawPixmap(QPointF(rect.x() + (rect.width() - shown.width()) / 2,
-                                    rect.y() + (rect.height() - shown.height()) / 2),
-                            pm);
+        painter->drawPixmap(
+            QPointF(rect.x() + (rect.width() - shown.width()) / 2, rect.y() + (rect.height() - shown.height()) / 2),
+            pm);
     }
 
     QIconEngine* clone() const override { return new SvgIconEngine(*this); }
@@ -108,7 +107,7 @@ private:
     QSvgRenderer* Pick(const QSize& size) const
     {
         QSvgRenderer* best = nullptr;
-        for (const auto& design : m_designs) {   // smallest first
+        for (const auto& design : m_designs) {  // smallest first
             if (!best || design->defaultSize().height() <= size.height())
                 best = design.get();
         }

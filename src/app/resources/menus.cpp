@@ -65,11 +65,7 @@ const std::vector<AccelDef>& MainAccelerators()
 const std::vector<ToolbarItemDef>& MainToolbar()
 {
     static const std::vector<ToolbarItemDef> toolbar = {
-        {ID_FILE_OPEN, 0, false},
-        {ID_FILE_SAVE, 1, false},
-        {0, -1, true},
-        {ID_VIEW_JAPANESE, 2, false},
-        {0, -1, true},
+        {ID_FILE_OPEN, 0, false}, {ID_FILE_SAVE, 1, false}, {0, -1, true}, {ID_VIEW_JAPANESE, 2, false}, {0, -1, true},
         {ID_APP_ABOUT, 3, false},
     };
     return toolbar;

@@ -10,7 +10,7 @@
 // string table under the same command ids.
 
 struct MenuItemDef {
-    QString text;     // "&" marks the mnemonic; a "\t" puts the key name in the right-hand column
+    QString text;  // "&" marks the mnemonic; a "\t" puts the key name in the right-hand column
     unsigned id = 0;
     bool grayed = false;
     bool separator = false;
@@ -33,8 +33,8 @@ struct AccelDef {
 const std::vector<AccelDef>& MainAccelerators();
 
 struct ToolbarItemDef {
-    unsigned id = 0;       // 0 for a separator
-    int image = -1;        // index for ToolbarIcon; -1 for a separator
+    unsigned id = 0;  // 0 for a separator
+    int image = -1;   // index for ToolbarIcon; -1 for a separator
     bool separator = false;
 };
 

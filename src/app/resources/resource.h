@@ -13,8 +13,8 @@ constexpr unsigned ID_FILE_PAGE_SETUP = 57605;
 constexpr unsigned ID_FILE_PRINT_SETUP = 57606;
 constexpr unsigned ID_FILE_PRINT = 57607;
 constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
-constexpr unsigned ID_FILE_MRU_FILE1 = 57616;   // the recently-used files take 57616 + n
-constexpr unsigned ID_FILE_MRU_LAST = 57631;    // the 16th, the last id of the range
+constexpr unsigned ID_FILE_MRU_FILE1 = 57616;  // the recently-used files take 57616 + n
+constexpr unsigned ID_FILE_MRU_LAST = 57631;   // the 16th, the last id of the range
 
 // Commands: Edit menu
 constexpr unsigned ID_EDIT_CLEAR = 57632;
@@ -35,11 +35,11 @@ constexpr unsigned ID_APP_ABOUT = 57664;
 constexpr unsigned ID_APP_EXIT = 57665;
 constexpr unsigned ID_NEXT_PANE = 57680;
 constexpr unsigned ID_PREV_PANE = 57681;
-constexpr unsigned ID_VIEW_TOOLBAR = 59392;      // also the toolbar's id
-constexpr unsigned ID_VIEW_STATUS_BAR = 59393;   // also the status bar's id
-constexpr unsigned ID_VIEW_JAPANESE = 32771;     // Japanese subtitle mode on/off
-constexpr unsigned ID_VIEW_DIALOGBAR = 103;      // show/hide of bar 103; no bar has this id
-constexpr unsigned ID_VIEW_TABLEBAR = 105;       // show/hide of the table selector bar, its id
+constexpr unsigned ID_VIEW_TOOLBAR = 59392;     // also the toolbar's id
+constexpr unsigned ID_VIEW_STATUS_BAR = 59393;  // also the status bar's id
+constexpr unsigned ID_VIEW_JAPANESE = 32771;    // Japanese subtitle mode on/off
+constexpr unsigned ID_VIEW_DIALOGBAR = 103;     // show/hide of bar 103; no bar has this id
+constexpr unsigned ID_VIEW_TABLEBAR = 105;      // show/hide of the table selector bar, its id
 
 // Bars and dock bars
 constexpr unsigned AFX_IDW_TOOLBAR = ID_VIEW_TOOLBAR;
@@ -62,8 +62,8 @@ constexpr unsigned ID_INDICATOR_KANA = 59142;
 constexpr unsigned IDD_ABOUTBOX = 100;
 constexpr unsigned IDD_TABLEBAR = 104;
 constexpr unsigned IDC_TABLE_COMBO = 1001;
-constexpr unsigned IDR_MAINFRAME = 128;   // menu, accelerators, toolbar, icon and document string
-constexpr unsigned IDR_DOCTYPE = 129;     // the document icon
+constexpr unsigned IDR_MAINFRAME = 128;  // menu, accelerators, toolbar, icon and document string
+constexpr unsigned IDR_DOCTYPE = 129;    // the document icon
 
 // Strings of the framework's own
 constexpr unsigned AFX_IDS_APP_TITLE = 57344;

@@ -95,7 +95,7 @@ QString LoadResString(unsigned id)
 QString CommandPrompt(unsigned id)
 {
     const QString s = LoadResString(id);
-    return s.left(s.indexOf(u'\n'));   // left(-1) is the whole string
+    return s.left(s.indexOf(u'\n'));  // left(-1) is the whole string
 }
 
 QString CommandTooltip(unsigned id)
@@ -135,13 +135,20 @@ QString CannotSave(const QString& file, const QString& reason)
 QString FileProblemText(FileProblem problem)
 {
     switch (problem) {
-    case FileProblem::NotFound: return QStringLiteral("ファイルが見つかりません。");
-    case FileProblem::IsFolder: return QStringLiteral("フォルダーはファイルとして開けません。");
-    case FileProblem::AccessDenied: return QStringLiteral("アクセスが拒否されました。");
-    case FileProblem::DiskFull: return QStringLiteral("ディスクの空き領域が不足しています。");
-    case FileProblem::ReadFailed: return QStringLiteral("ファイルの読み込み中にエラーが発生しました。");
-    case FileProblem::WriteFailed: return QStringLiteral("ファイルの書き込み中にエラーが発生しました。");
-    case FileProblem::Other: break;
+    case FileProblem::NotFound:
+        return QStringLiteral("ファイルが見つかりません。");
+    case FileProblem::IsFolder:
+        return QStringLiteral("フォルダーはファイルとして開けません。");
+    case FileProblem::AccessDenied:
+        return QStringLiteral("アクセスが拒否されました。");
+    case FileProblem::DiskFull:
+        return QStringLiteral("ディスクの空き領域が不足しています。");
+    case FileProblem::ReadFailed:
+        return QStringLiteral("ファイルの読み込み中にエラーが発生しました。");
+    case FileProblem::WriteFailed:
+        return QStringLiteral("ファイルの書き込み中にエラーが発生しました。");
+    case FileProblem::Other:
+        break;
     }
     return QStringLiteral("ファイルを使用できません。");
 }

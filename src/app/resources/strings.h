@@ -10,18 +10,18 @@
 QString LoadResString(unsigned id);
 
 // A command's string holds its status bar prompt, then a newline and its tooltip.
-QString CommandPrompt(unsigned id);    // the text before the newline (all of a one-field string)
-QString CommandTooltip(unsigned id);   // the text after it; empty when there is none
+QString CommandPrompt(unsigned id);   // the text before the newline (all of a one-field string)
+QString CommandTooltip(unsigned id);  // the text after it; empty when there is none
 
 // The seven fields of the document string (IDR_MAINFRAME), in the template's order.
 enum class DocStringIndex {
-    windowTitle,       // "Tekimo (GTASA)", after the document's name in the title bar
-    docName,           // empty: untitled documents get the framework's name
-    fileNewName,       // "Tekimo"
-    filterName,        // "GXT ファイル (*.gxt)", the file dialogs' filter
-    filterExt,         // ".gxt"
-    regFileTypeId,     // empty: no file type is registered
-    regFileTypeName,   // empty
+    windowTitle,      // "Tekimo (GTASA)", after the document's name in the title bar
+    docName,          // empty: untitled documents get the framework's name
+    fileNewName,      // "Tekimo"
+    filterName,       // "GXT ファイル (*.gxt)", the file dialogs' filter
+    filterExt,        // ".gxt"
+    regFileTypeId,    // empty: no file type is registered
+    regFileTypeName,  // empty
 };
 QString DocString(DocStringIndex index);
 
@@ -30,9 +30,18 @@ QString DocString(DocStringIndex index);
 namespace texts {
 
 // Message boxes of the document and the view.
-inline QString OpenFailed() { return QStringLiteral("ファイルのオープンに失敗しました。"); }
-inline QString NothingToSave() { return QStringLiteral("保存するデータがありません。"); }
-inline QString FullWidthFound() { return QStringLiteral("日本語全角文字があります。修正して下さい。"); }
+inline QString OpenFailed()
+{
+    return QStringLiteral("ファイルのオープンに失敗しました。");
+}
+inline QString NothingToSave()
+{
+    return QStringLiteral("保存するデータがありません。");
+}
+inline QString FullWidthFound()
+{
+    return QStringLiteral("日本語全角文字があります。修正して下さい。");
+}
 inline QString NotFound(const QString& findText)
 {
     return QStringLiteral("\"%1\" が見つかりません。").arg(findText);
@@ -40,8 +49,8 @@ inline QString NotFound(const QString& findText)
 
 // The framework's own messages; each names the file or the character concerned. The
 // reason, when there is one, goes on a line of its own.
-QString CannotOpen(const QString& file, const QString& reason = {});   // "%1 を開けません。"
-QString CannotSave(const QString& file, const QString& reason = {});   // "%1 を保存できません。"
+QString CannotOpen(const QString& file, const QString& reason = {});  // "%1 を開けません。"
+QString CannotSave(const QString& file, const QString& reason = {});  // "%1 を保存できません。"
 inline QString AskToSave(const QString& file)
 {
     return QStringLiteral("%1 への変更を保存しますか？").arg(file);
@@ -61,31 +70,85 @@ inline QString WindowTitle(const QString& docName)
 }
 
 // The name of a document that has no file yet; the File menu's placeholder.
-inline QString Untitled() { return QStringLiteral("無題"); }
-inline QString RecentFiles() { return QStringLiteral("最近使ったファイル"); }
+inline QString Untitled()
+{
+    return QStringLiteral("無題");
+}
+inline QString RecentFiles()
+{
+    return QStringLiteral("最近使ったファイル");
+}
 
 // Message box buttons, as the system's Japanese boxes label them.
-inline QString ButtonOk() { return QStringLiteral("OK"); }
-inline QString ButtonCancel() { return QStringLiteral("キャンセル"); }
-inline QString ButtonYes() { return QStringLiteral("はい(&Y)"); }
-inline QString ButtonNo() { return QStringLiteral("いいえ(&N)"); }
+inline QString ButtonOk()
+{
+    return QStringLiteral("OK");
+}
+inline QString ButtonCancel()
+{
+    return QStringLiteral("キャンセル");
+}
+inline QString ButtonYes()
+{
+    return QStringLiteral("はい(&Y)");
+}
+inline QString ButtonNo()
+{
+    return QStringLiteral("いいえ(&N)");
+}
 
 // The find dialog.
-inline QString FindCaption() { return QStringLiteral("検索"); }
-inline QString FindWhat() { return QStringLiteral("検索する文字列(&N):"); }
-inline QString FindMatchCase() { return QStringLiteral("大文字と小文字を区別する(&C)"); }
-inline QString FindDirection() { return QStringLiteral("検索する方向"); }
-inline QString FindUp() { return QStringLiteral("上へ(&U)"); }
-inline QString FindDown() { return QStringLiteral("下へ(&D)"); }
-inline QString FindNext() { return QStringLiteral("次を検索(&F)"); }
+inline QString FindCaption()
+{
+    return QStringLiteral("検索");
+}
+inline QString FindWhat()
+{
+    return QStringLiteral("検索する文字列(&N):");
+}
+inline QString FindMatchCase()
+{
+    return QStringLiteral("大文字と小文字を区別する(&C)");
+}
+inline QString FindDirection()
+{
+    return QStringLiteral("検索する方向");
+}
+inline QString FindUp()
+{
+    return QStringLiteral("上へ(&U)");
+}
+inline QString FindDown()
+{
+    return QStringLiteral("下へ(&D)");
+}
+inline QString FindNext()
+{
+    return QStringLiteral("次を検索(&F)");
+}
 
 // The entry list's column headings.
-inline QString ColumnText() { return QStringLiteral("TEXT"); }
-inline QString ColumnKey() { return QStringLiteral("KEY"); }
+inline QString ColumnText()
+{
+    return QStringLiteral("TEXT");
+}
+inline QString ColumnKey()
+{
+    return QStringLiteral("KEY");
+}
 
 // The About box.
-inline QString AboutCaption() { return QStringLiteral("バージョン情報"); }
-inline QString AboutVersion() { return QStringLiteral("Tekimo (GTASA) Ver.1.0.0.2"); }
-inline QString Copyright() { return QStringLiteral("Copyright (C) 2026 Tekimo developers"); }
+inline QString AboutCaption()
+{
+    return QStringLiteral("バージョン情報");
+}
+inline QString AboutVersion()
+{
+    return QStringLiteral("Tekimo (GTASA) Ver.1.0.0.2");
+}
+inline QString Copyright()
+{
+    return QStringLiteral("Copyright (C) 2026 Tekimo developers");
+}
 
 }  // namespace texts

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr unsigned kSep = 0;   // a separator in the expected lists
+constexpr unsigned kSep = 0;  // a separator in the expected lists
 
 TEST(MainMenu, MenusAndTheCommandOfEachItem)
 {
