@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/resources/strings.h"
+#include "framework/texts.h"
 
 CFindReplaceDialog::CFindReplaceDialog()
 {
