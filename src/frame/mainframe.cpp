@@ -41,6 +41,11 @@ QLabel* CMainFrame::Pane(unsigned id) const
     return nullptr;
 }
 
+void CMainFrame::OnDocumentAttached(CDocument* doc)
+{
+    m_wndTableBar.AttachDocument(doc);
+}
+
 bool CMainFrame::PreCreateWindow()
 {
     RestoreWindowPlacement();

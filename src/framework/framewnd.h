@@ -61,6 +61,10 @@ public:
     // The standard show/hide command of a bar, checked while the bar is shown.
     void AddBarCommand(unsigned id, QWidget* bar);
 
+    // Called once the template has made the document and the active view: bars
+    // that show the document attach to it here as views of their own.
+    virtual void OnDocumentAttached(CDocument*) {}
+
 protected:
     virtual bool PreCreateWindow() { return true; }
     virtual bool OnCreate() { return true; }

@@ -65,6 +65,7 @@ bool CSingleDocTemplate::CreateFrame()
     CView* view = m_makeView(m_frame);
     view->AttachDocument(m_doc.get());
     m_frame->SetActiveView(view);
+    m_frame->OnDocumentAttached(m_doc.get());
     return true;
 }
 
