@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "jp/cp932codec.h"
 
@@ -29,11 +28,6 @@ CTableBar::CTableBar(QWidget* parent) : QToolBar(parent), m_pCombo(new QComboBox
     addWidget(m_pCombo);
     // activated, unlike currentIndexChanged, comes only from the user.
     connect(m_pCombo, &QComboBox::activated, this, &CTableBar::OnSelChangeTable);
-}
-
-QComboBox* CTableBar::GetDlgItem(unsigned id) const
-{
-    return id == IDC_TABLE_COMBO ? m_pCombo : nullptr;
 }
 
 CMyDoc* CTableBar::GetDocument() const

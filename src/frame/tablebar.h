@@ -17,8 +17,7 @@ class CTableBar : public QToolBar, public CView {
 public:
     explicit CTableBar(QWidget* parent);
 
-    // Control 1001 of the bar.
-    QComboBox* GetDlgItem(unsigned id) const;
+    // The drop-down list, control IDC_TABLE_COMBO of the bar.
     QComboBox* Combo() const { return m_pCombo; }
 
     // CView

@@ -19,10 +19,15 @@
 #include "framework/view.h"
 #include "framework/winapp.h"
 
+namespace {
+
+constexpr QSize kDefaultWindowSize(800, 600);  // a new window's size when no placement is stored
+
+}  // namespace
+
 CFrameWnd::CFrameWnd()
 {
-    // The size a new window gets when no placement is stored.
-    resize(800, 600);
+    resize(kDefaultWindowSize);
     m_idle = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                      &CFrameWnd::UpdateCmdUI);
 }

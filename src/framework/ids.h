@@ -40,11 +40,6 @@ constexpr unsigned ID_PREV_PANE = 57681;
 constexpr unsigned ID_VIEW_TOOLBAR = 59392;     // also the toolbar's id
 constexpr unsigned ID_VIEW_STATUS_BAR = 59393;  // also the status bar's id
 
-// Bars and dock bars
-constexpr unsigned AFX_IDW_TOOLBAR = ID_VIEW_TOOLBAR;
-constexpr unsigned AFX_IDW_STATUS_BAR = ID_VIEW_STATUS_BAR;
-constexpr unsigned AFX_IDW_DOCKBAR_TOP = 59419;
-
 // Status bar indicators; ID_SEPARATOR is the message pane.
 constexpr unsigned ID_SEPARATOR = 0;
 constexpr unsigned ID_INDICATOR_EXT = 59136;

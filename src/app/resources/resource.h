@@ -9,9 +9,6 @@ constexpr unsigned ID_VIEW_JAPANESE = 32771;  // Japanese subtitle mode on/off
 constexpr unsigned ID_VIEW_DIALOGBAR = 103;   // show/hide of bar 103; no bar has this id
 constexpr unsigned ID_VIEW_TABLEBAR = 105;    // show/hide of the table selector bar, its id
 
-// Bars
-constexpr unsigned IDW_TABLEBAR = ID_VIEW_TABLEBAR;
-
 // The status bar shows the program's own panes under the ids of the Caps Lock
 // (subtitle mode), Num Lock (table name) and Kana (selected row) indicators.
 
