@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "framework/archive.h"
 #include "framework/filedialog.h"
+#include "framework/ids.h"
 #include "framework/iodevicefile.h"
 #include "framework/messagebox.h"
+#include "framework/texts.h"
 #include "framework/view.h"
 #include "framework/winapp.h"
 

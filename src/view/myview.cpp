@@ -1,6 +1,5 @@
 #include "view/myview.h"
 
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -12,12 +11,9 @@
 #include "app/resources/resource.h"
 #include "app/resources/strings.h"
 #include "doc/mydoc.h"
-#include "frame/mainframe.h"
 #include "framework/cmdui.h"
 #include "framework/messagebox.h"
-#include "framework/winapp.h"
 #include "jp/subtitle.h"
-#include "view/displaytext.h"
 
 namespace {
 
@@ -99,38 +95,9 @@ CMyDoc* CMyView::GetDocument() const
     return static_cast<CMyDoc*>(m_pDocument);
 }
 
-QComboBox* CMyView::FindTableCombo() const
-{
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    return frame ? frame->m_wndTableBar.GetDlgItem(IDC_TABLE_COMBO) : nullptr;
-}
-
-void CMyView::OnInitialUpdate()
-{
-    CView::OnInitialUpdate();
-    QComboBox* combo = FindTableCombo();
-    if (!combo)
-        return;
-    combo->clear();
-    const CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt)
-        return;
-    const GXT& gxt = *doc->m_pGxt;
-    QStringList names;
-    names.reserve(qsizetype(gxt.TableCount()));
-    for (size_t t = 0; t < gxt.TableCount(); ++t)
-        names.push_back(FromCp932(gxt.TableName(t)));
-    combo->addItems(names);
-    combo->setCurrentIndex(names.isEmpty() ? -1 : 0);
-}
-
 void CMyView::OnUpdate(CView*, long lHint, void*)
 {
-    QComboBox* combo = FindTableCombo();
-    if (!combo)
-        return;
     m_nTable = lHint;
-    combo->setCurrentIndex(lHint >= 0 && lHint < combo->count() ? int(lHint) : -1);
 
     const CMyDoc* doc = GetDocument();
     if (!doc || !doc->m_pGxt || lHint < 0 || size_t(lHint) >= doc->m_pGxt->TableCount()) {

@@ -8,7 +8,6 @@
 #include "view/entrymodel.h"
 
 class CMyDoc;
-class QComboBox;
 
 // The entry list: the rows of the table on show, column 0 the text (through the
 // subtitle mapping while the mode is on), column 1 the key; in-place editing of
@@ -25,7 +24,6 @@ public:
     // The one selected row (the list allows no more), or -1.
     int GetSelectedRow() const;
 
-    void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, long lHint, void* pHint) override;
 
     bool m_bJapanese = true;  // Japanese subtitle mode
@@ -47,7 +45,6 @@ private:
     void RegisterFindCommands();  // myview_find.cpp
     void RegisterStatusPanes();   // myview_status.cpp
 
-    QComboBox* FindTableCombo() const;
     void FitTextColumn();
     void OnEndLabelEdit(int row, std::string_view typed);
     void OnViewJapanese();

@@ -160,6 +160,30 @@ TEST_F(FrameTest, ADroppedFileIsOpened)
     EXPECT_EQ(TableNames(), QStringList{"B"});
 }
 
+// The selector is a view of the document of its own: it shows whichever table the
+// views are told to show, whoever tells them, and nothing for a table the set lacks.
+TEST_F(FrameTest, TheTableSelectorFollowsTheTableTheViewsAreTold)
+{
+    const QString path =
+        WriteFile(QStringLiteral("three.gxt"),
+                  CanonicalGxt({{"MAIN", {{1, "M"}}}, {"INTRO", {{2, "I"}}}, {"OUTRO", {{3, "O"}, {4, "P"}}}}));
+    ASSERT_TRUE(Start({path}));
+    const struct {
+        long table;
+        int selected;
+        QStringList texts;
+    } cases[] = {
+        {2, 2, {"O", "P"}}, {0, 0, {"M"}}, {3, -1, {}}, {1, 1, {"I"}}, {-1, -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Doc()->UpdateAllViews(nullptr, c.table, nullptr);
+        EXPECT_EQ(TableCombo()->currentIndex(), c.selected);
+        EXPECT_EQ(Column(0), c.texts);
+    }
+    EXPECT_EQ(TableNames(), (QStringList{"MAIN", "INTRO", "OUTRO"}));
+}
+
 TEST_F(FrameTest, TheAboutBoxOpensFromTheHelpMenuAndTheToolbarAndClosesWithEsc)
 {
     ASSERT_TRUE(Start());
