@@ -18,6 +18,7 @@
 #include "app/myapp.h"
 #include "bench/gxtgen.h"
 #include "doc/mydoc.h"
+#include "doc/updatehints.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
 #include "view/myview.h"
@@ -127,14 +128,15 @@ void BM_SwitchToTableOf5000(benchmark::State& state)
     program.App().OpenDocumentFile(TwoBigTablesFile());
     program.Settle();
     CMyDoc* doc = program.View()->GetDocument();
+    const CShowTableHint second(1), first(0);
     int rows = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        doc->UpdateAllViews(nullptr, 1, nullptr);
+        doc->UpdateAllViews(nullptr, &second);
         program.Settle();
         state.SetIterationTime(Seconds(start));
         rows = program.View()->model()->rowCount();
-        doc->UpdateAllViews(nullptr, 0, nullptr);
+        doc->UpdateAllViews(nullptr, &first);
     }
     state.counters["rows"] = rows;
 }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "app/resources/resource.h"
+#include "doc/updatehints.h"
 #include "framework/document.h"
 #include "framework/winapp.h"
 
@@ -34,6 +35,8 @@ void CTableBar::OnSelChangeTable()
         return;
     CWinApp* app = AfxGetApp();
     CSingleDocTemplate* tmpl = app ? app->GetDocTemplate() : nullptr;
-    if (CDocument* doc = tmpl ? tmpl->GetDocument() : nullptr)
-        doc->UpdateAllViews(nullptr, index, nullptr);
+    if (CDocument* doc = tmpl ? tmpl->GetDocument() : nullptr) {
+        const CShowTableHint show{size_t(index)};
+        doc->UpdateAllViews(nullptr, &show);
+    }
 }

@@ -2,11 +2,11 @@
 
 #include <QTableView>
 
-#include <string_view>
-
 #include "framework/view.h"
+#include "text/shown.h"
 #include "view/entrymodel.h"
 
+class CEntryChangedHint;
 class CMyDoc;
 class QComboBox;
 
@@ -26,10 +26,11 @@ public:
     int GetSelectedRow() const;
 
     void OnInitialUpdate() override;
-    void OnUpdate(CView* pSender, long lHint, void* pHint) override;
+    void OnUpdate(CView* sender, const CUpdateHint* hint) override;
 
     bool m_bJapanese = true;  // Japanese subtitle mode
-    long m_nTable = 0;        // table on show
+    entrytext::Mode ShownMode() const { return m_bJapanese ? entrytext::Mode::Subtitle : entrytext::Mode::Plain; }
+    long m_nTable = 0;  // table on show
 
     // Find and Find Next (myview_find.cpp)
     void OpenFindDialog(bool bFindOnly);
@@ -49,7 +50,9 @@ private:
 
     QComboBox* FindTableCombo() const;
     void FitTextColumn();
-    void OnEndLabelEdit(int row, std::string_view typed);
+    void ListTable(size_t table);
+    void OnEntryChanged(const CEntryChangedHint& changed);
+    bool OnEndLabelEdit(int row, const QString& typed);
     void OnViewJapanese();
 
     CEntryModel* m_pModel;

@@ -12,6 +12,7 @@
 
 #include "app/apptest.h"
 #include "doc/mydoc.h"
+#include "doc/updatehints.h"
 #include "framework/archive.h"
 #include "framework/recordingboxes.h"
 #include "framework/view.h"
@@ -22,13 +23,14 @@ namespace {
 // Remembers every update the document sends it.
 class RecordingView : public CView {
 public:
-    void OnUpdate(CView*, long lHint, void*) override
+    void OnUpdate(CView*, const CUpdateHint* hint) override
     {
         const GXT* gxt = static_cast<CMyDoc*>(m_pDocument)->m_pGxt.get();
-        hints.push_back(lHint);
+        const auto* show = dynamic_cast<const CShowTableHint*>(hint);
+        hints.push_back(show ? long(show->m_nTable) : -1);
         tables.push_back(gxt ? int(gxt->TableCount()) : -1);
     }
-    std::vector<long> hints;
+    std::vector<long> hints;  // the table each update asks to show; -1: another kind of update
     std::vector<int> tables;  // the tables of the set on show at each update; -1: none
 };
 
