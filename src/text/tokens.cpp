@@ -1,12 +1,15 @@
 #include "text/tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace entrytext {
 namespace {
 
 constexpr std::string_view kKey = "~k~";
+// Up to this many tokens a side, comparing them pairwise beats sorting them.
+constexpr size_t kFewTokens = 16;
 
 size_t FindTilde(std::string_view text, size_t from)
 {
@@ -95,19 +98,45 @@ TokenList ParseTokens(std::string_view text)
     return list;
 }
 
-TokenDifference CompareTokens(const TokenList& original, const TokenList& translation)
+void CompareTokens(const TokenList& original, const TokenList& translation, TokenDifference& difference)
 {
+    difference.missing.clear();
+    difference.extra.clear();
     const std::vector<Token>& a = original.tokens;
     const std::vector<Token>& b = translation.tokens;
     // Most translations keep the original's tokens in the original's order.
     if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                            [](const Token& x, const Token& y) { return CountedAs(x) == CountedAs(y); }))
-        return {};
+        return;
+    if (a.size() <= kFewTokens && b.size() <= kFewTokens) {
+        // A text's few tokens: each of the original's takes the translation's first free equal.
+        std::array<bool, kFewTokens> taken{};
+        for (const Token& token : a) {
+            const std::string_view counted = CountedAs(token);
+            size_t j = 0;
+            while (j < b.size() && (taken[j] || CountedAs(b[j]) != counted))
+                ++j;
+            if (j < b.size())
+                taken[j] = true;
+            else
+                difference.missing.push_back(counted);
+        }
+        for (size_t j = 0; j < b.size(); ++j)
+            if (!taken[j])
+                difference.extra.push_back(CountedAs(b[j]));
+        return;
+    }
+    // The same, in n log n for texts with many tokens.
     const std::vector<size_t> aSorted = SortedByCount(a);
     const std::vector<size_t> bSorted = SortedByCount(b);
-    TokenDifference difference;
     difference.missing = Surplus(a, aSorted, b, bSorted);
     difference.extra = Surplus(b, bSorted, a, aSorted);
+}
+
+TokenDifference CompareTokens(const TokenList& original, const TokenList& translation)
+{
+    TokenDifference difference;
+    CompareTokens(original, translation, difference);
     return difference;
 }
 

@@ -51,6 +51,8 @@ struct TokenDifference {
     bool empty() const { return missing.empty() && extra.empty(); }
 };
 
+// Compares into difference, reusing its buffers.
+void CompareTokens(const TokenList& original, const TokenList& translation, TokenDifference& difference);
 TokenDifference CompareTokens(const TokenList& original, const TokenList& translation);
 
 }  // namespace entrytext

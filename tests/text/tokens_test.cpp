@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +100,37 @@ TEST(Tokens, ComparedAsMultisets)
         EXPECT_EQ(d.missing, c.missing);
         EXPECT_EQ(d.extra, c.extra);
         EXPECT_EQ(d.empty(), c.missing.empty() && c.extra.empty());
+    }
+}
+
+// Against counting, for lists short and long (past a few tokens the comparison sorts).
+TEST(Tokens, ComparedAsMultisetsAtAnyLength)
+{
+    const std::string_view kinds[] = {"~r~", "~g~", "~n~", "~N~", "~k~~PED_SPRINT~", "~1~"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 500; ++round) {
+        std::string original, translation;
+        for (size_t n = rng() % 40; n > 0; --n)
+            original += std::string(kinds[rng() % 6]) + "x";
+        for (size_t n = rng() % 40; n > 0; --n)
+            translation += std::string(kinds[rng() % 6]) + "y";
+        const TokenList a = entrytext::ParseTokens(original), b = entrytext::ParseTokens(translation);
+
+        // The k-th of its kind on one side is surplus when the other side has fewer than k.
+        auto surplus = [](const TokenList& side, const TokenList& other) {
+            std::map<std::string_view, size_t> seen, there;
+            for (const Token& t : other.tokens)
+                ++there[entrytext::CountedAs(t)];
+            Views out;
+            for (const Token& t : side.tokens)
+                if (++seen[entrytext::CountedAs(t)] > there[entrytext::CountedAs(t)])
+                    out.push_back(entrytext::CountedAs(t));
+            return out;
+        };
+        SCOPED_TRACE(original + " | " + translation);
+        const entrytext::TokenDifference d = entrytext::CompareTokens(a, b);
+        ASSERT_EQ(d.missing, surplus(a, b));
+        ASSERT_EQ(d.extra, surplus(b, a));
     }
 }
 
