@@ -43,8 +43,8 @@ struct Encoded {
     // Every character that code page 932 cannot hold, in text order. Any one refuses
     // the text: it is never stored as a guess.
     std::vector<CharAt> unstorable;
-    // Subtitle mode: the full-width characters, for which the mapping has no code,
-    // in text order. The text is stored all the same.
+    // Subtitle mode, when ok(): the full-width characters, for which the mapping has
+    // no code, in text order. The text is stored all the same.
     std::vector<CharAt> fullWidth;
     // The bytes of those that the mapping reports (a double-byte character may give one
     // or two): the editor warns once for each.

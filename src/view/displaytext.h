@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-// QString and the UTF-16 of entrytext (text/shown.h), without a copy of the units' meaning.
+// Texts on screen are UTF-16 in entrytext (text/shown.h) as in QString: these hand the
+// units across as they are.
 inline QString ToQString(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
