@@ -50,7 +50,7 @@ QVariant CEntryModel::data(const QModelIndex& index, int role) const
         return {};
     if (index.column() == 0)
         return ShownText(index.row());
-    return QString::fromStdString(entrytext::FormatKey(Key(index.row())));
+    return QString::fromLatin1(entrytext::FormatKey(Key(index.row())));
 }
 
 QVariant CEntryModel::headerData(int section, Qt::Orientation orientation, int role) const
