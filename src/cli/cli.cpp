@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "gxt/gxt.h"
-#include "jp/cp932codec.h"
-#include "jp/subtitle.h"
+#include "text/key.h"
+#include "text/shown.h"
 
 namespace {
 
@@ -86,57 +86,30 @@ bool Load(const std::string& path, GXT& gxt, std::ostream& err)
     return false;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
+// Shown bytes in UTF-8, with the characters that would break the one-line-per-entry
+// form escaped (UTF-8 holds ASCII bytes only as themselves).
+std::string Displayed(std::string_view shown)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Text bytes as displayed: code page 932 through the display codec, in UTF-8, with
-// the characters that would break the one-line-per-entry form escaped.
-std::string Displayed(std::string_view bytes)
-{
-    std::u16string text = cp932::Decode(bytes);
+    const std::string text = entrytext::ToUtf8(entrytext::DecodeShown(shown));
     std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
+    out.reserve(text.size());
+    for (const char c : text) {
         switch (c) {
-        case u'\\':
+        case '\\':
             out += "\\\\";
-            continue;
-        case u'\t':
-            out += "\\t";
-            continue;
-        case u'\n':
-            out += "\\n";
-            continue;
-        case u'\r':
-            out += "\\r";
-            continue;
-        default:
             break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
     }
     return out;
 }
@@ -172,16 +145,13 @@ int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream
     GXT gxt;
     if (!Load(path, gxt, err))
         return 1;
-    std::string copy;
-    char key[16];
+    const entrytext::Mode mode = japanese ? entrytext::Mode::Subtitle : entrytext::Mode::Plain;
+    std::string shown;
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
         out << '[' << Displayed(gxt.TableName(t)) << "]\n";
         for (size_t i = 0; i < gxt.EntryCount(t); ++i) {
-            std::snprintf(key, sizeof key, "$%08lX\t", static_cast<unsigned long>(gxt.Key(t, i)));
-            copy.assign(gxt.Text(t, i));
-            if (japanese)
-                GxtToJapanese(copy.data());
-            out << key << Displayed(copy) << '\n';
+            entrytext::ToShownBytes(gxt.Text(t, i), mode, shown);
+            out << entrytext::FormatKey(gxt.Key(t, i)) << '\t' << Displayed(shown) << '\n';
         }
     }
     return 0;

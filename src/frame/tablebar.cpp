@@ -2,10 +2,9 @@
 
 #include <QComboBox>
 
-#include <string>
-
 #include "doc/mydoc.h"
-#include "jp/cp932codec.h"
+#include "doc/updatehints.h"
+#include "text/shown.h"
 
 namespace {
 
@@ -44,22 +43,27 @@ void CTableBar::OnInitialUpdate()
     const GXT& gxt = *doc->m_pGxt;
     QStringList names;
     names.reserve(qsizetype(gxt.TableCount()));
-    for (size_t t = 0; t < gxt.TableCount(); ++t) {
-        const std::u16string name = cp932::Decode(gxt.TableName(t));
-        names.push_back(QString::fromUtf16(name.data(), qsizetype(name.size())));
-    }
+    for (size_t t = 0; t < gxt.TableCount(); ++t)
+        names.push_back(QString::fromStdU16String(entrytext::ShownText(gxt.TableName(t), entrytext::Mode::Plain)));
     m_pCombo->addItems(names);
     m_pCombo->setCurrentIndex(names.isEmpty() ? -1 : 0);
 }
 
-void CTableBar::OnUpdate(CView*, long lHint, void*)
+void CTableBar::OnUpdate(CView*, const CUpdateHint* hint)
 {
-    m_pCombo->setCurrentIndex(lHint >= 0 && lHint < m_pCombo->count() ? int(lHint) : -1);
+    // No hint: a new table set, shown from its first table.
+    const auto* show = dynamic_cast<const CShowTableHint*>(hint);
+    if (hint && !show)
+        return;
+    const size_t table = show ? show->m_nTable : 0;
+    m_pCombo->setCurrentIndex(table < size_t(m_pCombo->count()) ? int(table) : -1);
 }
 
 void CTableBar::OnSelChangeTable()
 {
     const int index = m_pCombo->currentIndex();
-    if (index >= 0 && m_pDocument)
-        m_pDocument->UpdateAllViews(this, index, nullptr);
+    if (index < 0 || !m_pDocument)
+        return;
+    const CShowTableHint show{size_t(index)};
+    m_pDocument->UpdateAllViews(this, &show);
 }

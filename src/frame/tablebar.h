@@ -22,7 +22,7 @@ public:
 
     // CView
     void OnInitialUpdate() override;
-    void OnUpdate(CView* pSender, long lHint, void* pHint) override;
+    void OnUpdate(CView* sender, const CUpdateHint* hint) override;
 
 private:
     CMyDoc* GetDocument() const;

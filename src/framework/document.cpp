@@ -175,11 +175,11 @@ void CDocument::RemoveView(CView* view)
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
-void CDocument::UpdateAllViews(CView* pSender, long lHint, void* pHint)
+void CDocument::UpdateAllViews(CView* sender, const CUpdateHint* hint)
 {
     for (CView* view : m_views)
-        if (view != pSender)
-            view->OnUpdate(pSender, lHint, pHint);
+        if (view != sender)
+            view->OnUpdate(sender, hint);
 }
 
 void CDocument::SendInitialUpdate()

@@ -15,6 +15,15 @@ constexpr uint64_t kMaxPool = uint64_t(UINT32_MAX) + 1;
 // Below this much garbage a compaction is not worth its pass.
 constexpr size_t kMinGarbage = 64 * 1024;
 
+// Room kept behind a pool that is filled at once, for the texts that edits append:
+// otherwise the first edit of a big table copies all its texts into a pool twice the
+// size. Memory never written is not taken from the system, so the room costs address
+// space only, and in proportion to the texts (a small pool is quickly copied).
+size_t RoomForEdits(size_t bytes)
+{
+    return bytes / 16;
+}
+
 std::string_view UpToZero(std::string_view text)
 {
     const void* zero = std::memchr(text.data(), 0, text.size());
@@ -34,7 +43,7 @@ void TextArray::RemoveAll()
 void TextArray::Reserve(size_t count, size_t bytes)
 {
     m_spans.reserve(count);
-    m_pool.reserve(bytes + count);
+    m_pool.reserve(bytes + count + RoomForEdits(bytes + count));
 }
 
 void TextArray::Add(std::string_view text)
@@ -73,6 +82,7 @@ char* TextArray::AssignData(size_t bytes, size_t count)
         throw std::length_error("TextArray: text data over 4 GiB");
     RemoveAll();
     m_spans.reserve(count);
+    m_pool.reserve(bytes + 1 + RoomForEdits(bytes));
     m_pool.resize(bytes + 1);
     m_pool[bytes] = 0;  // closes a last text that the data leaves open
     return m_pool.data();

@@ -20,7 +20,7 @@
 class TextArray {
 public:
     void RemoveAll();
-    void Reserve(size_t count, size_t bytes);  // room for count texts of bytes bytes in all
+    void Reserve(size_t count, size_t bytes);  // room for count texts of bytes bytes in all, and for edits
     void Add(std::string_view text);           // appends a copy, up to its first zero byte
     std::string_view GetAt(size_t i) const
     {  // valid until the array changes

@@ -2,11 +2,11 @@
 
 #include <QTableView>
 
-#include <string_view>
-
 #include "framework/view.h"
+#include "text/shown.h"
 #include "view/entrymodel.h"
 
+class CEntryChangedHint;
 class CMyDoc;
 
 // The entry list: the rows of the table on show, column 0 the text (through the
@@ -24,10 +24,11 @@ public:
     // The one selected row (the list allows no more), or -1.
     int GetSelectedRow() const;
 
-    void OnUpdate(CView* pSender, long lHint, void* pHint) override;
+    void OnUpdate(CView* sender, const CUpdateHint* hint) override;
 
     bool m_bJapanese = true;  // Japanese subtitle mode
-    long m_nTable = 0;        // table on show
+    entrytext::Mode ShownMode() const { return m_bJapanese ? entrytext::Mode::Subtitle : entrytext::Mode::Plain; }
+    long m_nTable = 0;  // table on show
 
     // Find and Find Next (myview_find.cpp)
     void OpenFindDialog(bool bFindOnly);
@@ -46,7 +47,9 @@ private:
     void RegisterStatusPanes();   // myview_status.cpp
 
     void FitTextColumn();
-    void OnEndLabelEdit(int row, std::string_view typed);
+    void ListTable(size_t table);
+    void OnEntryChanged(const CEntryChangedHint& changed);
+    bool OnEndLabelEdit(int row, const QString& typed);
     void OnViewJapanese();
 
     CEntryModel* m_pModel;

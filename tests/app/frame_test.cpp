@@ -15,12 +15,14 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
 
 #include "app/aboutdlg.h"
 #include "app/apptest.h"
 #include "app/resources/resource.h"
 #include "doc/mydoc.h"
+#include "doc/updatehints.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
 #include "framework/whenmodal.h"
@@ -169,15 +171,16 @@ TEST_F(FrameTest, TheTableSelectorFollowsTheTableTheViewsAreTold)
                   CanonicalGxt({{"MAIN", {{1, "M"}}}, {"INTRO", {{2, "I"}}}, {"OUTRO", {{3, "O"}, {4, "P"}}}}));
     ASSERT_TRUE(Start({path}));
     const struct {
-        long table;
+        size_t table;
         int selected;
         QStringList texts;
     } cases[] = {
-        {2, 2, {"O", "P"}}, {0, 0, {"M"}}, {3, -1, {}}, {1, 1, {"I"}}, {-1, -1, {}},
+        {2, 2, {"O", "P"}}, {0, 0, {"M"}}, {3, -1, {}}, {1, 1, {"I"}}, {SIZE_MAX, -1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        Doc()->UpdateAllViews(nullptr, c.table, nullptr);
+        const CShowTableHint show{c.table};
+        Doc()->UpdateAllViews(nullptr, &show);
         EXPECT_EQ(TableCombo()->currentIndex(), c.selected);
         EXPECT_EQ(Column(0), c.texts);
     }
