@@ -32,7 +32,7 @@ namespace {
 
 const QString kFileMenu = QStringLiteral("ファイル(&F)");
 const QString kSaveAsItem = QStringLiteral("名前を付けて保存(&A)...");
-const QString kExitItem = QStringLiteral("アプリケーションの終了(&X)");
+const QString kExitItem = QStringLiteral("アプリケーションの終了(&X)\tCtrl+Q");
 const QString kOpenFailed = QStringLiteral("ファイルのオープンに失敗しました。");
 const QString kNothingToSave = QStringLiteral("保存するデータがありません。");
 const QString kUntitled = QStringLiteral("無題 - Tekimo (GTASA)");

@@ -29,7 +29,7 @@ const std::vector<MenuDef>& MainMenu()
              // The framework lists the recent files in place of this grayed item.
              {texts::RecentFiles(), ID_FILE_MRU_FILE1, true, false},
              Separator(),
-             Item(u"アプリケーションの終了(&X)", ID_APP_EXIT),
+             Item(u"アプリケーションの終了(&X)\tCtrl+Q", ID_APP_EXIT),
          }},
         {QStringLiteral("編集(&E)"),
          {
@@ -54,9 +54,8 @@ const std::vector<MenuDef>& MainMenu()
 const std::vector<AccelDef>& MainAccelerators()
 {
     static const std::vector<AccelDef> accelerators = {
-        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND}, {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},  {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
         {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
     };
     return accelerators;
