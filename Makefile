@@ -92,5 +92,20 @@ format: deps
 format-check: deps
 	@bash scripts/format.sh --check
 
+# tekimo-cli.exe and the tests of the libraries it is made of, for 64-bit Windows,
+# the tests run under wine. The codec's tables come from this machine's ICU, written
+# out by the host build's tekimo_cp932gen. Not part of make test.
+windows-cli: build
+	@bash scripts/install-deps.sh --windows
+	@mkdir -p $(BUILD_WIN)/generated
+	@$(BUILD)/src/jp/tekimo_cp932gen $(BUILD_WIN)/generated/cp932table.inc
+	@$(CMAKE_GEN) -S . -B $(BUILD_WIN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DTEKIMO_GUI=OFF -DTEKIMO_BENCH=OFF \
+	  -DTEKIMO_GTEST_SOURCE=/usr/src/googletest \
+	  -DTEKIMO_CP932_TABLE=$(CURDIR)/$(BUILD_WIN)/generated/cp932table.inc >/dev/null
+	@cmake --build $(BUILD_WIN) -j $(JOBS)
+	cd $(BUILD_WIN) && WINEDEBUG=-all WINEPREFIX=$(CURDIR)/$(BUILD_WIN)/wine ctest --output-on-failure -j $(JOBS)
+	@ls -l $(BUILD_WIN)/src/cli/tekimo-cli.exe
+
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_REL) $(BUILD_DEB) $(BUILD_WIN)
