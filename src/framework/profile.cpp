@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +89,29 @@ QString UnescapedName(QStringView text)
     return out;
 }
 
+// The one-letter escapes of a value, as in C; a quote and a backslash stand for themselves.
+constexpr std::pair<char16_t, char16_t> kEscapes[] = {
+    {u'\a', u'a'}, {u'\b', u'b'}, {u'\f', u'f'}, {u'\n', u'n'},  {u'\r', u'r'},
+    {u'\t', u't'}, {u'\v', u'v'}, {u'"', u'"'},  {u'\\', u'\\'},
+};
+
+char16_t EscapeLetter(char16_t c)
+{
+    for (const auto& [ch, letter] : kEscapes)
+        if (ch == c)
+            return letter;
+    return 0;
+}
+
+// What an escape letter stands for; any other letter stands for itself.
+char16_t EscapedChar(char16_t letter)
+{
+    for (const auto& [ch, l] : kEscapes)
+        if (l == letter)
+            return ch;
+    return letter;
+}
+
 // A string value as Qt's settings class writes one: backslash escapes, a leading "@"
 // doubled, and quotes around a value with ";", "," or "=" or an outer space.
 QByteArray EscapedValue(const QString& value)
@@ -104,44 +128,17 @@ QByteArray EscapedValue(const QString& value)
             continue;
         }
         hexPending = false;
-        switch (c) {
-        case u'\0':
+        if (c == u'\0') {
             out += QStringLiteral("\\0");
             hexPending = true;
-            break;
-        case u'\a':
-            out += QStringLiteral("\\a");
-            break;
-        case u'\b':
-            out += QStringLiteral("\\b");
-            break;
-        case u'\f':
-            out += QStringLiteral("\\f");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        case u'\v':
-            out += QStringLiteral("\\v");
-            break;
-        case u'"':
-        case u'\\':
+        } else if (const char16_t letter = EscapeLetter(c)) {
             out += u'\\';
+            out += QChar(letter);
+        } else if (c < 0x20 || c == 0x7F) {
+            out += QStringLiteral("\\x") + Hex(c, 0);
+            hexPending = true;
+        } else {
             out += qc;
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                out += QStringLiteral("\\x") + Hex(c, 0);
-                hexPending = true;
-            } else {
-                out += qc;
-            }
         }
     }
     if (quote)
@@ -169,44 +166,18 @@ std::optional<QString> UnescapedValue(const QByteArray& raw)
             continue;
         }
         const char16_t e = text[++i].unicode();
-        switch (e) {
-        case u'a':
-            out += u'\a';
-            break;
-        case u'b':
-            out += u'\b';
-            break;
-        case u'f':
-            out += u'\f';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        case u't':
-            out += u'\t';
-            break;
-        case u'v':
-            out += u'\v';
-            break;
-        case u'x': {
+        if (e == u'x') {
             char16_t v = 0;
             while (i + 1 < text.size() && IsHexDigit(text[i + 1].unicode()))
                 v = char16_t(v << 4 | HexValue(text[++i].unicode()));
             out += QChar(v);
-            break;
-        }
-        default:
-            if (e >= u'0' && e <= u'7') {
-                char16_t v = char16_t(e - u'0');
-                while (i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'7')
-                    v = char16_t(v << 3 | (text[++i].unicode() - u'0'));
-                out += QChar(v);
-            } else {
-                out += QChar(e);
-            }
+        } else if (e >= u'0' && e <= u'7') {
+            char16_t v = char16_t(e - u'0');
+            while (i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'7')
+                v = char16_t(v << 3 | (text[++i].unicode() - u'0'));
+            out += QChar(v);
+        } else {
+            out += QChar(EscapedChar(e));
         }
     }
     if (out.startsWith(QStringLiteral("@@")))

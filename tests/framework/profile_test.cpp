@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
-
 namespace {
 
 TEST(IniPathForProgram, ReplacesTheFileNamesLastExtension)
@@ -27,6 +25,25 @@ TEST(IniPathForProgram, ReplacesTheFileNamesLastExtension)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IniPathForProgram(QString::fromUtf8(c.program)), QString::fromUtf8(c.ini)) << c.program;
+}
+
+// Values that need quotes or escapes in an INI file, or that Qt's settings class would
+// take for something other than a string.
+QStringList TrickyStrings()
+{
+    return {
+        "/home/user/main.gxt",
+        QString::fromUtf8("/home/ユーザー/字幕 (1).gxt"),
+        "/tmp/a,b;c=d",
+        " leading and trailing ",
+        "@ByteArray(x)",
+        "@at",
+        "\"quoted\" \\back\\",
+        QString::fromUtf8("tab\there\nnew line \x01"
+                          "1 \x7f end"),
+        QString::fromUtf16(u"\U0001F600 outside the BMP"),
+        "",
+    };
 }
 
 class ProfileTest : public ::testing::Test {
@@ -76,19 +93,11 @@ TEST_F(ProfileTest, BinaryValuesComeBackByteForByte)
 
 TEST_F(ProfileTest, StringsComeBackAsWritten)
 {
-    const QString values[] = {
-        "/home/user/main.gxt",
-        QString::fromUtf8("/home/ユーザー/字幕 (1).gxt"),
-        "/tmp/a,b;c=d",
-        " leading and trailing ",
-        "@ByteArray(x)",
-        "\"quoted\" \\back\\",
-        "",
-    };
-    for (int i = 0; i < int(std::size(values)); ++i)
+    const QStringList values = TrickyStrings();
+    for (int i = 0; i < int(values.size()); ++i)
         ASSERT_TRUE(m_profile.WriteProfileString(kSectionRecentFileList, RecentFileKey(i), values[i]));
     const CProfile reader = Reopened();
-    for (int i = 0; i < int(std::size(values)); ++i)
+    for (int i = 0; i < int(values.size()); ++i)
         EXPECT_EQ(reader.GetProfileString(kSectionRecentFileList, RecentFileKey(i), "missing"), values[i]);
 }
 
@@ -161,26 +170,14 @@ TEST_F(ProfileTest, SectionNamesAreWrittenAsTheyAreAndTheEscapedOneIsRewritten)
 
 TEST_F(ProfileTest, QtSettingsReadsWhatIsWrittenAndTheOtherWayRound)
 {
-    const QString values[] = {
-        "/home/user/main.gxt",
-        QString::fromUtf8("/home/ユーザー/字幕 (1).gxt"),
-        "/tmp/a,b;c=d",
-        " leading and trailing ",
-        "@ByteArray(x)",
-        "@at",
-        "\"quoted\" \\back\\",
-        QString::fromUtf8("tab\there\nnew line \x01"
-                          "1 \x7f end"),
-        QString::fromUtf16(u"\U0001F600 outside the BMP"),
-        "",
-    };
+    const QStringList values = TrickyStrings();
     const QString ours = m_dir.filePath("ours.ini");
     const QString theirs = m_dir.filePath("theirs.ini");
     CProfile writer;
     writer.SetPath(ours);
     {
         QSettings qt(theirs, QSettings::IniFormat);
-        for (int i = 0; i < int(std::size(values)); ++i) {
+        for (int i = 0; i < int(values.size()); ++i) {
             ASSERT_TRUE(writer.WriteProfileString(kSectionRecentFileList, RecentFileKey(i), values[i]));
             qt.setValue(QString(kSectionRecentFileList) + u'/' + RecentFileKey(i), values[i]);
         }
@@ -188,7 +185,7 @@ TEST_F(ProfileTest, QtSettingsReadsWhatIsWrittenAndTheOtherWayRound)
     const QSettings readOurs(ours, QSettings::IniFormat);
     CProfile readTheirs;
     readTheirs.SetPath(theirs);
-    for (int i = 0; i < int(std::size(values)); ++i) {
+    for (int i = 0; i < int(values.size()); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(readOurs.value(QString(kSectionRecentFileList) + u'/' + RecentFileKey(i)).toString(), values[i]);
         EXPECT_EQ(readTheirs.GetProfileString(kSectionRecentFileList, RecentFileKey(i), "missing"), values[i]);
