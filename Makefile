@@ -3,13 +3,17 @@ BUILD      ?= build
 BUILD_SAN  ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 BUILD_REL  ?= build-release
+BUILD_DEB  ?= build-deb
+BUILD_WIN  ?= build-windows
+PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 FILE       ?= samples/sample.gxt
 FUZZ_SECONDS ?= 60
 
 CMAKE_GEN = cmake -G Ninja -Wno-dev
 
-.PHONY: all deps build run test test-unit test-sanitize fuzz bench screenshot format format-check clean
+.PHONY: all deps build run test test-unit test-sanitize fuzz bench screenshot format format-check clean \
+        install deb windows-cli
 
 all: build
 
@@ -58,6 +62,29 @@ bench: deps
 screenshot: build
 	bash scripts/screenshot.sh $(BUILD) "$(FILE)"
 
+# The program, its desktop entry, file type, icons, metainfo and manual pages under
+# PREFIX (and DESTDIR, when given).
+install: deps
+	@$(CMAKE_GEN) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# Debian's hardening flags, as its own packages are built.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: DEB_CPPFLAGS = $(shell $(DEB_FLAGS) CPPFLAGS)
+deb: DEB_CXXFLAGS = $(shell $(DEB_FLAGS) CXXFLAGS)
+deb: DEB_LDFLAGS = $(shell $(DEB_FLAGS) LDFLAGS)
+
+# tekimo_VERSION_amd64.deb in this folder, for `apt-get install ./tekimo_*.deb`.
+deb: deps
+	@$(CMAKE_GEN) -S . -B $(BUILD_DEB) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DTEKIMO_TESTS=OFF -DTEKIMO_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="$(DEB_CPPFLAGS) $(DEB_CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(DEB_LDFLAGS)" >/dev/null
+	@cmake --build $(BUILD_DEB) -j $(JOBS)
+	@cd $(BUILD_DEB) && cpack -G DEB >/dev/null
+	@cp $(BUILD_DEB)/tekimo_*_amd64.deb .
+	@ls tekimo_*_amd64.deb
+
 # Every C++ source as .clang-format lays it out; make test fails on one that is not.
 format: deps
 	@bash scripts/format.sh
@@ -65,5 +92,20 @@ format: deps
 format-check: deps
 	@bash scripts/format.sh --check
 
+# tekimo-cli.exe and the tests of the libraries it is made of, for 64-bit Windows,
+# the tests run under wine. The codec's tables come from this machine's ICU, written
+# out by the host build's tekimo_cp932gen. Not part of make test.
+windows-cli: build
+	@bash scripts/install-deps.sh --windows
+	@mkdir -p $(BUILD_WIN)/generated
+	@$(BUILD)/src/jp/tekimo_cp932gen $(BUILD_WIN)/generated/cp932table.inc
+	@$(CMAKE_GEN) -S . -B $(BUILD_WIN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DTEKIMO_GUI=OFF -DTEKIMO_BENCH=OFF \
+	  -DTEKIMO_GTEST_SOURCE=/usr/src/googletest \
+	  -DTEKIMO_CP932_TABLE=$(CURDIR)/$(BUILD_WIN)/generated/cp932table.inc >/dev/null
+	@cmake --build $(BUILD_WIN) -j $(JOBS)
+	cd $(BUILD_WIN) && WINEDEBUG=-all WINEPREFIX=$(CURDIR)/$(BUILD_WIN)/wine ctest --output-on-failure -j $(JOBS)
+	@ls -l $(BUILD_WIN)/src/cli/tekimo-cli.exe
+
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_REL)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_REL) $(BUILD_DEB) $(BUILD_WIN)

@@ -19,13 +19,67 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: tekimo-cli info FILE\n"
-                               "       tekimo-cli dump FILE [--japanese]\n"
-                               "       tekimo-cli resave IN OUT\n";
+// The commands, each with its synopsis and what it does; the general usage and each
+// command's own --help are made from this table.
+struct CommandDef {
+    const char* name;
+    const char* synopsis;
+    const char* summary;
+};
+constexpr CommandDef kCommands[] = {
+    {"info", "info FILE", "List the tables of FILE: index, name, entries and text bytes, then the totals."},
+    {"dump", "dump FILE [--japanese]",
+     "Print each table as a [NAME] line and its entries as KEY<TAB>TEXT lines in UTF-8; "
+     "--japanese maps the texts as the editor's subtitle mode does."},
+    {"resave", "resave IN OUT", "Read IN and write it to OUT with every offset recomputed; OUT is replaced whole."},
+};
 
-int Usage(std::ostream& err)
+constexpr const char* kExitStatus = "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error.\n";
+
+const CommandDef* FindCommand(const std::string& name)
 {
-    err << kUsage;
+    for (const CommandDef& c : kCommands)
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+bool IsHelp(const std::string& word)
+{
+    return word == "--help" || word == "-h";
+}
+
+void PrintUsage(std::ostream& os)
+{
+    const char* lead = "usage: ";
+    for (const CommandDef& c : kCommands) {
+        os << lead << "tekimo-cli " << c.synopsis << '\n';
+        lead = "       ";
+    }
+    os << "       tekimo-cli COMMAND --help\n"
+          "       tekimo-cli --help | --version\n";
+}
+
+void PrintHelp(std::ostream& os)
+{
+    PrintUsage(os);
+    os << "\nThe command-line companion of the Tekimo editor, for GXT files (San Andreas layout).\n\n";
+    for (const CommandDef& c : kCommands)
+        os << "  " << c.name << std::string(8 - std::strlen(c.name), ' ') << c.summary << '\n';
+    os << '\n' << kExitStatus;
+}
+
+void PrintCommandHelp(const CommandDef& c, std::ostream& os)
+{
+    os << "usage: tekimo-cli " << c.synopsis << "\n\n" << c.summary << "\n\n" << kExitStatus;
+}
+
+int Usage(std::ostream& err, const CommandDef* command = nullptr)
+{
+    if (command)
+        err << "usage: tekimo-cli " << command->synopsis << '\n';
+    else
+        PrintUsage(err);
     return 2;
 }
 
@@ -272,9 +326,26 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (args.empty())
         return Usage(err);
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage;
+    if (IsHelp(command) || command == "help") {
+        PrintHelp(out);
         return 0;
+    }
+    if (command == "--version") {
+        out << "tekimo-cli " TEKIMO_VERSION "\nCopyright (C) 2026 Tekimo developers\n"
+               "License: MIT License (see the LICENSE file)\n";
+        return 0;
+    }
+    const CommandDef* def = FindCommand(command);
+    if (!def) {
+        Usage(err);
+        err << "tekimo-cli: unknown command: " << command << '\n';
+        return 2;
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (IsHelp(args[i])) {
+            PrintCommandHelp(*def, out);
+            return 0;
+        }
     }
 
     std::vector<std::string> files;
@@ -283,7 +354,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (args[i] == "--japanese" && command == "dump")
             japanese = true;
         else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-")
-            return Usage(err);
+            return Usage(err, def);
         else
             files.push_back(args[i]);
     }
@@ -296,7 +367,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     else if (command == "resave" && files.size() == 2)
         status = Resave(files[0], files[1], err);
     else
-        return Usage(err);
+        return Usage(err, def);
 
     out.flush();
     if (!out) {

@@ -12,6 +12,13 @@
 
 namespace {
 
+// Windows opens files as text unless told otherwise, and has no close-on-exec flag.
+#ifdef _WIN32
+constexpr int kOpenFlags = O_BINARY;
+#else
+constexpr int kOpenFlags = O_CLOEXEC;
+#endif
+
 constexpr size_t kWriteBuffer = 1 << 20;
 constexpr size_t kReadBuffer = 64 << 10;
 
@@ -90,7 +97,7 @@ uint64_t MemoryFile::GetPosition()
 
 DiskFile::DiskFile(const std::string& path, Mode mode) : m_path(path)
 {
-    const int flags = (mode == Mode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC) | O_CLOEXEC;
+    const int flags = (mode == Mode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC) | kOpenFlags;
     do {
         m_fd = ::open(path.c_str(), flags, 0666);
     } while (m_fd < 0 && errno == EINTR);

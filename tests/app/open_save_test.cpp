@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -32,7 +33,7 @@ namespace {
 
 const QString kFileMenu = QStringLiteral("ファイル(&F)");
 const QString kSaveAsItem = QStringLiteral("名前を付けて保存(&A)...");
-const QString kExitItem = QStringLiteral("アプリケーションの終了(&X)");
+const QString kExitItem = QStringLiteral("アプリケーションの終了(&X)\tCtrl+Q");
 const QString kOpenFailed = QStringLiteral("ファイルのオープンに失敗しました。");
 const QString kNothingToSave = QStringLiteral("保存するデータがありません。");
 const QString kUntitled = QStringLiteral("無題 - Tekimo (GTASA)");
@@ -177,6 +178,7 @@ TEST_F(OpenSaveTest, EditSaveReopenChangesTheEditedTextAlone)
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(ReadFile(m_sample), SampleWith(2, 0, kTypedStored));
     EXPECT_EQ(FilesInFolder(), (QStringList{"sample.gxt", "tekimo.ini"})) << "no temporary file stays";
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(), "保存しました: sample.gxt");
 
     Quit();
     ASSERT_TRUE(Start({m_sample}));
@@ -332,8 +334,10 @@ TEST_F(OpenSaveTest, ClosingAModifiedDocumentAsksFirst)
         bool closes;
         bool saves;
     } cases[] = {
-        {"close box", IDYES, true, true}, {"close box", IDNO, true, false},      {"close box", IDCANCEL, false, false},
-        {"exit item", IDYES, true, true}, {"exit item", IDCANCEL, false, false},
+        {"close box", IDYES, true, true},      {"close box", IDNO, true, false},
+        {"close box", IDCANCEL, false, false}, {"exit item", IDYES, true, true},
+        {"exit item", IDCANCEL, false, false}, {"Ctrl+Q", IDYES, true, true},
+        {"Ctrl+Q", IDCANCEL, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.how) + " answered " + std::to_string(c.answer));
@@ -342,6 +346,8 @@ TEST_F(OpenSaveTest, ClosingAModifiedDocumentAsksFirst)
         m_boxes.Queue(c.answer);
         if (std::string(c.how) == "close box")
             Frame()->close();
+        else if (std::string(c.how) == "Ctrl+Q")
+            Press(Qt::Key_Q);
         else
             MenuItem(kFileMenu, kExitItem)->trigger();
         Idle();

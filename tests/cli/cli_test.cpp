@@ -319,6 +319,36 @@ TEST_F(CliTest, UsageErrors)
     EXPECT_EQ(help.out.rfind("usage: tekimo-cli", 0), 0u);
 }
 
+TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* outStarts;
+        const char* outHas;
+    } cases[] = {
+        {{"--help"}, "usage: tekimo-cli info FILE\n", "Exit status: 0 done, 1 a file could not be read or written, 2"},
+        {{"-h"}, "usage: tekimo-cli info FILE\n", "tekimo-cli COMMAND --help"},
+        {{"--version"}, "tekimo-cli 1.0.0.2\n", "MIT License"},
+        {{"info", "--help"}, "usage: tekimo-cli info FILE\n\n", "List the tables"},
+        {{"dump", "x.gxt", "-h"}, "usage: tekimo-cli dump FILE [--japanese]\n\n", "--japanese maps the texts"},
+        {{"resave", "--help", "a", "b", "c"}, "usage: tekimo-cli resave IN OUT\n\n", "Exit status"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Result r = Cli(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind(c.outStarts, 0), 0u) << r.out;
+        EXPECT_NE(r.out.find(c.outHas), std::string::npos) << r.out;
+    }
+    // A command's usage error shows that command's usage alone.
+    Result r = Cli({"resave", "only-one.gxt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "usage: tekimo-cli resave IN OUT\n");
+    r = Cli({"frob"});
+    EXPECT_NE(r.err.find("tekimo-cli: unknown command: frob\n"), std::string::npos) << r.err;
+}
+
 TEST_F(CliTest, AnOutputThatCannotBeWrittenFails)
 {
     std::ostringstream out, err;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "gxt/bytefile.h"
 #include "gxt/gxt.h"
 #include "gxtimage.h"
@@ -34,9 +36,14 @@ class DiskFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string name = (fs::temp_directory_path() / "tekimo-gxt-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        m_dir = name;
+        // A fresh folder of our own, made the same way on every system.
+        std::random_device random;
+        for (int tries = 0; tries < 100 && m_dir.empty(); ++tries) {
+            const fs::path dir = fs::temp_directory_path() / ("tekimo-gxt-" + std::to_string(random()));
+            if (fs::create_directory(dir))
+                m_dir = dir;
+        }
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override { fs::remove_all(m_dir); }
     std::string Path(const char* name) const { return (m_dir / name).string(); }
@@ -94,7 +101,8 @@ TEST_F(DiskFileTest, WritesAndReadsBack)
     in.Seek(103);
     EXPECT_EQ(in.Read(got.data() + 103, (1 << 20) - 103), (1u << 20) - 103);
     in.Seek(1 << 20);
-    EXPECT_EQ(in.Read(got.data() + (1 << 20), got.size()), data.size() - (1 << 20));  // short at the end
+    // Short at the end; the count stays within the buffer, which Windows checks whole.
+    EXPECT_EQ(in.Read(got.data() + (1 << 20), got.size() - (1 << 20)), data.size() - (1 << 20));
     EXPECT_EQ(in.Read(got.data(), 1), 0u);
     got.resize(data.size());
     EXPECT_EQ(got, data);

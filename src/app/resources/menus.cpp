@@ -63,9 +63,8 @@ const std::vector<MenuDef>& MainMenu()
 const std::vector<AccelDef>& MainAccelerators()
 {
     static const std::vector<AccelDef> accelerators = {
-        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND}, {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},  {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
         {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
     };
     return accelerators;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "framework/texts.h"
 
@@ -81,7 +82,33 @@ inline QString AboutVersion()
 }
 inline QString Copyright()
 {
-    return QStringLiteral("Copyright (C) 2026 Tekimo developers");
+    return QStringLiteral("Copyright (C) 2026 Tekimo developers, MIT License");
 }
+
+// The status bar's word after a save, for a few seconds.
+inline QString Saved(const QString& file)
+{
+    return QStringLiteral("保存しました: %1").arg(file);
+}
+// Start-up notes in the status bar.
+inline QString SettingsUnavailable(const QString& folder)
+{
+    return QStringLiteral("設定フォルダー %1 を作成できません。既定の設定で動作し、設定は保存されません。").arg(folder);
+}
+inline QString OneFileAtATime(const QString& opened)
+{
+    return QStringLiteral("一度に開けるファイルは 1 つです。%1 を開きました。").arg(opened);
+}
+
+// The command line, in English or, for a Japanese locale, in Japanese: what a terminal
+// shows, so these follow the user's locale and not the window's language.
+QString CommandLineUsage(bool japanese);                          // "Usage: tekimo [options] [FILE]" and the summary
+QString CommandLineOptions(bool japanese);                        // the heading of the option list
+QString CommandLineExitStatus(bool japanese);                     // the exit codes, at the end of the help
+QString OptionDescription(const QString& option, bool japanese);  // by the option's long name
+QString CommandLineVersion(bool japanese);                        // program, version, copyright and licence
+QString UnknownOption(const QString& option, bool japanese);
+QString CommandLineError(const QString& reason, bool japanese);  // any other usage error
+QString ExtraFilesIgnored(const QString& opened, const QStringList& ignored, bool japanese);
 
 }  // namespace texts
