@@ -3,18 +3,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "app/resources/resource.h"
 #include "app/resources/strings.h"
 #include "framework/archive.h"
 #include "framework/filedialog.h"
-#include "framework/iodevicefile.h"
 #include "framework/messagebox.h"
 #include "framework/view.h"
 #include "framework/winapp.h"
+#include "gxt/bytefile.h"
+#include "gxt/savefile.h"
 
 namespace {
 
@@ -24,20 +26,11 @@ QString DisplayPath(const QString& path)
 }
 
 // The user's words for what went wrong with a file; the system's own text is English.
-QString Reason(const QFileDevice& file, const QString& path, bool writing)
+QString Reason(const FileError& e, const QString& path)
 {
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return texts::FileProblemText(texts::FileProblem::AccessDenied);
-    case QFileDevice::ResourceError:
-        return texts::FileProblemText(texts::FileProblem::DiskFull);
-    case QFileDevice::ReadError:
+    const bool writing = e.op() == FileError::Op::Write || e.op() == FileError::Op::Close;
+    if (e.op() != FileError::Op::Open && !writing)
         return texts::FileProblemText(texts::FileProblem::ReadFailed);
-    case QFileDevice::WriteError:
-        return texts::FileProblemText(texts::FileProblem::WriteFailed);
-    default:
-        break;
-    }
     const QFileInfo info(path);
     if (!writing && !info.exists())
         return texts::FileProblemText(texts::FileProblem::NotFound);
@@ -48,14 +41,9 @@ QString Reason(const QFileDevice& file, const QString& path, bool writing)
     return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::Other);
 }
 
-// A byte file error in the middle of a load or save: the device says what it saw,
-// and the operation that failed says the rest.
-QString Reason(const FileError& e, const QFileDevice& file, const QString& path)
+std::string LocalPath(const QString& path)
 {
-    const bool writing = e.op() == FileError::Op::Write || e.op() == FileError::Op::Close;
-    if (file.error() != QFileDevice::NoError)
-        return Reason(file, path, writing);
-    return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::ReadFailed);
+    return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace
@@ -83,23 +71,24 @@ bool CDocument::OnNewDocument()
 bool CDocument::OnOpenDocument(const QString& path)
 {
     m_bOpenResetContents = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(file, path, false)), MB_ICONERROR);
+    std::optional<DiskFile> file;
+    try {
+        file.emplace(LocalPath(path), DiskFile::Mode::Read);
+    } catch (const FileError& e) {
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e, path)), MB_ICONERROR);
         return false;
     }
 
     DeleteContents();
     SetModifiedFlag(false);
     try {
-        QIODeviceFile bytes(file, path);
-        CArchive ar(bytes, CArchive::load);
+        CArchive ar(*file, CArchive::load);
         Serialize(ar);
     } catch (const CUserException&) {
         ResetAfterFailedOpen();
         return false;
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e, file, path)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e, path)), MB_ICONERROR);
         ResetAfterFailedOpen();
         return false;
     }
@@ -117,34 +106,15 @@ void CDocument::ResetAfterFailedOpen()
 
 bool CDocument::OnSaveDocument(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(file, path, true)), MB_ICONERROR);
-        return false;
-    }
     try {
-        QIODeviceFile bytes(file, path);
-        CArchive ar(bytes, CArchive::store);
+        SaveFile file(LocalPath(path));
+        CArchive ar(file, CArchive::store);
         Serialize(ar);
+        file.Commit();
     } catch (const CUserException&) {
-        file.cancelWriting();
         return false;
     } catch (const FileError& e) {
-        const QString reason = Reason(e, file, path);  // before cancelling sets an error of its own
-        file.cancelWriting();
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), reason), MB_ICONERROR);
-        return false;
-    }
-    // commit() does not look at what its own final flush wrote: a short write there
-    // (a full disk, a file size limit) would put a cut file in place of the old one.
-    if (!file.flush()) {
-        const QString reason = Reason(file, path, true);
-        file.cancelWriting();
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), reason), MB_ICONERROR);
-        return false;
-    }
-    if (!file.commit()) {
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(file, path, true)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(e, path)), MB_ICONERROR);
         return false;
     }
     SetModifiedFlag(false);

@@ -98,6 +98,10 @@ DiskFile::DiskFile(const std::string& path, Mode mode) : m_path(path)
         Fail(FileError::Op::Open, errno);
 }
 
+DiskFile::DiskFile(int fd, std::string path) : m_path(std::move(path)), m_fd(fd)
+{
+}
+
 DiskFile::~DiskFile()
 {
     if (m_fd < 0)
@@ -200,6 +204,13 @@ uint64_t DiskFile::GetLength()
 uint64_t DiskFile::GetPosition()
 {
     return m_pos;
+}
+
+void DiskFile::Sync()
+{
+    Flush();
+    if (::fsync(m_fd) != 0)
+        Fail(FileError::Op::Write, errno);
 }
 
 void DiskFile::Close()

@@ -72,7 +72,9 @@ class DiskFile : public ByteFile {
 public:
     enum class Mode { Read, CreateTruncate };
     DiskFile(const std::string& path, Mode mode);  // throws FileError(Open)
-    ~DiskFile() override;                          // flushes quietly; call Close() to see errors
+    // Takes over an open descriptor; path names it in errors.
+    DiskFile(int fd, std::string path);
+    ~DiskFile() override;  // flushes quietly; call Close() to see errors
     DiskFile(const DiskFile&) = delete;
     DiskFile& operator=(const DiskFile&) = delete;
 
@@ -82,6 +84,8 @@ public:
     uint64_t GetLength() override;
     uint64_t GetPosition() override;
 
+    // Flushes and makes the bytes durable (fsync); throws FileError(Write).
+    void Sync();
     // Flushes and closes; throws FileError on failure. The descriptor is closed
     // even then; later calls do nothing.
     void Close();
