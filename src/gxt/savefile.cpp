@@ -58,6 +58,11 @@ SaveFile::SaveFile(const std::string& path) : m_path(path), m_target(path)
     const bool exists = ::stat(m_target.c_str(), &st) == 0;
     if (!exists && errno != ENOENT)
         Fail(errno, "");
+    // Renaming over a device, a FIFO or a socket would put a regular file in its place.
+    if (exists && S_ISDIR(st.st_mode))
+        Fail(EISDIR, "");
+    if (exists && !S_ISREG(st.st_mode))
+        Fail(0, "cannot write: not a regular file");
 
     std::string temp = FolderOf(m_target) + "/." + NameOf(m_target) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -242,6 +243,28 @@ TEST_F(CliTest, FailedResaveLeavesTheTargetAsItWas)
 
     EXPECT_EQ(ReadAll(out), old);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"big.gxt", "out.gxt"}));
+}
+
+TEST_F(CliTest, ResaveOntoWhatIsNoRegularFileIsRefused)
+{
+    std::string in = File("example.gxt", kWorkedExample);
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_directory(Path("folder"));
+    const struct {
+        std::string out;
+        std::string reason;
+    } cases[] = {
+        {Path("fifo"), "cannot write: not a regular file"},
+        {Path("folder"), "cannot write: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        Result r = Cli({"resave", in, c.out});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tekimo-cli: " + c.out + ": " + c.reason + "\n");
+    }
+    EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+    EXPECT_TRUE(fs::is_empty(Path("folder")));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "fifo", "folder"}));
 }
 
 TEST_F(CliTest, BrokenInputIsNamedWithItsReason)

@@ -1,11 +1,16 @@
 // The one crash-safe writer: the target is the old file or the whole new one, and no
 // temporary file outlives a save.
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -165,6 +170,59 @@ TEST_F(SaveFileTest, AFolderThatCannotTakeTheFileIsNamedWithItsErrno)
         }
     }
     EXPECT_EQ(Names(), std::set<std::string>{"plain"});
+}
+
+// Something that is no regular file stays what it is: a save onto it, or onto a
+// link to it, is refused before a temporary file is made.
+TEST_F(SaveFileTest, ATargetThatIsNoRegularFileIsRefused)
+{
+    fs::create_directory(m_dir / "folder");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(Path("socket").size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, Path("socket").c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // The "full" device's numbers; only root may make a node, as only root could
+    // replace one.
+    const bool device = ::mknod(Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    fs::create_symlink("fifo", m_dir / "link-to-fifo");
+
+    struct Case {
+        const char* name;
+        int errnum;
+        fs::file_type type;
+    };
+    std::vector<Case> cases = {
+        {"folder", EISDIR, fs::file_type::directory},
+        {"fifo", 0, fs::file_type::fifo},
+        {"socket", 0, fs::file_type::socket},
+        {"link-to-fifo", 0, fs::file_type::fifo},
+    };
+    if (device)
+        cases.push_back({"full", 0, fs::file_type::character});
+    else
+        std::cout << "no device node case: mknod refused (" << std::strerror(errno) << ")\n";
+    const std::set<std::string> before = Names();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Save(Path(c.name), "bytes");
+            ADD_FAILURE() << "saved";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.errnum(), c.errnum);
+            EXPECT_EQ(e.path(), Path(c.name));
+            if (c.errnum == 0) {
+                EXPECT_STREQ(e.what(), "cannot write: not a regular file");
+            }
+        }
+        EXPECT_EQ(fs::status(Path(c.name)).type(), c.type);
+        EXPECT_EQ(Names(), before);
+    }
+    EXPECT_TRUE(fs::is_symlink(Path("link-to-fifo")));
+    ::close(sock);
 }
 
 }  // namespace
