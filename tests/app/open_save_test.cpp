@@ -26,6 +26,7 @@
 #include "gxt/gxt.h"
 #include "jp/cp932codec.h"
 #include "jp/subtitle.h"
+#include "tests/gxt/fifowriter.h"
 #include "view/myview.h"
 
 namespace {
@@ -455,6 +456,35 @@ TEST_F(OpenSaveTest, ABrokenFileLeavesAnEmptyUntitledDocument)
         EXPECT_FALSE(Doc()->IsModified());
         EXPECT_EQ(IniValue(QStringLiteral("Recent File List"), QStringLiteral("File1")), m_sample);
         EXPECT_EQ(IniValue(QStringLiteral("Recent File List"), QStringLiteral("File2")), QString());
+    }
+}
+
+// Refused at once, before anything is read, and the open document stays.
+TEST_F(OpenSaveTest, OpeningWhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const QString fifo = Path(QStringLiteral("fifo.gxt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString folder = Path(QStringLiteral("folder.gxt"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    FifoWriter writer(QFile::encodeName(fifo).toStdString());
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {fifo, QStringLiteral("ファイルを使用できません。")},
+        {folder, QStringLiteral("フォルダーはファイルとして開けません。")},
+    };
+    OpenSample();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const size_t before = m_boxes.Boxes().size();
+        m_dialogs.Queue(c.path);
+        Press(Qt::Key_O);
+
+        EXPECT_EQ(m_boxes.Texts().mid(qsizetype(before)), QStringList{Native(c.path) + " を開けません。\n" + c.reason});
+        EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+        EXPECT_EQ(TableNames(), kSampleNames);
     }
 }
 

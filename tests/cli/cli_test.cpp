@@ -16,6 +16,7 @@
 
 #include "bench/gxtgen.h"
 #include "gxt/gxt.h"
+#include "tests/gxt/fifowriter.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -265,6 +266,33 @@ TEST_F(CliTest, ResaveOntoWhatIsNoRegularFileIsRefused)
     EXPECT_TRUE(fs::is_fifo(Path("fifo")));
     EXPECT_TRUE(fs::is_empty(Path("folder")));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "fifo", "folder"}));
+}
+
+TEST_F(CliTest, InputThatIsNoRegularFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_directory(Path("folder"));
+    FifoWriter writer(Path("fifo"));
+    const struct {
+        std::string in;
+        std::string reason;
+    } cases[] = {
+        {Path("fifo"), "cannot open: a FIFO is not a regular file"},
+        {Path("folder"), "cannot open: Is a directory"},
+        {"/dev/null", "cannot open: a device is not a regular file"},
+    };
+    std::string out = File("out.gxt", {'o', 'l', 'd'});
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{"info", c.in}, {"dump", c.in}, {"resave", c.in, out}}) {
+            SCOPED_TRACE(args[0] + " " + c.in);
+            Result r = Cli(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "tekimo-cli: " + c.in + ": " + c.reason + "\n");
+        }
+    }
+    EXPECT_EQ(ReadAll(out), (Bytes{'o', 'l', 'd'}));
 }
 
 TEST_F(CliTest, BrokenInputIsNamedWithItsReason)
