@@ -73,6 +73,10 @@ SaveFile::SaveFile(const std::string& path) : m_path(path), m_target(path)
 
     mode_t mode;
     if (exists) {
+        // Owner and group first: a change of owner clears the set-id bits. Who may
+        // not give a file away keeps at least its group where the system allows.
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0 && errno == EPERM)
+            (void)::fchown(fd, uid_t(-1), st.st_gid);
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

@@ -85,6 +85,25 @@ TEST_F(SaveFileTest, ACommitPutsTheNewBytesInPlaceAndLeavesNothingElse)
     EXPECT_EQ(Names(), (std::set<std::string>{"new.gxt", "old.gxt"}));
 }
 
+// A save by root of a file that belongs to someone else leaves it theirs, set-id
+// bits and all (a change of owner would clear them).
+TEST_F(SaveFileTest, OwnerGroupAndModeAreKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const std::string target = Put("theirs.gxt", "old");
+    ASSERT_EQ(::chown(target.c_str(), 12345, 23456), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 02750), 0);
+    Save(target, "new");
+
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 23456u);
+    EXPECT_EQ(st.st_mode & 07777, 02750u);
+    EXPECT_EQ(Slurp(target), "new");
+}
+
 TEST_F(SaveFileTest, WithoutACommitTheTargetKeepsItsBytes)
 {
     const std::string target = Put("keep.gxt", "old bytes");
