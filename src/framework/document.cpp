@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -25,20 +26,33 @@ QString DisplayPath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// The user's words for what went wrong with a file; the system's own text is English.
-QString Reason(const FileError& e, const QString& path)
+// The user's words for what went wrong with a file, from the errno of the call that
+// failed; the system's own text is English.
+QString Reason(const FileError& e)
 {
     const bool writing = e.op() == FileError::Op::Write || e.op() == FileError::Op::Close;
-    if (e.op() != FileError::Op::Open && !writing)
-        return texts::FileProblemText(texts::FileProblem::ReadFailed);
-    const QFileInfo info(path);
-    if (!writing && !info.exists())
+    switch (e.errnum()) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return texts::FileProblemText(texts::FileProblem::AccessDenied);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return texts::FileProblemText(texts::FileProblem::DiskFull);
+    case ENOENT:
+    case ENOTDIR:
         return texts::FileProblemText(texts::FileProblem::NotFound);
-    if (info.isDir())
+    case EISDIR:
         return texts::FileProblemText(texts::FileProblem::IsFolder);
-    if (writing && !QFileInfo(info.absolutePath()).isDir())
-        return texts::FileProblemText(texts::FileProblem::NotFound);
-    return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::Other);
+    case 0:  // something that is no regular file
+        return texts::FileProblemText(texts::FileProblem::Other);
+    default:
+        break;
+    }
+    if (e.op() == FileError::Op::Open)
+        return texts::FileProblemText(texts::FileProblem::Other);
+    return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::ReadFailed);
 }
 
 std::string LocalPath(const QString& path)
@@ -75,7 +89,7 @@ bool CDocument::OnOpenDocument(const QString& path)
     try {
         file.emplace(LocalPath(path), DiskFile::Mode::Read);
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e, path)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e)), MB_ICONERROR);
         return false;
     }
 
@@ -88,7 +102,7 @@ bool CDocument::OnOpenDocument(const QString& path)
         ResetAfterFailedOpen();
         return false;
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e, path)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e)), MB_ICONERROR);
         ResetAfterFailedOpen();
         return false;
     }
@@ -114,7 +128,7 @@ bool CDocument::OnSaveDocument(const QString& path)
     } catch (const CUserException&) {
         return false;
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(e, path)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(e)), MB_ICONERROR);
         return false;
     }
     SetModifiedFlag(false);

@@ -63,6 +63,10 @@ SaveFile::SaveFile(const std::string& path) : m_path(path), m_target(path)
         Fail(EISDIR, "");
     if (exists && !S_ISREG(st.st_mode))
         Fail(0, "cannot write: not a regular file");
+    // The rename would replace a file that may not be written: refused, as writing
+    // it in place would be.
+    if (exists && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
+        Fail(errno, "");
 
     std::string temp = FolderOf(m_target) + "/." + NameOf(m_target) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -27,6 +27,7 @@
 #include "jp/cp932codec.h"
 #include "jp/subtitle.h"
 #include "tests/gxt/fifowriter.h"
+#include "tests/gxt/withoutdacoverride.h"
 #include "view/myview.h"
 
 namespace {
@@ -123,7 +124,7 @@ protected:
     }
 
     void ExpectFailedSave(rlim_t sizeLimit, const std::function<QString()>& arrange,
-                          const std::function<void()>& restore);
+                          const std::function<void()>& restore, const QString& reason = {});
 
     QString m_sample;
 };
@@ -258,8 +259,9 @@ TEST_F(OpenSaveTest, ASaveWithNoTableSetTouchesNothing)
 // the file's name, and the edit waits, still modified, to be saved once the cause
 // is gone. arrange makes the save fail and gives the target: the open file (saved
 // with Ctrl+S, under a file size limit when sizeLimit is not 0) or a name to save as.
+// A reason given is the line the box must show under the file's name.
 void OpenSaveTest::ExpectFailedSave(rlim_t sizeLimit, const std::function<QString()>& arrange,
-                                    const std::function<void()>& restore)
+                                    const std::function<void()>& restore, const QString& reason)
 {
     OpenSample();
     Edit(0, 0, kTyped);
@@ -284,6 +286,9 @@ void OpenSaveTest::ExpectFailedSave(rlim_t sizeLimit, const std::function<QStrin
     ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
     const MessageBoxRecord& box = m_boxes.Boxes().back();
     EXPECT_TRUE(box.text.startsWith(Native(target) + " を保存できません。")) << box.text.toStdString();
+    if (!reason.isEmpty()) {
+        EXPECT_EQ(box.text, Native(target) + " を保存できません。\n" + reason);
+    }
     EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONERROR);
     EXPECT_EQ(ReadFile(m_sample), SampleGxt());
     EXPECT_FALSE(files.join(' ').contains("sample.gxt.")) << "no temporary file stays";
@@ -323,6 +328,71 @@ TEST_F(OpenSaveTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileWhole)
             return m_sample;
         },
         [&] { chmod(folder.constData(), 0755); });
+}
+
+// The box names the cause that the failing call gave.
+TEST_F(OpenSaveTest, AFailedSaveSaysWhy)
+{
+    const QString accessDenied = QStringLiteral("アクセスが拒否されました。");
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    std::optional<WithoutDacOverride> asUser;
+    auto lowered = [&] {
+        asUser.emplace();
+        return asUser->ok();
+    };
+    {
+        SCOPED_TRACE("disk full");
+        ExpectFailedSave(
+            64, [this] { return m_sample; }, {}, QStringLiteral("ディスクの空き領域が不足しています。"));
+    }
+    {
+        SCOPED_TRACE("folder is a regular file");
+        const QString plain = WriteFile(QStringLiteral("plain"), "x");
+        ExpectFailedSave(
+            0, [&] { return plain + QStringLiteral("/inner.gxt"); }, [&] { QFile::remove(plain); },
+            QStringLiteral("ファイルが見つかりません。"));
+    }
+    {
+        SCOPED_TRACE("a folder in the file's place");
+        const QString inPlace = Path(QStringLiteral("folder.gxt"));
+        ExpectFailedSave(
+            0,
+            [&] {
+                QDir().mkdir(inPlace);
+                return inPlace;
+            },
+            [&] { QDir().rmdir(inPlace); }, QStringLiteral("フォルダーはファイルとして開けません。"));
+    }
+    {
+        SCOPED_TRACE("read-only folder");
+        ExpectFailedSave(
+            0,
+            [&] {
+                chmod(folder.constData(), 0555);
+                EXPECT_TRUE(lowered()) << "cannot write as a user does";
+                return m_sample;
+            },
+            [&] {
+                asUser.reset();
+                chmod(folder.constData(), 0755);
+            },
+            accessDenied);
+    }
+    {
+        SCOPED_TRACE("read-only file");
+        ExpectFailedSave(
+            0,
+            [&] {
+                chmod(QFile::encodeName(m_sample).constData(), 0444);
+                EXPECT_TRUE(lowered()) << "cannot write as a user does";
+                return m_sample;
+            },
+            [&] {
+                asUser.reset();
+                chmod(QFile::encodeName(m_sample).constData(), 0644);
+            },
+            accessDenied);
+    }
 }
 
 TEST_F(OpenSaveTest, ClosingAModifiedDocumentAsksFirst)

@@ -17,6 +17,7 @@
 #include "bench/gxtgen.h"
 #include "gxt/gxt.h"
 #include "tests/gxt/fifowriter.h"
+#include "tests/gxt/withoutdacoverride.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -266,6 +267,21 @@ TEST_F(CliTest, ResaveOntoWhatIsNoRegularFileIsRefused)
     EXPECT_TRUE(fs::is_fifo(Path("fifo")));
     EXPECT_TRUE(fs::is_empty(Path("folder")));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "fifo", "folder"}));
+}
+
+TEST_F(CliTest, ResaveOntoAReadOnlyFileIsRefused)
+{
+    std::string in = File("example.gxt", kWorkedExample);
+    std::string out = File("out.gxt", {'o', 'l', 'd'});
+    fs::permissions(out, fs::perms::owner_read | fs::perms::group_read);
+    WithoutDacOverride asUser;
+    if (!asUser.ok())
+        GTEST_SKIP() << "cannot write as a user does";
+    Result r = Cli({"resave", in, out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tekimo-cli: " + out + ": cannot write: Permission denied\n");
+    EXPECT_EQ(ReadAll(out), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "out.gxt"}));
 }
 
 TEST_F(CliTest, InputThatIsNoRegularFileIsRefusedAtOnce)

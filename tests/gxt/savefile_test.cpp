@@ -20,6 +20,7 @@
 
 #include "filesizelimit.h"
 #include "gxt/savefile.h"
+#include "withoutdacoverride.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +138,31 @@ TEST_F(SaveFileTest, AWriteThatFailsLeavesTheTargetAndNoTemporaryFile)
         EXPECT_EQ(Slurp(target), "old bytes");
         EXPECT_EQ(Names(), std::set<std::string>{"keep.gxt"});
     }
+}
+
+// What may not be written in place is not replaced by a rename either.
+TEST_F(SaveFileTest, AReadOnlyFileOrFolderIsRefusedWithAccessDenied)
+{
+    const std::string file = Put("read-only.gxt", "old");
+    ::chmod(file.c_str(), 0444);
+    fs::create_directory(m_dir / "locked");
+    const std::string inLocked = (m_dir / "locked" / "new.gxt").string();
+    ::chmod((m_dir / "locked").c_str(), 0555);
+    WithoutDacOverride asUser;
+    if (!asUser.ok())
+        GTEST_SKIP() << "cannot write as a user does";
+    for (const std::string& path : {file, inLocked}) {
+        SCOPED_TRACE(path);
+        try {
+            Save(path, "new");
+            ADD_FAILURE() << "saved";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.errnum(), EACCES);
+        }
+    }
+    EXPECT_EQ(Slurp(file), "old");
+    EXPECT_EQ(Names(), (std::set<std::string>{"locked", "read-only.gxt"}));
+    EXPECT_TRUE(fs::is_empty(m_dir / "locked"));
 }
 
 TEST_F(SaveFileTest, ALinkIsFollowedAndKept)
