@@ -82,6 +82,14 @@ bool Load(const std::string& path, GXT& gxt, std::ostream& err)
     return false;
 }
 
+// Texts without a zero byte are read to the end of their table's data; each is
+// written out as a copy of that tail, closed by a zero, which may take far more room.
+void WarnUnterminated(const GXT& gxt, std::ostream& err)
+{
+    if (const size_t open = gxt.UnterminatedTexts())
+        err << "warning: " << open << (open == 1 ? " text has" : " texts have") << " no terminating zero byte\n";
+}
+
 void AppendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -160,6 +168,8 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err)
     }
     out << "total\t" << Count(gxt.TableCount(), "table", "tables") << '\t' << Count(entries, "entry", "entries") << '\t'
         << Count(bytes, "byte", "bytes") << '\n';
+    if (const size_t open = gxt.UnterminatedTexts())
+        out << "unterminated\t" << Count(open, "text", "texts") << '\n';
     return 0;
 }
 
@@ -168,6 +178,7 @@ int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream
     GXT gxt;
     if (!Load(path, gxt, err))
         return 1;
+    WarnUnterminated(gxt, err);
     std::string copy;
     char key[16];
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
@@ -204,6 +215,7 @@ int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
     GXT gxt;
     if (!Load(in, gxt, err))
         return 1;
+    WarnUnterminated(gxt, err);
     return Save(gxt, outPath, err) ? 0 : 1;
 }
 

@@ -4,6 +4,16 @@
 #include "framework/archive.h"
 #include "framework/messagebox.h"
 
+namespace {
+
+// Told once after a load; the texts themselves read as the file has them.
+QString UnterminatedTextsWarning(size_t count)
+{
+    return QStringLiteral("%1 件のテキストに終端がありません。").arg(count);
+}
+
+}  // namespace
+
 CMyDoc::CMyDoc() = default;
 
 CMyDoc::~CMyDoc() = default;
@@ -12,9 +22,11 @@ void CMyDoc::Serialize(CArchive& ar)
 {
     if (ar.IsLoading()) {
         m_pGxt = std::make_unique<GXT>();
-        const auto warn = [](const std::string& text) { AfxMessageBox(QString::fromStdString(text), MB_OK); };
-        if (m_pGxt->Read(ar.GetFile(), warn)) {
+        const auto warn = [](const QString& text) { AfxMessageBox(text, MB_OK); };
+        if (m_pGxt->Read(ar.GetFile(), [&warn](const std::string& text) { warn(QString::fromStdString(text)); })) {
             UpdateAllViews(nullptr, 0, nullptr);
+            if (const size_t open = m_pGxt->UnterminatedTexts())
+                warn(UnterminatedTextsWarning(open));
             return;
         }
         m_pGxt.reset();

@@ -16,3 +16,11 @@ std::string GXT::TableName(size_t t) const
     const char* name = tabl.pEntry[t].szName;
     return std::string(name, strnlen(name, sizeof tabl.pEntry[t].szName));
 }
+
+size_t GXT::UnterminatedTexts() const
+{
+    size_t count = 0;
+    for (const GXT_TDAT& tdat : pTdat)
+        count += tdat.nUnterminated;
+    return count;
+}

@@ -111,6 +111,7 @@ public:
     uint32_t dwTag = 0;
     uint32_t dwSize = 0;
     TextArray aText;
+    size_t nUnterminated = 0;  // texts as read that ran to the end of the data without a zero
 
     // Reads the text block that follows tkey directly in the file. A text ends at
     // its first zero byte or at the end of the text data; an offset outside the
@@ -157,6 +158,9 @@ public:
     void UpdateTextOffsets();
 
     const ReadFailure& LastFailure() const { return m_failure; }
+    // The texts of the file as read that had no zero byte and so ran to the end of
+    // their table's text data (each entry pointing into such a tail counts).
+    size_t UnterminatedTexts() const;
 
     // The access rules of the table set, in one place.
     size_t TableCount() const { return tabl.dwSize / kTablEntrySize; }

@@ -166,6 +166,7 @@ int GXT_TDAT::Read(ByteFile& file, const GXT_TKEY& tkey, ReadFailure& why)
 int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
 {
     const uint64_t at = in.Position();
+    nUnterminated = 0;
     if (!in.Tag(dwTag, kTagTDAT, ReadError::BadTdatTag) || !in.Word(dwSize) || !in.Room(dwSize))
         return 0;
     const std::vector<GXT_TKEY_ENTRY>& entries = tkey.pEntry;
@@ -186,6 +187,7 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
             aText.RemoveAll();
             return outside(bad);
         }
+        nUnterminated = CountUnterminated(data, dwSize, entries.data(), count);
         aText.SlicesFilled();
         return 1;
     }
@@ -217,6 +219,7 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
         aText.RemoveAll();
         return outside(bad);
     }
+    nUnterminated = CountUnterminated(data, dwSize, entries.data(), count);
     if (copied == count) {
         aText.Truncate(packed);
     } else {

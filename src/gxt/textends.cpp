@@ -1,5 +1,7 @@
 #include "gxt/textends.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -22,4 +24,16 @@ void ZeroFinder::Load(size_t block)
     const size_t n = std::min<size_t>(64, m_size + 1 - block);
     for (size_t k = 0; k < n; ++k)
         m_mask |= uint64_t(p[k] == 0) << k;
+}
+
+size_t CountUnterminated(const char* data, size_t size, const GXT_TKEY_ENTRY* entries, size_t count)
+{
+    if (size == 0 || data[size - 1] == 0)
+        return 0;
+    const void* last = ::memrchr(data, 0, size);
+    const size_t tail = last ? size_t(static_cast<const char*>(last) - data) + 1 : 0;
+    size_t open = 0;
+    for (size_t i = 0; i < count; ++i)
+        open += entries[i].dwOffset >= tail;
+    return open;
 }

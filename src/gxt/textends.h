@@ -97,3 +97,7 @@ size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries
     }
     return count;
 }
+
+// How many entries point past the last zero byte of data (size bytes, all offsets
+// inside it): their texts run to the end of the data without one.
+size_t CountUnterminated(const char* data, size_t size, const GXT_TKEY_ENTRY* entries, size_t count);

@@ -558,6 +558,35 @@ TEST_F(OpenSaveTest, OpeningWhatIsNoRegularFileIsRefusedAtOnce)
     }
 }
 
+// Texts that run to the end of their table's data load as they are, and the user
+// hears of them once, after the load and after any other warning of the reader.
+TEST_F(OpenSaveTest, TextsWithoutTheirZeroAreWarnedOfOnceAfterTheLoad)
+{
+    QByteArray bytes = CanonicalGxt({{"MAIN", {{0x10, "ONE"}, {0x20, "TWO"}}}});
+    ASSERT_EQ(bytes.mid(0x38), QByteArray("ONE\0TWO\0", 8));
+    bytes.chop(1);    // "TWO" loses its zero
+    bytes[0x34] = 7;  // and the text size the byte
+    bytes[0x20] = 5;  // the first entry points into it: "WO"
+    const QString path = WriteFile(QStringLiteral("open.gxt"), bytes);
+    bytes[0] = 0x0A;
+    const QString odd = WriteFile(QStringLiteral("odd.gxt"), bytes);
+    const QString warning = QStringLiteral("2 件のテキストに終端がありません。");
+    ASSERT_TRUE(Start());
+
+    m_dialogs.Queue(path);
+    Press(Qt::Key_O);
+    EXPECT_EQ(m_boxes.Texts(), QStringList{warning});
+    EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, 0u);
+    EXPECT_EQ(Frame()->windowTitle(), "open.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Column(0), (QStringList{"WO", "TWO"}));
+    EXPECT_FALSE(Doc()->IsModified());
+
+    m_dialogs.Queue(odd);
+    Press(Qt::Key_O);
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{warning, "GXT::dwMagic = 8000a", warning}));
+    EXPECT_EQ(Frame()->windowTitle(), "odd.gxt - Tekimo (GTASA)");
+}
+
 TEST_F(OpenSaveTest, AFileWithoutTablesOpensWithNothingToList)
 {
     OpenSample();

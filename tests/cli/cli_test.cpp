@@ -359,6 +359,40 @@ TEST_F(CliTest, AnUnexpectedLeadingWordOnlyWarns)
     EXPECT_EQ(ReadAll(out), bytes);
 }
 
+// The worked example with its last text left open, and two more entries pointing
+// into that text.
+TEST_F(CliTest, TextsWithoutTheirZeroAreCountedAndWarnedOf)
+{
+    Bytes bytes = kWorkedExample;
+    bytes.pop_back();    // "Yes" loses its zero
+    bytes[0x66] = 3;     // and table 1's text size the byte
+    bytes[0x56] = 0x18;  // three key entries in table 1 ...
+    const Bytes more = {0x01, 0, 0, 0, 0x44, 0x44, 0x44, 0x44, 0x02, 0, 0, 0, 0x55, 0x55, 0x55, 0x55};
+    bytes.insert(bytes.begin() + 0x62, more.begin(), more.end());  // ... at "es" and "s"
+    std::string file = File("open.gxt", bytes);
+
+    Result info = Cli({"info", file});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.err, "");
+    EXPECT_EQ(info.out, "0\tMAIN\t2 entries\t4 bytes\n"
+                        "1\tABC\t3 entries\t6 bytes\n"
+                        "total\t2 tables\t5 entries\t10 bytes\n"
+                        "unterminated\t3 texts\n");
+
+    Result dump = Cli({"dump", file});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.err, "warning: 3 texts have no terminating zero byte\n");
+    EXPECT_EQ(dump.out, "[MAIN]\n$11111111\tHi\n$22222222\tOK\n[ABC]\n$33333333\tYes\n$44444444\tes\n$55555555\ts\n");
+
+    std::string out = Path("out.gxt");
+    Result resave = Cli({"resave", file, out});
+    EXPECT_EQ(resave.status, 0);
+    EXPECT_EQ(resave.err, "warning: 3 texts have no terminating zero byte\n");
+    EXPECT_EQ(Cli({"info", out}).out, "0\tMAIN\t2 entries\t4 bytes\n"
+                                      "1\tABC\t3 entries\t6 bytes\n"
+                                      "total\t2 tables\t5 entries\t10 bytes\n");
+}
+
 TEST_F(CliTest, UsageErrors)
 {
     std::string file = File("example.gxt", kWorkedExample);
