@@ -109,13 +109,20 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-// Text bytes as displayed: code page 932 through the display codec, in UTF-8, with
-// the characters that would break the one-line-per-entry form escaped.
-std::string Displayed(std::string_view bytes)
+// Text bytes as displayed, appended to out: code page 932 through the display codec,
+// in UTF-8, with the characters that would break the one-line-per-entry form
+// escaped. Printable ASCII other than the backslash reads as itself, so a run of it
+// goes out as it is, without a trip through UTF-16.
+void AppendDisplayed(std::string& out, std::string_view bytes)
 {
-    std::u16string text = cp932::Decode(bytes);
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
+    auto plain = [](unsigned char b) { return b >= 0x20 && b < 0x7F && b != '\\'; };
+    size_t start = 0;
+    while (start < bytes.size() && plain(static_cast<unsigned char>(bytes[start])))
+        ++start;
+    out.append(bytes.substr(0, start));
+    if (start == bytes.size())
+        return;
+    const std::u16string text = cp932::Decode(bytes.substr(start));
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         switch (c) {
@@ -142,7 +149,23 @@ std::string Displayed(std::string_view bytes)
         }
         AppendUtf8(out, c);
     }
+}
+
+std::string Displayed(std::string_view bytes)
+{
+    std::string out;
+    AppendDisplayed(out, bytes);
     return out;
+}
+
+// A key as the list shows it: "$" and eight upper-case hex digits.
+void AppendKey(std::string& out, uint32_t key)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char text[9] = {'$'};
+    for (int k = 0; k < 8; ++k)
+        text[1 + k] = kDigits[(key >> (28 - 4 * k)) & 0xF];
+    out.append(text, sizeof text);
 }
 
 std::string Count(size_t n, const char* one, const char* many)
@@ -179,18 +202,32 @@ int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream
     if (!Load(path, gxt, err))
         return 1;
     WarnUnterminated(gxt, err);
-    std::string copy;
-    char key[16];
+    // Lines gather in a buffer that goes out in large writes.
+    constexpr size_t kFlushAt = 1 << 16;
+    std::string lines, copy;
+    lines.reserve(kFlushAt + 4096);
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
-        out << '[' << Displayed(gxt.TableName(t)) << "]\n";
+        lines += '[';
+        AppendDisplayed(lines, gxt.TableName(t));
+        lines += "]\n";
         for (size_t i = 0; i < gxt.EntryCount(t); ++i) {
-            std::snprintf(key, sizeof key, "$%08lX\t", static_cast<unsigned long>(gxt.Key(t, i)));
-            copy.assign(gxt.Text(t, i));
-            if (japanese)
+            AppendKey(lines, gxt.Key(t, i));
+            lines += '\t';
+            std::string_view text = gxt.Text(t, i);
+            if (japanese) {
+                copy.assign(text);
                 GxtToJapanese(copy.data());
-            out << key << Displayed(copy) << '\n';
+                text = copy;
+            }
+            AppendDisplayed(lines, text);
+            lines += '\n';
+            if (lines.size() >= kFlushAt) {
+                out.write(lines.data(), std::streamsize(lines.size()));
+                lines.clear();
+            }
         }
     }
+    out.write(lines.data(), std::streamsize(lines.size()));
     return 0;
 }
 

@@ -16,6 +16,7 @@
 
 #include "bench/gxtgen.h"
 #include "gxt/gxt.h"
+#include "jp/cp932codec.h"
 #include "tests/gxt/fifowriter.h"
 #include "tests/gxt/withoutdacoverride.h"
 
@@ -184,6 +185,23 @@ TEST_F(CliTest, DumpShowsTextsThroughTheCodecWithEscapes)
         std::snprintf(key, sizeof key, "$%08zX\t", i + 1);
         EXPECT_EQ((cases[i].japanese ? japaneseLines : plainLines)[i + 1], key + cases[i].shown) << "case " << i;
     }
+}
+
+// Printable ASCII goes out without the codec, which must agree: each such byte reads
+// as itself, alone and between the codec's characters.
+TEST_F(CliTest, PrintableAsciiIsShownAsItself)
+{
+    std::string printable;
+    for (char c = 0x20; c < 0x7F; ++c) {
+        if (c == '\\')
+            continue;
+        printable += c;
+        EXPECT_EQ(cp932::Decode(std::string(1, c)), std::u16string(1, char16_t(c))) << int(c);
+    }
+    std::string file = File("ascii.gxt", OneTable({printable, "\x93\xfa" + printable + "\x96\x7b", "a\\b"}));
+    Result dump = Cli({"dump", file});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, "[MAIN]\n$00000001\t" + printable + "\n$00000002\t日" + printable + "本\n$00000003\ta\\\\b\n");
 }
 
 TEST_F(CliTest, ResaveWritesWhatTheWriterWrites)
