@@ -1,5 +1,10 @@
 #include "cli/cli.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -109,16 +114,36 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
+// How many of the first bytes are printable ASCII other than the backslash.
+size_t PlainPrefix(std::string_view bytes)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    // As signed bytes, everything from 0x80 up is below 0x20 too.
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        const __m128i odd =
+            _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, backslash)));
+        if (const int mask = _mm_movemask_epi8(odd))
+            return i + size_t(std::countr_zero(unsigned(mask)));
+    }
+#endif
+    for (; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x20 || b >= 0x7F || b == '\\')
+            break;
+    }
+    return i;
+}
+
 // Text bytes as displayed, appended to out: code page 932 through the display codec,
 // in UTF-8, with the characters that would break the one-line-per-entry form
 // escaped. Printable ASCII other than the backslash reads as itself, so a run of it
 // goes out as it is, without a trip through UTF-16.
 void AppendDisplayed(std::string& out, std::string_view bytes)
 {
-    auto plain = [](unsigned char b) { return b >= 0x20 && b < 0x7F && b != '\\'; };
-    size_t start = 0;
-    while (start < bytes.size() && plain(static_cast<unsigned char>(bytes[start])))
-        ++start;
+    const size_t start = PlainPrefix(bytes);
     out.append(bytes.substr(0, start));
     if (start == bytes.size())
         return;
