@@ -1,19 +1,14 @@
 #include "cli/cli.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <ostream>
 #include <string_view>
 
 #include "gxt/gxt.h"
+#include "gxt/savefile.h"
 #include "text/key.h"
 #include "text/shown.h"
 
@@ -108,7 +103,8 @@ std::string Reason(const FileError& e)
         verb = "cannot close";
         break;
     }
-    return std::string(verb) + ": " + (e.errnum() != 0 ? std::strerror(e.errnum()) : e.what());
+    // Without an errno the byte file's own words are the whole reason.
+    return e.errnum() != 0 ? std::string(verb) + ": " + std::strerror(e.errnum()) : std::string(e.what());
 }
 
 std::string Reason(const ReadFailure& why)
@@ -140,31 +136,50 @@ bool Load(const std::string& path, GXT& gxt, std::ostream& err)
     return false;
 }
 
-// Shown bytes in UTF-8, with the characters that would break the one-line-per-entry
-// form escaped (UTF-8 holds ASCII bytes only as themselves).
-std::string Displayed(std::string_view shown)
+// Texts without a zero byte are read to the end of their table's data; each is
+// written out as a copy of that tail, closed by a zero, which may take far more room.
+void WarnUnterminated(const GXT& gxt, std::ostream& err)
 {
-    const std::string text = entrytext::ToUtf8(entrytext::DecodeShown(shown));
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
+    if (const size_t open = gxt.UnterminatedTexts())
+        err << "warning: " << open << (open == 1 ? " text has" : " texts have") << " no terminating zero byte\n";
+}
+
+// Shown bytes appended to out in UTF-8, with the characters that would break the
+// one-line-per-entry form escaped; utf8 is scratch room reused from text to text.
+void AppendDisplayed(std::string& out, std::string_view shown, std::string& utf8)
+{
+    utf8.clear();
+    entrytext::AppendShownUtf8(shown, utf8);
+    size_t run = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char* escape = nullptr;
+        switch (utf8[i]) {
         case '\\':
-            out += "\\\\";
+            escape = "\\\\";
             break;
         case '\t':
-            out += "\\t";
+            escape = "\\t";
             break;
         case '\n':
-            out += "\\n";
+            escape = "\\n";
             break;
         case '\r':
-            out += "\\r";
+            escape = "\\r";
             break;
         default:
-            out += c;
+            continue;
         }
+        out.append(utf8, run, i - run);
+        out += escape;
+        run = i + 1;
     }
+    out.append(utf8, run);
+}
+
+std::string Displayed(std::string_view bytes)
+{
+    std::string out, utf8;
+    AppendDisplayed(out, bytes, utf8);
     return out;
 }
 
@@ -191,6 +206,8 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err)
     }
     out << "total\t" << Count(gxt.TableCount(), "table", "tables") << '\t' << Count(entries, "entry", "entries") << '\t'
         << Count(bytes, "byte", "bytes") << '\n';
+    if (const size_t open = gxt.UnterminatedTexts())
+        out << "unterminated\t" << Count(open, "text", "texts") << '\n';
     return 0;
 }
 
@@ -199,116 +216,46 @@ int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream
     GXT gxt;
     if (!Load(path, gxt, err))
         return 1;
+    WarnUnterminated(gxt, err);
     const entrytext::Mode mode = japanese ? entrytext::Mode::Subtitle : entrytext::Mode::Plain;
-    std::string shown;
+    // Lines gather in a buffer that goes out in large writes.
+    constexpr size_t kFlushAt = 1 << 16;
+    std::string lines, shown, utf8;
+    lines.reserve(kFlushAt + 4096);
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
-        out << '[' << Displayed(gxt.TableName(t)) << "]\n";
+        lines += '[';
+        AppendDisplayed(lines, gxt.TableName(t), utf8);
+        lines += "]\n";
         for (size_t i = 0; i < gxt.EntryCount(t); ++i) {
+            entrytext::AppendKey(lines, gxt.Key(t, i));
+            lines += '\t';
             entrytext::ToShownBytes(gxt.Text(t, i), mode, shown);
-            out << entrytext::FormatKey(gxt.Key(t, i)) << '\t' << Displayed(shown) << '\n';
+            AppendDisplayed(lines, shown, utf8);
+            lines += '\n';
+            if (lines.size() >= kFlushAt) {
+                out.write(lines.data(), std::streamsize(lines.size()));
+                lines.clear();
+            }
         }
     }
+    out.write(lines.data(), std::streamsize(lines.size()));
     return 0;
 }
 
-// Removes the temporary file on every way out unless the save went through.
-class TempFile {
-public:
-    TempFile(std::string path, int fd) : m_path(std::move(path)), m_fd(fd) {}
-    ~TempFile()
-    {
-        ::close(m_fd);
-        if (!m_kept)
-            ::unlink(m_path.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-    int fd() const { return m_fd; }
-    void Keep() { m_kept = true; }
-
-private:
-    std::string m_path;
-    int m_fd;
-    bool m_kept = false;
-};
-
-std::string FolderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The permissions a new file would get, or those of the file being replaced.
-mode_t ModeFor(const std::string& path)
-{
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// A symbolic link is kept: the file it points at is the one replaced.
-std::string Target(const std::string& path)
-{
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
-}
-
-// Writes the table set beside OUT, makes it durable, then renames it over OUT, so that
-// OUT is either the old file or the whole new one.
+// Writes the table set in OUT's place: OUT is either the old file or the whole new one.
 bool Save(GXT& gxt, const std::string& path, std::ostream& err)
 {
-    const std::string target = Target(path);
-    std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-    std::string folder = FolderOf(target);
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        Fail(err, path, std::string("cannot write: ") + std::strerror(errno));
-        return false;
-    }
-    TempFile temp(pattern, fd);
     try {
-        if (::fchmod(fd, ModeFor(target)) != 0)
-            throw FileError(FileError::Op::Write, temp.path(), errno, "fchmod");
-        DiskFile file(temp.path(), DiskFile::Mode::CreateTruncate);
+        SaveFile file(path);
         gxt.Write(file);
-        file.Close();
-        // The descriptor from mkstemp names the same file: syncing it syncs what DiskFile wrote.
-        if (::fsync(fd) != 0)
-            throw FileError(FileError::Op::Write, temp.path(), errno, "fsync");
+        file.Commit();
+        return true;
     } catch (const FileError& e) {
         Fail(err, path, Reason(e));
-        return false;
     } catch (const std::bad_alloc&) {
         Fail(err, path, "cannot write: out of memory");
-        return false;
     }
-    if (::rename(temp.path().c_str(), target.c_str()) != 0) {
-        Fail(err, path, std::string("cannot write: ") + std::strerror(errno));
-        return false;
-    }
-    temp.Keep();
-    // Make the rename itself durable; the new file is already whole either way.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return false;
 }
 
 int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
@@ -316,6 +263,7 @@ int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
     GXT gxt;
     if (!Load(in, gxt, err))
         return 1;
+    WarnUnterminated(gxt, err);
     return Save(gxt, outPath, err) ? 0 : 1;
 }
 

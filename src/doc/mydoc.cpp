@@ -15,10 +15,12 @@ void CMyDoc::Serialize(CArchive& ar)
 {
     if (ar.IsLoading()) {
         m_pGxt = std::make_unique<GXT>();
-        const auto warn = [](const std::string& text) { AfxMessageBox(QString::fromStdString(text), MB_OK); };
-        if (m_pGxt->Read(ar.GetFile(), warn)) {
+        const auto warn = [](const QString& text) { AfxMessageBox(text, MB_OK); };
+        if (m_pGxt->Read(ar.GetFile(), [&warn](const std::string& text) { warn(QString::fromStdString(text)); })) {
             const CShowTableHint first(0);
             UpdateAllViews(nullptr, &first);
+            if (const size_t open = m_pGxt->UnterminatedTexts())
+                warn(texts::UnterminatedTexts(open));
             return;
         }
         m_pGxt.reset();

@@ -2,12 +2,19 @@
 
 namespace entrytext {
 
-std::string FormatKey(uint32_t key)
+void AppendKey(std::string& out, uint32_t key)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(9, '$');
+    char text[9] = {'$'};
     for (int i = 8; i >= 1; --i, key >>= 4)
-        text[size_t(i)] = kDigits[key & 0xF];
+        text[i] = kDigits[key & 0xF];
+    out.append(text, sizeof text);
+}
+
+std::string FormatKey(uint32_t key)
+{
+    std::string text;
+    AppendKey(text, key);
     return text;
 }
 

@@ -1,5 +1,10 @@
 #include "text/shown.h"
 
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "jp/cp932codec.h"
 #include "jp/subtitle.h"
 
@@ -76,10 +81,10 @@ std::u16string ShownText(std::string_view file, Mode mode)
     return cp932::Decode(shown);
 }
 
-std::string ToUtf8(std::u16string_view text)
+namespace {
+
+void AppendUtf8(std::u16string_view text, std::string& out)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
     for (size_t i = 0; i < text.size(); i += CharUnits(text, i)) {
         char32_t c = CodePoint(text, i);
         if (c >= 0xD800 && c <= 0xDFFF)
@@ -100,7 +105,45 @@ std::string ToUtf8(std::u16string_view text)
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+}
+
+// How many of the first bytes are printable ASCII, which every code page 932 table
+// reads as itself.
+size_t PrintableAsciiPrefix(std::string_view bytes)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    // As signed bytes, everything from 0x80 up is below 0x20 too.
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del));
+        if (const int mask = _mm_movemask_epi8(odd))
+            return i + size_t(std::countr_zero(unsigned(mask)));
+    }
+#endif
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[i]) < 0x7F)
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    AppendUtf8(text, out);
     return out;
+}
+
+void AppendShownUtf8(std::string_view shown, std::string& out)
+{
+    const size_t plain = PrintableAsciiPrefix(shown);
+    out.append(shown.substr(0, plain));
+    if (plain < shown.size())
+        AppendUtf8(cp932::Decode(shown.substr(plain)), out);
 }
 
 Encoded EncodeShown(std::u16string_view text)

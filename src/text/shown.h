@@ -29,6 +29,10 @@ std::u16string ShownText(std::string_view file, Mode mode);
 // UTF-16 to UTF-8, for the command line; a lone surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 
+// Shown bytes as UTF-8, appended to out: DecodeShown then ToUtf8, with runs of printable
+// ASCII copied as they stand (the codec reads each of them as itself).
+void AppendShownUtf8(std::string_view shown, std::string& out);
+
 // A character of a typed text and where it starts, in UTF-16 units.
 struct CharAt {
     size_t index;

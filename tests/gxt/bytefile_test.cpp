@@ -1,5 +1,11 @@
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +16,7 @@
 
 #include <random>
 
+#include "fifowriter.h"
 #include "gxt/bytefile.h"
 #include "gxt/gxt.h"
 #include "gxtimage.h"
@@ -150,6 +157,48 @@ TEST_F(DiskFileTest, ErrorsCarryTheOperationAndErrno)
     DiskFile in(path, DiskFile::Mode::Read);
     in.Write("y", 1);
     EXPECT_THROW(in.Close(), FileError);
+}
+
+// A folder, a FIFO, a device and a socket are refused before anything is read: a
+// FIFO without a writer would otherwise wait for ever.
+TEST_F(DiskFileTest, ReadingWhatIsNoRegularFileIsRefusedAtOnce)
+{
+    fs::create_directory(Path("folder"));
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_symlink("fifo", Path("link-to-fifo"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(Path("socket").size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, Path("socket").c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    FifoWriter writer(Path("fifo"));
+
+    const struct {
+        std::string path;
+        int errnum;
+        const char* what;
+    } cases[] = {
+        {Path("folder"), EISDIR, "cannot open: Is a directory"},
+        {Path("fifo"), 0, "cannot open: a FIFO is not a regular file"},
+        {Path("link-to-fifo"), 0, "cannot open: a FIFO is not a regular file"},
+        {Path("socket"), 0, "cannot open: a socket is not a regular file"},
+        {"/dev/null", 0, "cannot open: a device is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            DiskFile file(c.path, DiskFile::Mode::Read);
+            ADD_FAILURE() << "opened";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.op(), FileError::Op::Open);
+            EXPECT_EQ(e.errnum(), c.errnum);
+            EXPECT_STREQ(e.what(), c.what);
+            EXPECT_EQ(e.path(), c.path);
+        }
+    }
+    ::close(sock);
 }
 
 // The table set through real files: records out of order make the reader seek.

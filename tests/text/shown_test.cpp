@@ -169,3 +169,18 @@ TEST(ShownText, Utf8ForTheCommandLine)
 }
 
 }  // namespace
+
+// The command line's shortcut for ASCII runs must give what the long way gives, for
+// every byte alone, behind a run of ASCII long enough for the wide compare, and in pairs.
+TEST(ShownText, Utf8OfShownBytesAgreesWithDecodingThemFirst)
+{
+    const std::string run(40, 'a');
+    for (int b = 1; b < 256; ++b) {
+        for (const std::string& shown : {std::string(1, char(b)), run + char(b) + run,
+                                         std::string(1, char(b)) + char(0x40), std::string(1, char(b)) + char(0xA0)}) {
+            std::string appended = "x";
+            entrytext::AppendShownUtf8(shown, appended);
+            EXPECT_EQ(appended, "x" + entrytext::ToUtf8(entrytext::DecodeShown(shown))) << "byte " << b;
+        }
+    }
+}

@@ -42,6 +42,11 @@ inline QString NothingToSave()
 {
     return QStringLiteral("保存するデータがありません。");
 }
+// Told once after a load; the texts themselves read as the file has them.
+inline QString UnterminatedTexts(size_t count)
+{
+    return QStringLiteral("%1 件のテキストに終端がありません。").arg(count);
+}
 inline QString FullWidthFound()
 {
     return QStringLiteral("日本語全角文字があります。修正して下さい。");
