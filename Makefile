@@ -6,10 +6,12 @@ BUILD_REL  ?= build-release
 JOBS       ?= $(shell nproc)
 FILE       ?= samples/sample.gxt
 FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 600
+SOAK_SEED    ?=
 
 CMAKE_GEN = cmake -G Ninja -Wno-dev
 
-.PHONY: all deps build run test test-unit test-sanitize fuzz bench screenshot format format-check clean
+.PHONY: all deps build run test test-unit test-sanitize fuzz soak bench screenshot format format-check clean
 
 all: build
 
@@ -48,6 +50,11 @@ fuzz: deps
 	@cd $(BUILD_FUZZ)/tests/gxt && TEKIMO_SEED_CORPUS=$(CURDIR)/$(BUILD_FUZZ)/corpus/fuzz_gxt_read \
 	  ./gxt_tests --gtest_filter='SeedCorpus.*' >/dev/null
 	@bash scripts/fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
+# The real editor under Xvfb for SOAK_SECONDS of random keys, clicks and saves, on a
+# copy of FILE: no crash, and every file it writes reads back. Not part of make test.
+soak: build
+	bash scripts/soak.sh $(BUILD) "$(FILE)" $(SOAK_SECONDS) $(SOAK_SEED)
 
 bench: deps
 	@$(CMAKE_GEN) -S . -B $(BUILD_REL) -DCMAKE_BUILD_TYPE=Release >/dev/null
