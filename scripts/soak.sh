@@ -102,7 +102,7 @@ handle_windows() {
 
 # False once the program has gone; a clean exit starts it again, a crash fails.
 alive() {
-  kill -0 "$pid" 2>/dev/null && return 0
+  ((pid > 0)) && kill -0 "$pid" 2>/dev/null && return 0
   wait "$pid"
   local rc=$?
   check_files
@@ -164,7 +164,7 @@ if ((failed == 0)) && alive; then
   sleep 0.5
   handle_windows
 fi
-if kill -0 "$pid" 2>/dev/null; then
+if ((pid > 0)) && kill -0 "$pid" 2>/dev/null; then
   kill "$pid"
   wait "$pid" 2>/dev/null
 fi
