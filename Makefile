@@ -9,10 +9,12 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 FILE       ?= samples/sample.gxt
 FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 600
+SOAK_SEED    ?=
 
 CMAKE_GEN = cmake -G Ninja -Wno-dev
 
-.PHONY: all deps build run test test-unit test-sanitize fuzz bench screenshot format format-check clean \
+.PHONY: all deps build run test test-unit test-sanitize fuzz soak bench screenshot format format-check clean \
         install deb windows-cli
 
 all: build
@@ -42,17 +44,21 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# The reader's fuzz target, seeded with the corpus that the gxt tests write.
+# Every fuzz target (fuzz/CMakeLists.txt) for an equal share of FUZZ_SECONDS; the
+# reader's also on the files that the gxt tests write.
 fuzz: deps
 	@CXX=clang++ CC=clang $(CMAKE_GEN) -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTEKIMO_FUZZ=ON -DTEKIMO_GUI=OFF -DTEKIMO_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_gxt_read gxt_tests
-	@mkdir -p $(BUILD_FUZZ)/corpus
-	@cd $(BUILD_FUZZ)/tests/gxt && TEKIMO_SEED_CORPUS=$(CURDIR)/$(BUILD_FUZZ)/corpus ./gxt_tests --gtest_filter='SeedCorpus.*' >/dev/null
-	@echo "fuzzing the reader for $(FUZZ_SECONDS) s"
-	@$(BUILD_FUZZ)/fuzz/fuzz_gxt_read -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 \
-	  -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus > $(BUILD_FUZZ)/fuzz.log 2>&1; \
-	  status=$$?; tail -n 15 $(BUILD_FUZZ)/fuzz.log; exit $$status
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers gxt_tests
+	@mkdir -p $(BUILD_FUZZ)/corpus/fuzz_gxt_read
+	@cd $(BUILD_FUZZ)/tests/gxt && TEKIMO_SEED_CORPUS=$(CURDIR)/$(BUILD_FUZZ)/corpus/fuzz_gxt_read \
+	  ./gxt_tests --gtest_filter='SeedCorpus.*' >/dev/null
+	@bash scripts/fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
+# The real editor under Xvfb for SOAK_SECONDS of random keys, clicks and saves, on a
+# copy of FILE: no crash, and every file it writes reads back. Not part of make test.
+soak: build
+	bash scripts/soak.sh $(BUILD) "$(FILE)" $(SOAK_SECONDS) $(SOAK_SEED)
 
 bench: deps
 	@$(CMAKE_GEN) -S . -B $(BUILD_REL) -DCMAKE_BUILD_TYPE=Release >/dev/null

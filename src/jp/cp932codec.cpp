@@ -46,12 +46,16 @@ Tables Build()
     t.encode.assign(0x10000, 0);
     t.pairRow.fill(-1);
 
-    for (int b = 0; b < 256; ++b) {
+    // The ASCII range is itself, control codes included: ICU's table trades 0x1A,
+    // 0x1C and 0x7F among themselves, as one vendor's does, and the system's does not.
+    for (int b = 0; b < 0x80; ++b)
+        t.single[b] = static_cast<char16_t>(b);
+    for (int b = 0x80; b < 256; ++b) {
         const char byte = static_cast<char>(b);
         char16_t c = SourceCharacter(&byte, 1);
         if (IsReserved(c))
             c = 0;
-        t.single[b] = (b == 0 || c != 0) ? c : static_cast<char16_t>(kCarrierBase + b);
+        t.single[b] = c != 0 ? c : static_cast<char16_t>(kCarrierBase + b);
     }
     for (const auto& [byte, ch] : kSystemSingles)
         t.single[byte] = ch;
