@@ -172,8 +172,19 @@ void CDocument::SendInitialUpdate()
         view->OnInitialUpdate();
 }
 
+bool CDocument::CommitPendingEdits()
+{
+    for (CView* view : m_views)
+        if (!view->CommitPendingEdits())
+            return false;
+    return true;
+}
+
 bool CDocument::SaveModified()
 {
+    // An edit still open counts as a change of its own.
+    if (!CommitPendingEdits())
+        return false;
     if (!IsModified())
         return true;
     const QString name = m_strPathName.isEmpty() ? GetTitle() : DisplayPath(m_strPathName);
@@ -195,6 +206,8 @@ bool CDocument::DoFileSave()
 
 bool CDocument::DoSave(const QString& path)
 {
+    if (!CommitPendingEdits())
+        return false;
     QString target = path;
     if (target.isEmpty()) {
         const QString suggested = m_strPathName.isEmpty() ? GetTitle() : m_strPathName;

@@ -43,6 +43,9 @@ public:
     // Tells every view but the sender; the hint lives only as long as the call.
     void UpdateAllViews(CView* sender, const CUpdateHint* hint = nullptr);
     void SendInitialUpdate();
+    // Asks every view to store an edit still in progress; false when one cannot be
+    // stored, and the command that asked should stop.
+    bool CommitPendingEdits();
 
     // Asks to save a modified document before it is closed or replaced; false
     // means the user cancelled or the save failed.

@@ -1,10 +1,13 @@
 #include "view/myview.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -21,10 +24,12 @@ namespace {
 
 constexpr int kKeyColumnWidth = 90;
 
-// The in-place editor takes texts of any length.
+// The in-place editor takes texts of any length. Leaving it stores the text when it
+// can be stored; one that cannot be stays in the open editor without a word, and the
+// user hears of it when he ends the edit or gives a command.
 class CTextDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CTextDelegate(QObject* parent, bool& quietCommit) : QStyledItemDelegate(parent), m_quietCommit(quietCommit) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -35,7 +40,29 @@ public:
         }
         return editor;
     }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return QStyledItemDelegate::eventFilter(object, event);
+        const QScopedValueRollback quiet(m_quietCommit, true);
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    bool& m_quietCommit;
 };
+
+// Each character once, in the order of the text.
+std::vector<char32_t> Distinct(const std::vector<entrytext::CharAt>& chars)
+{
+    std::vector<char32_t> distinct;
+    for (const entrytext::CharAt& c : chars)
+        if (std::find(distinct.begin(), distinct.end(), c.ch) == distinct.end())
+            distinct.push_back(c.ch);
+    return distinct;
+}
 
 }  // namespace
 
@@ -43,7 +70,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
 {
     setObjectName(QStringLiteral("entryList"));
     setModel(m_pModel);
-    setItemDelegateForColumn(0, new CTextDelegate(this));
+    setItemDelegateForColumn(0, new CTextDelegate(this, m_bQuietCommit));
     m_pModel->SetCommitter([this](int row, const QString& typed) { return OnEndLabelEdit(row, typed); });
 
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -157,8 +184,12 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
     if (!doc || !doc->m_pGxt || m_nTable < 0 || size_t(m_nTable) >= doc->m_pGxt->TableCount())
         return false;
     const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(typed), ShownMode());
+    // Nothing is stored as a guess: a character without a code keeps the whole text
+    // in its editor.
     if (!file.ok()) {
-        AfxMessageBox(texts::UnstorableChar(file.unstorable.front().ch), MB_ICONERROR);
+        m_bRefused = true;
+        if (!m_bQuietCommit)
+            AfxMessageBox(texts::UnstorableChars(Distinct(file.unstorable)), MB_ICONERROR);
         return false;
     }
     // One warning for each byte the mapping has no code for; the text is stored anyway.
@@ -168,8 +199,49 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
     return true;
 }
 
+bool CMyView::CommitPendingEdits()
+{
+    QWidget* editor = m_editIndex.isValid() ? indexWidget(m_editIndex) : nullptr;
+    if (!editor)
+        return true;
+    // An editor opened and left as it was changes nothing.
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && line->text() == m_editIndex.data(Qt::EditRole).toString()) {
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return true;
+    }
+    commitData(editor);
+    if (m_bRefused) {
+        m_bRefused = false;
+        editor->setFocus();
+        return false;
+    }
+    closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    return true;
+}
+
+void CMyView::commitData(QWidget* editor)
+{
+    m_bRefused = false;
+    QTableView::commitData(editor);
+}
+
+void CMyView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // A text that could not be stored stays in its editor; only a cancel closes it.
+    const bool keep = m_bRefused && hint != QAbstractItemDelegate::RevertModelCache;
+    m_bRefused = false;
+    if (keep)
+        return;
+    m_editIndex = QPersistentModelIndex();
+    QTableView::closeEditor(editor, hint);
+}
+
 void CMyView::OnViewJapanese()
 {
+    // An open edit is stored under the mode it was typed in.
+    if (m_pDocument ? !m_pDocument->CommitPendingEdits() : !CommitPendingEdits())
+        return;
     m_bJapanese = !m_bJapanese;
     if (!m_pDocument)
         return;
@@ -181,7 +253,12 @@ bool CMyView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // The text is the row's label: F2 or a click on a selected row edits it, also
     // when the key is the cell that was clicked.
-    return QTableView::edit(index.isValid() ? index.siblingAtColumn(0) : index, trigger, event);
+    const QModelIndex text = index.isValid() ? index.siblingAtColumn(0) : index;
+    if (!QTableView::edit(text, trigger, event))
+        return false;
+    if (indexWidget(text))
+        m_editIndex = text;
+    return true;
 }
 
 QModelIndex CMyView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

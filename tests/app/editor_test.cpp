@@ -245,7 +245,7 @@ TEST_F(EditorTest, FullWidthCharactersWarnOncePerByteWhileTheModeIsOn)
     }
 }
 
-TEST_F(EditorTest, ACharacterCodePage932CannotHoldIsRefused)
+TEST_F(EditorTest, ACharacterCodePage932CannotHoldIsRefusedAndTheTextStaysInItsEditor)
 {
     const struct {
         QString typed;
@@ -253,20 +253,40 @@ TEST_F(EditorTest, ACharacterCodePage932CannotHoldIsRefused)
     } cases[] = {
         {"ｱé", "\"é\" (U+00E9) は保存できない文字です。修正して下さい。"},
         {"😀ｱ", "\"😀\" (U+1F600) は保存できない文字です。修正して下さい。"},
+        // Each character once, in the order typed, in one box.
+        {"é😀ｱé", "\"é\" (U+00E9)、\"😀\" (U+1F600) は保存できない文字です。修正して下さい。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         const size_t before = m_boxes.Boxes().size();
-        ReplaceAndCommit(EditRow(0), c.typed);
+        QLineEdit* editor = EditRow(0);
+        ReplaceAndCommit(editor, c.typed);
 
         ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
         EXPECT_EQ(m_boxes.Boxes().back().text, c.box);
         EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, MB_ICONERROR);
-        EXPECT_FALSE(Editing());
+        ASSERT_TRUE(Editing()) << "nothing typed is lost";
+        EXPECT_EQ(editor->text(), c.typed);
+        EXPECT_TRUE(editor->hasFocus());
         EXPECT_FALSE(Doc()->IsModified());
         EXPECT_EQ(Stored(0, 0), "\x80\x23\x3E");
         EXPECT_EQ(Column(0), (QStringList{"ｱｯ｡", "WASTED", "ｵ"}));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        Idle();
+        EXPECT_FALSE(Editing());
     }
+
+    // Corrected in the editor, the text is stored.
+    QLineEdit* editor = EditRow(0);
+    ReplaceAndCommit(editor, QStringLiteral("ｱéｲ"));
+    ASSERT_TRUE(Editing());
+    QTest::keyClick(editor, Qt::Key_Left);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Idle();
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(Stored(0, 0), "\x80\x81");
+    EXPECT_EQ(Column(0)[0], "ｱｲ");
 }
 
 TEST_F(EditorTest, ATextLongerThanALineEditsDefaultIsTakenWhole)
