@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +18,7 @@
 #include "doc/updatehints.h"
 #include "framework/cmdui.h"
 #include "framework/messagebox.h"
+#include "text/halfwidth.h"
 #include "text/shown.h"
 #include "view/displaytext.h"
 
@@ -24,12 +26,33 @@ namespace {
 
 constexpr int kKeyColumnWidth = 90;
 
+// In the subtitle mode, what is typed is made half-width as it comes: an input
+// method's full-width kana have no codes there.
+class CHalfWidthValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        entrytext::HalfWidthText half = entrytext::ToHalfWidth(Utf16Of(input), size_t(pos));
+        if (half.text != Utf16Of(input)) {
+            input = ToQString(half.text);
+            pos = int(half.cursor);
+        }
+        // What has no half-width form stays, to be named when the edit ends.
+        return Acceptable;
+    }
+};
+
 // The in-place editor takes texts of any length. Leaving it stores the text when it
 // can be stored; one that cannot be stays in the open editor without a word, and the
 // user hears of it when he ends the edit or gives a command.
 class CTextDelegate : public QStyledItemDelegate {
 public:
-    CTextDelegate(QObject* parent, bool& quietCommit) : QStyledItemDelegate(parent), m_quietCommit(quietCommit) {}
+    CTextDelegate(QObject* parent, bool& quietCommit, const bool& subtitleMode)
+        : QStyledItemDelegate(parent), m_quietCommit(quietCommit), m_subtitleMode(subtitleMode)
+    {
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -39,6 +62,15 @@ public:
             line->setObjectName(QStringLiteral("labelEdit"));
         }
         return editor;
+    }
+
+    // The text as stored is put in unchanged; only what is typed into it is converted.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && m_subtitleMode && !line->validator())
+            line->setValidator(new CHalfWidthValidator(line));
     }
 
 protected:
@@ -52,6 +84,7 @@ protected:
 
 private:
     bool& m_quietCommit;
+    const bool& m_subtitleMode;
 };
 
 // Each character once, in the order of the text.
@@ -70,7 +103,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
 {
     setObjectName(QStringLiteral("entryList"));
     setModel(m_pModel);
-    setItemDelegateForColumn(0, new CTextDelegate(this, m_bQuietCommit));
+    setItemDelegateForColumn(0, new CTextDelegate(this, m_bQuietCommit, m_bJapanese));
     m_pModel->SetCommitter([this](int row, const QString& typed) { return OnEndLabelEdit(row, typed); });
 
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -184,17 +217,19 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
     if (!doc || !doc->m_pGxt || m_nTable < 0 || size_t(m_nTable) >= doc->m_pGxt->TableCount())
         return false;
     const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(typed), ShownMode());
-    // Nothing is stored as a guess: a character without a code keeps the whole text
-    // in its editor.
-    if (!file.ok()) {
+    // Nothing is stored as a guess: a character without a code, and in the subtitle
+    // mode a full-width one, keeps the whole text in its editor.
+    QString refusal;
+    if (!file.ok())
+        refusal = texts::UnstorableChars(Distinct(file.unstorable));
+    else if (!file.fullWidth.empty())
+        refusal = texts::FullWidthInSubtitles(Distinct(file.fullWidth));
+    if (!refusal.isEmpty()) {
         m_bRefused = true;
         if (!m_bQuietCommit)
-            AfxMessageBox(texts::UnstorableChars(Distinct(file.unstorable)), MB_ICONERROR);
+            AfxMessageBox(refusal, MB_ICONERROR);
         return false;
     }
-    // One warning for each byte the mapping has no code for; the text is stored anyway.
-    for (size_t i = 0; i < file.fullWidthBytes; ++i)
-        AfxMessageBox(texts::FullWidthFound(), MB_OK);
     doc->SetEntryText(size_t(m_nTable), size_t(row), file.bytes);
     return true;
 }

@@ -49,10 +49,6 @@ inline QString UnterminatedTexts(size_t count)
 {
     return QStringLiteral("%1 件のテキストに終端がありません。").arg(count);
 }
-inline QString FullWidthFound()
-{
-    return QStringLiteral("日本語全角文字があります。修正して下さい。");
-}
 inline QString NotFound(const QString& findText)
 {
     return QStringLiteral("\"%1\" が見つかりません。").arg(findText);
