@@ -201,7 +201,7 @@ TEST_F(ChangedOnDiskTest, AChangeTheUserKeptIsNotAskedAboutAgainButASaveStillAsk
     Edit(QStringLiteral("MINE"));
     m_boxes.Queue(IDNO);
     Save();
-    EXPECT_EQ(m_boxes.Texts().back(), Overwrite());
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{Reload(), Reload(), Overwrite()}));
     EXPECT_EQ(ParseGxt(ReadFile(m_file))->TableName(0), "AGAIN");
 }
 
@@ -209,10 +209,12 @@ TEST_F(ChangedOnDiskTest, AModifiedDocumentIsReadAnewOnlyWhenTheUserSaysSo)
 {
     for (const int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer);
+        const size_t before = m_boxes.Boxes().size();
         Edit(QStringLiteral("MINE"));
         ReplaceByRename(m_file, CanonicalGxt(answer == IDNO ? kTheirs : kOurs));
         m_boxes.Queue(answer);
         BringToFront();
+        ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
         EXPECT_EQ(m_boxes.Texts().back(), ReloadDiscarding());
         EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, MB_ICONWARNING);
         if (answer == IDNO) {
