@@ -34,7 +34,7 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        entrytext::HalfWidthText half = entrytext::ToHalfWidth(Utf16Of(input), size_t(pos));
+        const entrytext::HalfWidthText half = entrytext::ToHalfWidth(Utf16Of(input), size_t(pos));
         if (half.text != Utf16Of(input)) {
             input = ToQString(half.text);
             pos = int(half.cursor);
