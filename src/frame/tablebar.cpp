@@ -37,6 +37,7 @@ CMyDoc* CTableBar::GetDocument() const
 void CTableBar::OnInitialUpdate()
 {
     m_pCombo->clear();
+    m_nShown = -1;
     const CMyDoc* doc = GetDocument();
     if (!doc || !doc->m_pGxt)
         return;
@@ -46,7 +47,8 @@ void CTableBar::OnInitialUpdate()
     for (size_t t = 0; t < gxt.TableCount(); ++t)
         names.push_back(QString::fromStdU16String(entrytext::ShownText(gxt.TableName(t), entrytext::Mode::Plain)));
     m_pCombo->addItems(names);
-    m_pCombo->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    m_nShown = names.isEmpty() ? -1 : 0;
+    m_pCombo->setCurrentIndex(m_nShown);
 }
 
 void CTableBar::OnUpdate(CView*, const CUpdateHint* hint)
@@ -56,7 +58,8 @@ void CTableBar::OnUpdate(CView*, const CUpdateHint* hint)
     if (hint && !show)
         return;
     const size_t table = show ? show->m_nTable : 0;
-    m_pCombo->setCurrentIndex(table < size_t(m_pCombo->count()) ? int(table) : -1);
+    m_nShown = table < size_t(m_pCombo->count()) ? int(table) : -1;
+    m_pCombo->setCurrentIndex(m_nShown);
 }
 
 void CTableBar::OnSelChangeTable()
@@ -64,6 +67,12 @@ void CTableBar::OnSelChangeTable()
     const int index = m_pCombo->currentIndex();
     if (index < 0 || !m_pDocument)
         return;
+    // The table on show stays while an open edit cannot be stored.
+    if (!m_pDocument->CommitPendingEdits()) {
+        m_pCombo->setCurrentIndex(m_nShown);
+        return;
+    }
+    m_nShown = index;
     const CShowTableHint show{size_t(index)};
     m_pDocument->UpdateAllViews(this, &show);
 }

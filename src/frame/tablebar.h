@@ -29,4 +29,5 @@ private:
     void OnSelChangeTable();
 
     QComboBox* m_pCombo;
+    int m_nShown = -1;  // the index of the table on show
 };

@@ -79,12 +79,16 @@ bool CDocument::OnNewDocument()
     DeleteContents();
     SetModifiedFlag(false);
     m_strPathName.clear();
+    m_diskStamp.reset();
+    m_askedStamp.reset();
     return true;
 }
 
 bool CDocument::OnOpenDocument(const QString& path)
 {
     m_bOpenResetContents = false;
+    // Taken before the read: a change while it reads shows as one afterwards.
+    const std::optional<FileStamp> stamp = StampOf(LocalPath(path));
     std::optional<DiskFile> file;
     try {
         file.emplace(LocalPath(path), DiskFile::Mode::Read);
@@ -107,6 +111,8 @@ bool CDocument::OnOpenDocument(const QString& path)
         return false;
     }
     SetModifiedFlag(false);
+    m_diskStamp = stamp;
+    m_askedStamp.reset();
     return true;
 }
 
@@ -125,6 +131,8 @@ bool CDocument::OnSaveDocument(const QString& path)
         CArchive ar(file, CArchive::store);
         Serialize(ar);
         file.Commit();
+        m_diskStamp = StampOf(LocalPath(path));
+        m_askedStamp.reset();
     } catch (const CUserException&) {
         return false;
     } catch (const FileError& e) {
@@ -172,8 +180,19 @@ void CDocument::SendInitialUpdate()
         view->OnInitialUpdate();
 }
 
+bool CDocument::CommitPendingEdits()
+{
+    for (CView* view : m_views)
+        if (!view->CommitPendingEdits())
+            return false;
+    return true;
+}
+
 bool CDocument::SaveModified()
 {
+    // An edit still open counts as a change of its own.
+    if (!CommitPendingEdits())
+        return false;
     if (!IsModified())
         return true;
     const QString name = m_strPathName.isEmpty() ? GetTitle() : DisplayPath(m_strPathName);
@@ -195,6 +214,8 @@ bool CDocument::DoFileSave()
 
 bool CDocument::DoSave(const QString& path)
 {
+    if (!CommitPendingEdits())
+        return false;
     QString target = path;
     if (target.isEmpty()) {
         const QString suggested = m_strPathName.isEmpty() ? GetTitle() : m_strPathName;
@@ -203,10 +224,56 @@ bool CDocument::DoSave(const QString& path)
             return false;
         target = *chosen;
     }
+    if (!ConfirmOverwrite(target))
+        return false;
     if (!OnSaveDocument(target))
         return false;
     SetPathName(target);
     return true;
+}
+
+std::optional<FileStamp> CDocument::ChangedOnDisk() const
+{
+    if (!m_diskStamp || m_strPathName.isEmpty())
+        return std::nullopt;
+    // A file that is gone has nothing to read anew, and a save makes it again.
+    std::optional<FileStamp> now = StampOf(LocalPath(m_strPathName));
+    if (!now || *now == *m_diskStamp)
+        return std::nullopt;
+    return now;
+}
+
+bool CDocument::ConfirmOverwrite(const QString& target)
+{
+    if (QFileInfo(target).absoluteFilePath() != m_strPathName || !ChangedOnDisk())
+        return true;
+    return AfxMessageBox(texts::ChangedOnDiskOverwrite(DisplayPath(m_strPathName)), MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+void CDocument::OfferReloadIfChangedOnDisk()
+{
+    const std::optional<FileStamp> now = ChangedOnDisk();
+    if (!now || now == m_askedStamp)
+        return;
+    // An open edit is among the changes that a reload would drop.
+    if (!CommitPendingEdits())
+        return;
+    m_askedStamp = now;
+    const QString name = DisplayPath(m_strPathName);
+    const bool answer =
+        IsModified() ? AfxMessageBox(texts::ChangedOnDiskReloadDiscarding(name), MB_YESNO | MB_ICONWARNING) == IDYES
+                     : AfxMessageBox(texts::ChangedOnDiskReload(name), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (answer)
+        Reload();
+}
+
+void CDocument::Reload()
+{
+    const QString path = m_strPathName;
+    // A file that no longer opens leaves the document as it is; one that no longer
+    // reads leaves an empty one, as any open does.
+    if (OnOpenDocument(path) || OpenResetContents())
+        SendInitialUpdate();
 }
 
 SaveAnswer AskToSave(const QString& name)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "framework/cmdtarget.h"
+#include "framework/filestamp.h"
 
 class CArchive;
 class CUpdateHint;
@@ -43,6 +45,9 @@ public:
     // Tells every view but the sender; the hint lives only as long as the call.
     void UpdateAllViews(CView* sender, const CUpdateHint* hint = nullptr);
     void SendInitialUpdate();
+    // Asks every view to store an edit still in progress; false when one cannot be
+    // stored, and the command that asked should stop.
+    bool CommitPendingEdits();
 
     // Asks to save a modified document before it is closed or replaced; false
     // means the user cancelled or the save failed.
@@ -50,13 +55,24 @@ public:
     bool DoFileSave();
     bool DoSave(const QString& path);  // empty path: ask for one
 
+    // When the file has changed on disk since it was read or saved, and this change
+    // has not been asked about yet, offers to read it anew. The frame asks this each
+    // time it comes to the front.
+    void OfferReloadIfChangedOnDisk();
+
 private:
     void ResetAfterFailedOpen();
+    // The file's stamp now, when it differs from the one taken at the last read or save.
+    std::optional<FileStamp> ChangedOnDisk() const;
+    bool ConfirmOverwrite(const QString& target);
+    void Reload();
     void OnFileSave() { DoFileSave(); }
     void OnFileSaveAs() { DoSave(QString()); }
 
     QString m_strPathName;
     bool m_bModified = false;
     bool m_bOpenResetContents = false;
+    std::optional<FileStamp> m_diskStamp;   // the file as last read or saved
+    std::optional<FileStamp> m_askedStamp;  // the change last offered for a reload
     std::vector<CView*> m_views;
 };

@@ -223,7 +223,18 @@ bool CFrameWnd::event(QEvent* e)
         SetMessageText(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
     }
+    // Asked once the activation is over, so that a question does not come in its middle.
+    if (e->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, &CFrameWnd::OnActivated, Qt::QueuedConnection);
     return QMainWindow::event(e);
+}
+
+void CFrameWnd::OnActivated()
+{
+    if (m_bDestroyed)
+        return;
+    if (CDocument* doc = GetActiveDocument())
+        doc->OfferReloadIfChangedOnDisk();
 }
 
 void CFrameWnd::closeEvent(QCloseEvent* e)

@@ -76,6 +76,8 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The window came to the front: the document's file may have changed meanwhile.
+    void OnActivated();
     void BuildMenu(const std::vector<MenuDef>& menus, const std::vector<AccelDef>& accelerators);
     void UpdateMenu(QMenu* menu);
     void UpdateAction(unsigned id, QAction* action);

@@ -28,6 +28,21 @@ inline QString AskToSave(const QString& file)
 {
     return QStringLiteral("%1 への変更を保存しますか？").arg(file);
 }
+// The document's file, changed on disk by another program since it was read or saved.
+inline QString ChangedOnDiskOverwrite(const QString& file)
+{
+    return QStringLiteral("%1 は他のプログラムによって変更されています。上書きしますか？").arg(file);
+}
+inline QString ChangedOnDiskReload(const QString& file)
+{
+    return QStringLiteral("%1 は他のプログラムによって変更されています。再読み込みしますか？").arg(file);
+}
+inline QString ChangedOnDiskReloadDiscarding(const QString& file)
+{
+    return QStringLiteral(
+               "%1 は他のプログラムによって変更されています。再読み込みして、保存していない変更を破棄しますか？")
+        .arg(file);
+}
 // Why a file could not be read or written, for the line under CannotOpen / CannotSave.
 enum class FileProblem { NotFound, IsFolder, AccessDenied, DiskFull, ReadFailed, WriteFailed, Other };
 QString FileProblemText(FileProblem problem);

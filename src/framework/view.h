@@ -17,6 +17,9 @@ public:
     virtual void OnInitialUpdate() { OnUpdate(nullptr, nullptr); }
     // sender: the view that made the change, or null; hint: what changed, null for everything.
     virtual void OnUpdate(CView* sender, const CUpdateHint* hint) = 0;
+    // Stores an edit still in progress before the document is saved, closed, replaced or
+    // listed anew; false when it cannot be stored (the view has said why and keeps it).
+    virtual bool CommitPendingEdits() { return true; }
 
 protected:
     CDocument* m_pDocument = nullptr;

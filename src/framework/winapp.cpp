@@ -178,6 +178,9 @@ void CWinApp::OnFileNew()
 
 void CWinApp::OnFileOpen()
 {
+    // An edit that cannot be stored stops the open before a file is asked for.
+    if (CDocument* doc = m_template ? m_template->GetDocument() : nullptr; doc && !doc->CommitPendingEdits())
+        return;
     const auto path = AfxGetFileName(AfxGetMainWidget(), FileDialogKind::Open);
     if (path)
         OpenDocumentFile(*path);

@@ -48,10 +48,11 @@ struct Encoded {
     // the text: it is never stored as a guess.
     std::vector<CharAt> unstorable;
     // Subtitle mode, when ok(): the full-width characters, for which the mapping has
-    // no code, in text order. The text is stored all the same.
+    // no code, in text order. bytes holds what the mapping makes of them; the editor
+    // stores no text that has any.
     std::vector<CharAt> fullWidth;
     // The bytes of those that the mapping reports (a double-byte character may give one
-    // or two): the editor warns once for each.
+    // or two).
     size_t fullWidthBytes = 0;
 
     bool ok() const { return unstorable.empty(); }

@@ -1,10 +1,14 @@
 #include "view/myview.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -14,6 +18,7 @@
 #include "doc/updatehints.h"
 #include "framework/cmdui.h"
 #include "framework/messagebox.h"
+#include "text/halfwidth.h"
 #include "text/shown.h"
 #include "view/displaytext.h"
 
@@ -21,10 +26,33 @@ namespace {
 
 constexpr int kKeyColumnWidth = 90;
 
-// The in-place editor takes texts of any length.
+// In the subtitle mode, what is typed is made half-width as it comes: an input
+// method's full-width kana have no codes there.
+class CHalfWidthValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        const entrytext::HalfWidthText half = entrytext::ToHalfWidth(Utf16Of(input), size_t(pos));
+        if (half.text != Utf16Of(input)) {
+            input = ToQString(half.text);
+            pos = int(half.cursor);
+        }
+        // What has no half-width form stays, to be named when the edit ends.
+        return Acceptable;
+    }
+};
+
+// The in-place editor takes texts of any length. Leaving it stores the text when it
+// can be stored; one that cannot be stays in the open editor without a word, and the
+// user hears of it when he ends the edit or gives a command.
 class CTextDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CTextDelegate(QObject* parent, bool& quietCommit, const bool& subtitleMode)
+        : QStyledItemDelegate(parent), m_quietCommit(quietCommit), m_subtitleMode(subtitleMode)
+    {
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -35,7 +63,39 @@ public:
         }
         return editor;
     }
+
+    // The text as stored is put in unchanged; only what is typed into it is converted.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && m_subtitleMode && !line->validator())
+            line->setValidator(new CHalfWidthValidator(line));
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return QStyledItemDelegate::eventFilter(object, event);
+        const QScopedValueRollback quiet(m_quietCommit, true);
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    bool& m_quietCommit;
+    const bool& m_subtitleMode;
 };
+
+// Each character once, in the order of the text.
+std::vector<char32_t> Distinct(const std::vector<entrytext::CharAt>& chars)
+{
+    std::vector<char32_t> distinct;
+    for (const entrytext::CharAt& c : chars)
+        if (std::find(distinct.begin(), distinct.end(), c.ch) == distinct.end())
+            distinct.push_back(c.ch);
+    return distinct;
+}
 
 }  // namespace
 
@@ -43,7 +103,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
 {
     setObjectName(QStringLiteral("entryList"));
     setModel(m_pModel);
-    setItemDelegateForColumn(0, new CTextDelegate(this));
+    setItemDelegateForColumn(0, new CTextDelegate(this, m_bQuietCommit, m_bJapanese));
     m_pModel->SetCommitter([this](int row, const QString& typed) { return OnEndLabelEdit(row, typed); });
 
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -157,19 +217,66 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
     if (!doc || !doc->m_pGxt || m_nTable < 0 || size_t(m_nTable) >= doc->m_pGxt->TableCount())
         return false;
     const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(typed), ShownMode());
-    if (!file.ok()) {
-        AfxMessageBox(texts::UnstorableChar(file.unstorable.front().ch), MB_ICONERROR);
+    // Nothing is stored as a guess: a character without a code, and in the subtitle
+    // mode a full-width one, keeps the whole text in its editor.
+    QString refusal;
+    if (!file.ok())
+        refusal = texts::UnstorableChars(Distinct(file.unstorable));
+    else if (!file.fullWidth.empty())
+        refusal = texts::FullWidthInSubtitles(Distinct(file.fullWidth));
+    if (!refusal.isEmpty()) {
+        m_bRefused = true;
+        if (!m_bQuietCommit)
+            AfxMessageBox(refusal, MB_ICONERROR);
         return false;
     }
-    // One warning for each byte the mapping has no code for; the text is stored anyway.
-    for (size_t i = 0; i < file.fullWidthBytes; ++i)
-        AfxMessageBox(texts::FullWidthFound(), MB_OK);
     doc->SetEntryText(size_t(m_nTable), size_t(row), file.bytes);
     return true;
 }
 
+bool CMyView::CommitPendingEdits()
+{
+    QWidget* editor = m_editIndex.isValid() ? indexWidget(m_editIndex) : nullptr;
+    if (!editor)
+        return true;
+    // An editor opened and left as it was changes nothing.
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && line->text() == m_editIndex.data(Qt::EditRole).toString()) {
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return true;
+    }
+    commitData(editor);
+    if (m_bRefused) {
+        m_bRefused = false;
+        editor->setFocus();
+        return false;
+    }
+    closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    return true;
+}
+
+void CMyView::commitData(QWidget* editor)
+{
+    m_bRefused = false;
+    QTableView::commitData(editor);
+}
+
+void CMyView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // A text that could not be stored stays in its editor; only a cancel closes it.
+    const bool keep = m_bRefused && hint != QAbstractItemDelegate::RevertModelCache;
+    m_bRefused = false;
+    if (keep)
+        return;
+    m_editIndex = QPersistentModelIndex();
+    QTableView::closeEditor(editor, hint);
+}
+
 void CMyView::OnViewJapanese()
 {
+    // An open edit is stored under the mode it was typed in.
+    if (m_pDocument ? !m_pDocument->CommitPendingEdits() : !CommitPendingEdits())
+        return;
     m_bJapanese = !m_bJapanese;
     if (!m_pDocument)
         return;
@@ -181,7 +288,12 @@ bool CMyView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // The text is the row's label: F2 or a click on a selected row edits it, also
     // when the key is the cell that was clicked.
-    return QTableView::edit(index.isValid() ? index.siblingAtColumn(0) : index, trigger, event);
+    const QModelIndex text = index.isValid() ? index.siblingAtColumn(0) : index;
+    if (!QTableView::edit(text, trigger, event))
+        return false;
+    if (indexWidget(text))
+        m_editIndex = text;
+    return true;
 }
 
 QModelIndex CMyView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

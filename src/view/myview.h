@@ -25,6 +25,9 @@ public:
     int GetSelectedRow() const;
 
     void OnUpdate(CView* sender, const CUpdateHint* hint) override;
+    // Stores the text of an open in-place editor; one that cannot be stored stays in
+    // its editor, with one box that says why.
+    bool CommitPendingEdits() override;
 
     bool m_bJapanese = true;  // Japanese subtitle mode
     entrytext::Mode ShownMode() const { return m_bJapanese ? entrytext::Mode::Subtitle : entrytext::Mode::Plain; }
@@ -41,6 +44,8 @@ protected:
     // Home and End go to the first and last row, as in a list.
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void RegisterFindCommands();  // myview_find.cpp
@@ -53,4 +58,7 @@ private:
     void OnViewJapanese();
 
     CEntryModel* m_pModel;
+    QPersistentModelIndex m_editIndex;  // the cell of the in-place editor, while one is open
+    bool m_bRefused = false;            // the last commit could not be stored
+    bool m_bQuietCommit = false;        // the editor is losing the focus: a refusal says nothing yet
 };

@@ -3,15 +3,19 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "bench/gxtgen.h"
 #include "doc/mydoc.h"
@@ -79,6 +83,9 @@ void AppTest::TearDown()
 
 void AppTest::Discard()
 {
+    // An edit still open would be stored on the way out: it is cancelled first.
+    if (QLineEdit* editor = View() ? View()->findChild<QLineEdit*>(QStringLiteral("labelEdit")) : nullptr)
+        QTest::keyClick(editor, Qt::Key_Escape);
     if (CMyDoc* doc = Doc())
         doc->SetModifiedFlag(false);
     Quit();
@@ -212,6 +219,21 @@ QStringList AppTest::TableNames() const
     for (int i = 0; i < TableCombo()->count(); ++i)
         names.push_back(TableCombo()->itemText(i));
     return names;
+}
+
+bool AppTest::Drop(const QList<QUrl>& urls) const
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at = Frame()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Frame(), &enter);
+    if (enter.isAccepted()) {
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Frame(), &drop);
+    }
+    Idle();
+    return enter.isAccepted();
 }
 
 void AppTest::ClickRow(int row) const

@@ -25,6 +25,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+class QUrl;
 class QWidget;
 
 // GoogleTest shows QStrings as text in its failure messages.
@@ -92,6 +93,9 @@ protected:
     // The table selector and its items.
     QComboBox* TableCombo() const;
     QStringList TableNames() const;
+
+    // Drags a list of URLs onto the main window and drops it; whether the window took the drag.
+    bool Drop(const QList<QUrl>& urls) const;
 
     // Selects a row with a click on its text.
     void ClickRow(int row) const;

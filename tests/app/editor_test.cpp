@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -21,7 +22,6 @@ namespace {
 
 const QString kViewMenu = QStringLiteral("表示(&V)");
 const QString kJapaneseItem = QStringLiteral("日本語字幕(&J)");
-const QString kFullWidth = QStringLiteral("日本語全角文字があります。修正して下さい。");
 
 // File codes 0x80 0x23 0x3E show as ｱｯ｡ in the subtitle mode; 0xB5 shows as ｵ either way.
 const std::vector<FixtureTable> kTables = {
@@ -204,20 +204,28 @@ TEST_F(EditorTest, EscapeCancelsTheEdit)
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_F(EditorTest, FullWidthCharactersWarnOncePerByteWhileTheModeIsOn)
+// In the subtitle mode a full-width character is made half-width as it is typed, or,
+// where it has no half-width form, named in one box while the text stays in its
+// editor; with the mode off it is stored as code page 932 has it.
+TEST_F(EditorTest, FullWidthCharactersAreMadeHalfWidthOrRefusedWhileTheModeIsOn)
 {
     const struct {
         QString typed;
-        std::string bytes;   // code page 932, as typed
-        int boxes;           // while the mode is on
-        std::string mapped;  // stored while the mode is on
-        QString shown;       // how the mode shows what it stored: file codes read as katakana
+        std::string bytes;  // code page 932, as typed: stored with the mode off
+        // With the mode on: the editor's text, the box (none: stored), what is stored
+        // and how the row shows it.
+        QString converted;
+        QString box;
+        std::string mapped;
+        QString shown;
     } cases[] = {
-        {"Ａ", "\x82\x60", 1, "\x82\x60", "ｳｰ"},  // 0x60 is no katakana code
-        {"あ", "\x82\xA0", 1, "\x82\xA0", "ｳﾑ"},
-        {"日", "\x93\xFA", 2, "\x93\xFA", "ﾄ\uF7FA"},  // both bytes look like lead bytes to the mapping
-        {"漢", "\x8A\xBF", 1, "\x8A\x8E", "ｻｿ"},       // its second byte maps as katakana
-        {"ｱ日ｲ", "\xB1\x93\xFA\xB2", 2, "\x80\x93\xFA\x81", "ｱﾄ嵂"},
+        {"Ａ", "\x82\x60", "A", "", "A", "A"},
+        {"あ", "\x82\xA0", "ｱ", "", "\x80", "ｱ"},
+        {"ガー。", "\x83\x4B\x81\x5B\x81\x42", "ｶﾞｰ｡", "", "\x85\xAE\x60\x3E", "ｶﾞｰ｡"},
+        {"日", "\x93\xFA", "日", "全角文字 「日」 は字幕では使えません。", "", ""},
+        {"漢", "\x8A\xBF", "漢", "全角文字 「漢」 は字幕では使えません。", "", ""},
+        {"ｱ日ｲ日本", "\xB1\x93\xFA\xB2\x93\xFA\x96\x7B", "ｱ日ｲ日本", "全角文字 「日」「本」 は字幕では使えません。", "",
+         ""},
     };
     for (bool japanese : {true, false}) {
         if (View()->m_bJapanese != japanese)
@@ -226,15 +234,30 @@ TEST_F(EditorTest, FullWidthCharactersWarnOncePerByteWhileTheModeIsOn)
             SCOPED_TRACE(c.typed.toStdString() + (japanese ? " (mode on)" : " (mode off)"));
             const size_t before = m_boxes.Boxes().size();
             Doc()->SetModifiedFlag(false);
-            ReplaceAndCommit(EditRow(1), c.typed);
+            ChooseTable(0);
+            const std::string storedBefore = Stored(0, 1);
+            const QString shownBefore = Column(0)[1];
+            QLineEdit* editor = EditRow(1);
+            ReplaceAndCommit(editor, c.typed);
 
             QStringList shown;
             for (size_t i = before; i < m_boxes.Boxes().size(); ++i) {
                 shown.push_back(m_boxes.Boxes()[i].text);
                 EXPECT_EQ(m_boxes.Boxes()[i].caption, "Tekimo");
             }
-            EXPECT_EQ(shown, QStringList(japanese ? c.boxes : 0, kFullWidth));
-            // Stored all the same: mapped while on, exactly as typed while off.
+            const bool refused = japanese && !c.box.isEmpty();
+            EXPECT_EQ(shown, refused ? QStringList{c.box} : QStringList{});
+            if (refused) {
+                ASSERT_TRUE(Editing());
+                EXPECT_EQ(editor->text(), c.converted);
+                EXPECT_FALSE(Doc()->IsModified());
+                EXPECT_EQ(Stored(0, 1), storedBefore);
+                QTest::keyClick(editor, Qt::Key_Escape);
+                Idle();
+                EXPECT_EQ(Column(0)[1], shownBefore);
+                continue;
+            }
+            EXPECT_FALSE(Editing());
             EXPECT_TRUE(Doc()->IsModified());
             EXPECT_EQ(Stored(0, 1), japanese ? c.mapped : c.bytes);
             // The row shows what was stored, the same as the next listing.
@@ -245,7 +268,47 @@ TEST_F(EditorTest, FullWidthCharactersWarnOncePerByteWhileTheModeIsOn)
     }
 }
 
-TEST_F(EditorTest, ACharacterCodePage932CannotHoldIsRefused)
+TEST_F(EditorTest, AnInputMethodsKanaAreMadeHalfWidthAsTheyAreTyped)
+{
+    QLineEdit* editor = EditRow(1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    TypeCommitted(editor, QStringLiteral("ガッコウ"));
+    EXPECT_EQ(editor->text(), "ｶﾞｯｺｳ");
+    EXPECT_EQ(editor->cursorPosition(), 5);
+
+    // Into the middle: the cursor stays after what was typed.
+    editor->setCursorPosition(2);
+    TypeCommitted(editor, QStringLiteral("ぱ「"));
+    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟ｢ｯｺｳ");
+    EXPECT_EQ(editor->cursorPosition(), 5);
+    QTest::keyClicks(editor, "!");
+    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟ｢!ｯｺｳ");
+    EXPECT_EQ(editor->cursorPosition(), 6);
+
+    // A composition still under way is the input method's, untouched.
+    QInputMethodEvent preedit(QStringLiteral("にほん"), {});
+    QCoreApplication::sendEvent(editor, &preedit);
+    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟ｢!ｯｺｳ");
+    TypeCommitted(editor, QStringLiteral("ニホン"));
+    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟ｢!ﾆﾎﾝｯｺｳ");
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    Idle();
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(Stored(0, 1), "\x85\xAE\x99\xAF\xA2!\x95\x9D\xAD#\x89\x82");
+    EXPECT_EQ(Column(0)[1], "ｶﾞﾊﾟﾓ!ﾆﾎﾝｯｺｳ") << "the game has no code of its own for ｢";
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+
+    // With the mode off, what is typed stays as it is.
+    Action(ID_VIEW_JAPANESE)->trigger();
+    editor = EditRow(1);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    TypeCommitted(editor, QStringLiteral("ガ"));
+    EXPECT_EQ(editor->text(), "ガ");
+}
+
+TEST_F(EditorTest, ACharacterCodePage932CannotHoldIsRefusedAndTheTextStaysInItsEditor)
 {
     const struct {
         QString typed;
@@ -253,20 +316,40 @@ TEST_F(EditorTest, ACharacterCodePage932CannotHoldIsRefused)
     } cases[] = {
         {"ｱé", "\"é\" (U+00E9) は保存できない文字です。修正して下さい。"},
         {"😀ｱ", "\"😀\" (U+1F600) は保存できない文字です。修正して下さい。"},
+        // Each character once, in the order typed, in one box.
+        {"é😀ｱé", "\"é\" (U+00E9)、\"😀\" (U+1F600) は保存できない文字です。修正して下さい。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         const size_t before = m_boxes.Boxes().size();
-        ReplaceAndCommit(EditRow(0), c.typed);
+        QLineEdit* editor = EditRow(0);
+        ReplaceAndCommit(editor, c.typed);
 
         ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
         EXPECT_EQ(m_boxes.Boxes().back().text, c.box);
         EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, MB_ICONERROR);
-        EXPECT_FALSE(Editing());
+        ASSERT_TRUE(Editing()) << "nothing typed is lost";
+        EXPECT_EQ(editor->text(), c.typed);
+        EXPECT_TRUE(editor->hasFocus());
         EXPECT_FALSE(Doc()->IsModified());
         EXPECT_EQ(Stored(0, 0), "\x80\x23\x3E");
         EXPECT_EQ(Column(0), (QStringList{"ｱｯ｡", "WASTED", "ｵ"}));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        Idle();
+        EXPECT_FALSE(Editing());
     }
+
+    // Corrected in the editor, the text is stored.
+    QLineEdit* editor = EditRow(0);
+    ReplaceAndCommit(editor, QStringLiteral("ｱéｲ"));
+    ASSERT_TRUE(Editing());
+    QTest::keyClick(editor, Qt::Key_Left);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Idle();
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(Stored(0, 0), "\x80\x81");
+    EXPECT_EQ(Column(0)[0], "ｱｲ");
 }
 
 TEST_F(EditorTest, ATextLongerThanALineEditsDefaultIsTakenWhole)

@@ -5,12 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -67,22 +64,6 @@ protected:
                 items.push_back({action->text(), action->isEnabled()});
         }
         return items;
-    }
-
-    // Drags a list of URLs onto the main window and drops it; whether the window took the drag.
-    bool Drop(const QList<QUrl>& urls)
-    {
-        QMimeData mime;
-        mime.setUrls(urls);
-        const QPoint at = Frame()->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Frame(), &enter);
-        if (enter.isAccepted()) {
-            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(Frame(), &drop);
-        }
-        Idle();
-        return enter.isAccepted();
     }
 };
 

@@ -110,10 +110,22 @@ QString DocString(DocStringIndex index)
 
 namespace texts {
 
-QString UnstorableChar(char32_t ch)
+QString UnstorableChars(const std::vector<char32_t>& chars)
 {
-    return QStringLiteral("\"%1\" (U+%2) は保存できない文字です。修正して下さい。")
-        .arg(QString::fromUcs4(&ch, 1), QStringLiteral("%1").arg(static_cast<uint>(ch), 4, 16, QChar(u'0')).toUpper());
+    QStringList named;
+    for (char32_t ch : chars)
+        named.push_back(QStringLiteral("\"%1\" (U+%2)")
+                            .arg(QString::fromUcs4(&ch, 1),
+                                 QStringLiteral("%1").arg(static_cast<uint>(ch), 4, 16, QChar(u'0')).toUpper()));
+    return QStringLiteral("%1 は保存できない文字です。修正して下さい。").arg(named.join(u'、'));
+}
+
+QString FullWidthInSubtitles(const std::vector<char32_t>& chars)
+{
+    QString named;
+    for (char32_t ch : chars)
+        named += u'「' + QString::fromUcs4(&ch, 1) + u'」';
+    return QStringLiteral("全角文字 %1 は字幕では使えません。").arg(named);
 }
 
 }  // namespace texts

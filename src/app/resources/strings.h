@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "framework/texts.h"
 
 // Every text of the program's own that the user sees (the framework's own are in
@@ -47,18 +49,21 @@ inline QString UnterminatedTexts(size_t count)
 {
     return QStringLiteral("%1 件のテキストに終端がありません。").arg(count);
 }
-inline QString FullWidthFound()
-{
-    return QStringLiteral("日本語全角文字があります。修正して下さい。");
-}
 inline QString NotFound(const QString& findText)
 {
     return QStringLiteral("\"%1\" が見つかりません。").arg(findText);
 }
 
-// A character typed into an entry that code page 932 cannot hold:
-// "\"%1\" (U+%2) は保存できない文字です。修正して下さい。"
-QString UnstorableChar(char32_t ch);
+// Characters typed into an entry that code page 932 cannot hold, each named once:
+// "\"%1\" (U+%2)、... は保存できない文字です。修正して下さい。"
+QString UnstorableChars(const std::vector<char32_t>& chars);
+inline QString UnstorableChar(char32_t ch)
+{
+    return UnstorableChars({ch});
+}
+// Full-width characters typed in the subtitle mode, which has no codes for them:
+// "全角文字 「%1」「%2」 は字幕では使えません。"
+QString FullWidthInSubtitles(const std::vector<char32_t>& chars);
 
 // The File menu's placeholder while no file is in the recently-used list.
 inline QString RecentFiles()

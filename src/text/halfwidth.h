@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Full-width Japanese as the subtitle codes can hold it. An input method gives
+// full-width kana and punctuation, which the subtitle mode has no codes for; the
+// editor makes them half-width as they are typed.
+namespace entrytext {
+
+struct HalfWidthText {
+    std::u16string text;
+    size_t cursor;  // the given cursor's place in text
+};
+
+// Full-width katakana and hiragana as half-width katakana (a voiced or semi-voiced kana
+// as the kana followed by ﾞ or ﾟ), the long-vowel mark, the sound marks and the
+// Japanese punctuation as their half-width forms, full-width ASCII and the ideographic
+// space as ASCII. Whatever has no half-width form (kanji, ヰ, other symbols) stays as it
+// is. cursor is a place in text in UTF-16 units.
+HalfWidthText ToHalfWidth(std::u16string_view text, size_t cursor);
+
+}  // namespace entrytext
