@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/exchange_commands.h"
 #include "gxt/gxt.h"
 #include "jp/cp932codec.h"
 #include "jp/subtitle.h"
@@ -21,7 +22,9 @@ namespace {
 
 constexpr const char* kUsage = "usage: tekimo-cli info FILE\n"
                                "       tekimo-cli dump FILE [--japanese]\n"
-                               "       tekimo-cli resave IN OUT\n";
+                               "       tekimo-cli resave IN OUT\n"
+                               "       tekimo-cli export FILE OUT [--original ORIG] [--japanese] [--names NAMES]\n"
+                               "       tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad]\n";
 
 int Usage(std::ostream& err)
 {
@@ -297,6 +300,16 @@ int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
 
 }  // namespace
 
+bool LoadGxtFile(const std::string& path, GXT& gxt, std::ostream& err)
+{
+    return Load(path, gxt, err);
+}
+
+bool SaveGxtFile(GXT& gxt, const std::string& path, std::ostream& err)
+{
+    return Save(gxt, path, err);
+}
+
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty())
@@ -306,6 +319,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << kUsage;
         return 0;
     }
+    if (command == "export" || command == "import")
+        return RunExchangeCommand(args, out, err);
 
     std::vector<std::string> files;
     bool japanese = false;
