@@ -253,7 +253,7 @@ void Matcher::Add(const Record& record)
     Change change;
     change.table = named->second;
     change.entry = found->second;
-    change.line = record.line;
+    change.line = record.textLine != 0 ? record.textLine : record.line;
     change.text = record.text;
     if (record.original)
         change.original = std::string(*record.original);
@@ -265,8 +265,11 @@ ImportPlan Matcher::Finish()
 {
     size_t kept = 0;
     for (size_t i = 0; i < m_plan.changes.size(); ++i)
-        if (!m_dropped[i])
-            m_plan.changes[kept++] = std::move(m_plan.changes[i]);
+        if (!m_dropped[i]) {
+            if (kept != i)
+                m_plan.changes[kept] = std::move(m_plan.changes[i]);
+            ++kept;
+        }
     m_plan.changes.resize(kept);
     std::stable_sort(m_plan.problems.begin(), m_plan.problems.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });

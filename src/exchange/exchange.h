@@ -63,6 +63,7 @@ std::unique_ptr<Writer> MakeWriter(Format format, const Header& header, Sink sin
 // One entry as a reader found it. The views are valid during the call that hands it on.
 struct Record {
     size_t line = 0;                           // where the entry starts, from 1
+    size_t textLine = 0;                       // where its translation starts
     bool identified = false;                   // table and key were given in the expected form
     std::string why;                           // when not: what is wrong with them
     std::string_view table;                    // when identified
@@ -106,7 +107,7 @@ struct Problem {
 struct Change {
     size_t table = 0;
     size_t entry = 0;
-    size_t line = 0;
+    size_t line = 0;                      // where the translation starts
     std::string text;                     // as shown, in the file's mode
     std::optional<std::string> original;  // as the file gives it
 };

@@ -109,6 +109,8 @@ void PoWriter::Add(const Entry& entry)
     }
     if (m_header.emptyTranslations)
         msgstr = {};
+    if (msgstr.empty())
+        fuzzy = false;  // gettext knows no fuzzy entry without a translation
     // gettext refuses a translation that does not begin and end with a line break
     // where its source does; such a pair goes out marked for review, so that every
     // file written stays valid and an untouched one imports nothing from it.
@@ -163,6 +165,7 @@ struct Failure {
 // One entry as it is being read.
 struct PendingEntry {
     size_t line = 0;
+    size_t strLine = 0;
     bool any = false;  // some keyword seen
     bool fuzzy = false;
     bool hasContext = false, hasId = false, hasPlural = false, hasStr = false;
@@ -300,6 +303,8 @@ private:
                 Fail("msgstr given twice");
             if (!first && !m_entry.hasStr)
                 Fail(std::string(word) + " before msgstr[0]");
+            if (first)
+                m_entry.strLine = m_line;
             m_entry.hasStr = true;
             target = first ? &m_entry.str : &m_entry.other;
         } else {
@@ -451,6 +456,7 @@ private:
             Uncarry(e.str);
             Record record;
             record.line = e.line;
+            record.textLine = e.strLine;
             record.text = e.str;
             record.original = e.id;
             record.fuzzy = e.fuzzy;
