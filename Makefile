@@ -6,6 +6,7 @@ BUILD_REL  ?= build-release
 JOBS       ?= $(shell nproc)
 FILE       ?= samples/sample.gxt
 FUZZ_SECONDS ?= 60
+EXCHANGE_FUZZ_SECONDS ?= 20
 
 CMAKE_GEN = cmake -G Ninja -Wno-dev
 
@@ -49,6 +50,14 @@ fuzz: deps
 	@$(BUILD_FUZZ)/fuzz/fuzz_gxt_read -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 \
 	  -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus > $(BUILD_FUZZ)/fuzz.log 2>&1; \
 	  status=$$?; tail -n 15 $(BUILD_FUZZ)/fuzz.log; exit $$status
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_po_read fuzz_csv_read
+	@for f in po csv; do \
+	  mkdir -p $(BUILD_FUZZ)/corpus-$$f; \
+	  echo "fuzzing the $$f reader for $(EXCHANGE_FUZZ_SECONDS) s"; \
+	  $(BUILD_FUZZ)/fuzz/fuzz_$${f}_read -max_total_time=$(EXCHANGE_FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus-$$f fuzz/corpus/$$f > $(BUILD_FUZZ)/fuzz-$$f.log 2>&1; \
+	  status=$$?; tail -n 15 $(BUILD_FUZZ)/fuzz-$$f.log; [ $$status -eq 0 ] || exit $$status; \
+	done
 
 bench: deps
 	@$(CMAKE_GEN) -S . -B $(BUILD_REL) -DCMAKE_BUILD_TYPE=Release >/dev/null

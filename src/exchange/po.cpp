@@ -452,6 +452,7 @@ private:
         if (!e.hasContext && e.id.empty()) {
             Header();
         } else {
+            Uncarry(e.context);
             Uncarry(e.id);
             Uncarry(e.str);
             Record record;

@@ -140,8 +140,10 @@ TEST(Readers, EveryTextWrittenComesBack)
         translations.push_back(t + "x");
     }
     std::vector<Entry> entries;
-    for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t i = 0; i < texts.size(); ++i) {
         entries.push_back(Translated(originals[i], translations[i]));
+        entries.back().table = "M\x1F\"A/$";  // a table's name is a text like any other
+    }
     for (Format format : {Format::Po, Format::Csv}) {
         SCOPED_TRACE(format == Format::Po ? "po" : "csv");
         const Read read = ReadFile(format, Write(format, entries));
@@ -153,7 +155,7 @@ TEST(Readers, EveryTextWrittenComesBack)
             EXPECT_EQ(read.records[i].text, want + "x") << i;
             EXPECT_EQ(read.records[i].original, "~r~" + want) << i;
             EXPECT_TRUE(read.records[i].identified);
-            EXPECT_EQ(read.records[i].table, "MAIN");
+            EXPECT_EQ(read.records[i].table, "M\x1F\"A/$");
             EXPECT_EQ(read.records[i].key, "$00000001");
         }
     }
