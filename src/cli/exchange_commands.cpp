@@ -1,6 +1,7 @@
 #include "cli/exchange_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,13 +88,15 @@ std::u16string Utf16(std::u32string_view text)
     return out;
 }
 
-void AppendShown(std::string& out, std::string_view bytes, Mode mode)
+// The bytes as shown in the mode, into out (replacing what it held).
+void ShowInto(std::string& out, std::string_view bytes, Mode mode)
 {
     std::u16string text;
     if (mode == Mode::JapaneseSubtitles) {
-        std::string copy(bytes);
-        GxtToJapanese(copy.data());
-        text = cp932::Decode(copy);
+        thread_local std::string mapped;
+        mapped.assign(bytes);
+        GxtToJapanese(mapped.data());
+        text = cp932::Decode(mapped);
     } else {
         text = cp932::Decode(bytes);
     }
@@ -105,8 +108,27 @@ void AppendShown(std::string& out, std::string_view bytes, Mode mode)
 std::string ShownText(std::string_view bytes, Mode mode)
 {
     std::string out;
-    AppendShown(out, bytes, mode);
+    ShowInto(out, bytes, mode);
     return out;
+}
+
+// Whether bytes shown in the mode and stored again come back as they are; the
+// subtitle mapping works byte by byte and the codec is lossless.
+bool SurvivesShowing(std::string_view bytes, Mode mode)
+{
+    if (mode == Mode::Plain)
+        return true;
+    static const std::array<bool, 256> survives = [] {
+        std::array<bool, 256> t{};
+        for (int b = 1; b < 256; ++b) {
+            char text[2] = {static_cast<char>(b), 0};
+            GxtToJapanese(text);
+            JapaneseToGxt(text);
+            t[b] = static_cast<unsigned char>(text[0]) == b;
+        }
+        return t;
+    }();
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return survives[static_cast<unsigned char>(c)]; });
 }
 
 struct StoredText {
@@ -115,11 +137,36 @@ struct StoredText {
     std::string refused;  // when not ok: each character that cannot be stored, once, quoted
 };
 
+// Valid UTF-8 to UTF-16, valid until the next call.
+std::u16string_view Utf16(std::string_view utf8)
+{
+    thread_local std::u16string out;
+    out.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            out += static_cast<char16_t>(c);
+            ++i;
+        } else if (c < 0xE0 && i + 1 < utf8.size()) {
+            out += static_cast<char16_t>((c & 0x1F) << 6 | (p[i + 1] & 0x3F));
+            i += 2;
+        } else if (c < 0xF0 && i + 2 < utf8.size()) {
+            out += static_cast<char16_t>((c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F));
+            i += 3;
+        } else {
+            const std::u32string one = CodePoints(utf8.substr(i, 4));
+            out += Utf16(std::u32string_view(one).substr(0, 1));
+            i += 4;
+        }
+    }
+    return out;
+}
+
 StoredText StoredBytes(std::string_view shown, Mode mode)
 {
     StoredText result;
-    const std::u32string points = CodePoints(shown);
-    cp932::EncodeResult encoded = cp932::Encode(Utf16(points));
+    cp932::EncodeResult encoded = cp932::Encode(Utf16(shown));
     bool fullWidth = false;
     if (encoded.ok && mode == Mode::JapaneseSubtitles)
         JapaneseToGxt(encoded.bytes.data(), [&fullWidth](unsigned char) { fullWidth = true; });
@@ -129,6 +176,7 @@ StoredText StoredBytes(std::string_view shown, Mode mode)
         return result;
     }
     // Name every character that stops it, each once.
+    const std::u32string points = CodePoints(shown);
     std::u32string named;
     for (char32_t c : points) {
         const cp932::EncodeResult one = cp932::Encode(Utf16(std::u32string_view(&c, 1)));
@@ -155,16 +203,17 @@ StoredText StoredBytes(std::string_view shown, Mode mode)
 // ---- Stand-in for the text module's token parser: the ~x~ tokens of stored bytes,
 // ~k~~NAME~ as one token, single letters in either case as one.
 
-std::vector<std::string> TokensOf(std::string_view bytes)
+// The tokens of bytes in the order they come, into tokens.
+void TokensOf(std::string_view bytes, std::vector<std::string>& tokens)
 {
-    std::vector<std::string> tokens;
+    tokens.clear();
     for (size_t i = bytes.find('~'); i != std::string_view::npos; i = bytes.find('~', i)) {
         const size_t close = bytes.find('~', i + 1);
         if (close == std::string_view::npos) {
             tokens.emplace_back("~");  // an odd one out
             break;
         }
-        std::string token(bytes.substr(i, close + 1 - i));
+        std::string& token = tokens.emplace_back(bytes.substr(i, close + 1 - i));
         if (token.size() == 3 && token[1] >= 'A' && token[1] <= 'Z')
             token[1] = static_cast<char>(token[1] - 'A' + 'a');
         size_t next = close + 1;
@@ -175,19 +224,22 @@ std::vector<std::string> TokensOf(std::string_view bytes)
                 next = nameEnd + 1;
             }
         }
-        tokens.push_back(std::move(token));
         i = next;
     }
-    std::sort(tokens.begin(), tokens.end());
-    return tokens;
 }
 
 // What the text's tokens lack or add against the original's, or empty.
 std::string TokenDifference(std::string_view bytes, std::string_view originalBytes)
 {
-    const std::vector<std::string> have = TokensOf(bytes), want = TokensOf(originalBytes);
+    thread_local std::vector<std::string> have, want;
+    TokensOf(bytes, have);
+    TokensOf(originalBytes, want);
     if (have == want)
         return {};
+    std::sort(have.begin(), have.end());
+    std::sort(want.begin(), want.end());
+    if (have == want)
+        return {};  // the same tokens in another order
     std::vector<std::string> missing, extra;
     std::set_difference(want.begin(), want.end(), have.begin(), have.end(), std::back_inserter(missing));
     std::set_difference(have.begin(), have.end(), want.begin(), want.end(), std::back_inserter(extra));
@@ -275,7 +327,7 @@ ExportCounts ExportEntries(const GXT& gxt, const ExportRequest& request, const e
             const uint32_t k = gxt.Key(t, i);
             const std::string_view bytes = gxt.Text(t, i);
             key = KeyText(k);
-            AppendShown(text, bytes, request.mode);
+            ShowInto(text, bytes, request.mode);
             exchange::Entry entry;
             entry.table = table;
             entry.key = key;
@@ -284,7 +336,7 @@ ExportCounts ExportEntries(const GXT& gxt, const ExportRequest& request, const e
             counts.named += !entry.name.empty();
             entry.text = text;
             if (const std::string_view* from = original.Find(k)) {
-                AppendShown(originalText, *from, Mode::Plain);
+                ShowInto(originalText, *from, Mode::Plain);
                 entry.original = originalText;
                 entry.status = *from == bytes ? exchange::Status::Untranslated : exchange::Status::Translated;
                 ++(entry.status == exchange::Status::Untranslated ? counts.untranslated : counts.translated);
@@ -329,33 +381,39 @@ ImportOutcome ImportEntries(GXT& gxt, std::string_view file, exchange::Format fo
 
     const Mode mode = outcome.read.mode;
     std::string current;
-    for (exchange::Change& change : plan.changes) {
+    for (const exchange::Change& change : plan.changes) {
         const std::string_view bytes = gxt.Text(change.table, change.entry);
-        // A text shown as it was exported is left alone, even where the mapping
-        // would not give its bytes back.
-        AppendShown(current, bytes, mode);
-        if (current == change.text) {
+        StoredText stored = StoredBytes(plan.Text(change), mode);
+        if (stored.ok && stored.bytes == bytes) {
             ++outcome.unchanged;
             continue;
         }
-        StoredText stored = StoredBytes(change.text, mode);
+        // A text shown as it was exported is left alone, even where the mapping
+        // would not give its bytes back.
+        if (!SurvivesShowing(bytes, mode)) {
+            ShowInto(current, bytes, mode);
+            if (current == plan.Text(change)) {
+                ++outcome.unchanged;
+                continue;
+            }
+        }
         if (!stored.ok) {
             ++outcome.skipped;
             outcome.problems.push_back(
                 {change.line, exchange::ProblemKind::CannotStore, "cannot be stored: " + stored.refused});
             continue;
         }
-        if (change.original) {
-            const StoredText original = StoredBytes(*change.original, Mode::Plain);
+        if (const std::optional<std::string_view> from = plan.Original(change)) {
+            // An original in ASCII is its own bytes; the others are stored first, as
+            // the game reads bytes.
+            const bool ascii =
+                std::all_of(from->begin(), from->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            const StoredText original = ascii ? StoredText{true, std::string(), {}} : StoredBytes(*from, Mode::Plain);
             if (original.ok) {
-                std::string difference = TokenDifference(stored.bytes, original.bytes);
+                std::string difference = TokenDifference(stored.bytes, ascii ? *from : original.bytes);
                 if (!difference.empty())
                     outcome.problems.push_back({change.line, exchange::ProblemKind::Tokens, std::move(difference)});
             }
-        }
-        if (stored.bytes == bytes) {
-            ++outcome.unchanged;
-            continue;
         }
         gxt.SetText(change.table, change.entry, stored.bytes);
         ++outcome.changed;

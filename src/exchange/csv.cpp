@@ -109,7 +109,7 @@ private:
                 const size_t begin = m_line;
                 ++m_pos;
                 for (;;) {
-                    const size_t stop = m_file.find_first_of("\"\n", m_pos);
+                    const size_t stop = FindAnyOf(m_file, m_pos, "\"\n");
                     if (stop == std::string_view::npos)
                         Fail(begin, "quoted field not closed");
                     cell.append(m_file, m_pos, stop - m_pos);
@@ -125,7 +125,7 @@ private:
                     }
                 }
             } else {
-                const size_t stop = m_file.find_first_of(",\r\n\"", m_pos);
+                const size_t stop = FindAnyOf(m_file, m_pos, ",\r\n\"");
                 const size_t end = stop == std::string_view::npos ? m_file.size() : stop;
                 cell.append(m_file, m_pos, end - m_pos);
                 m_pos = end;

@@ -101,6 +101,18 @@ std::optional<uint32_t> ParseKey(std::string_view text)
     return key;
 }
 
+size_t FindAnyOf(std::string_view text, size_t from, std::string_view bytes)
+{
+    uint64_t set[4] = {};
+    for (char c : bytes)
+        set[static_cast<unsigned char>(c) >> 6] |= uint64_t(1) << (static_cast<unsigned char>(c) & 63);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = from; i < text.size(); ++i)
+        if (set[p[i] >> 6] >> (p[i] & 63) & 1)
+            return i;
+    return std::string_view::npos;
+}
+
 size_t FindInvalidUtf8(std::string_view text)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -151,6 +163,18 @@ size_t FindInvalidUtf8(std::string_view text)
     return std::string_view::npos;
 }
 
+void ImportPlan::Add(Change change, std::string_view text, std::optional<std::string_view> original)
+{
+    change.m_offset = m_texts.size();
+    change.m_textSize = text.size();
+    change.m_hasOriginal = original.has_value();
+    change.m_originalSize = original ? original->size() : 0;
+    m_texts.append(text);
+    if (original)
+        m_texts.append(*original);
+    changes.push_back(change);
+}
+
 Matcher::Matcher(const std::vector<TargetTable>& target, bool takeFuzzy) : m_takeFuzzy(takeFuzzy)
 {
     size_t entries = 0;
@@ -192,16 +216,23 @@ void Matcher::Add(const Record& record)
         Report(record.line, ProblemKind::BadIdentity, "bad key \"" + std::string(record.key) + "\"");
         return;
     }
-    auto named = std::lower_bound(m_tableByName.begin(), m_tableByName.end(), record.table,
-                                  [](const auto& a, std::string_view name) { return a.first < name; });
-    if (named == m_tableByName.end() || named->first != record.table) {
-        ++m_plan.skipped;
-        Report(record.line, ProblemKind::UnknownTable, "no table \"" + std::string(record.table) + "\"");
-        return;
+    if (m_lastTable == SIZE_MAX || m_tableByName[m_lastTable].first != record.table) {
+        auto named = std::lower_bound(m_tableByName.begin(), m_tableByName.end(), record.table,
+                                      [](const auto& a, std::string_view name) { return a.first < name; });
+        if (named == m_tableByName.end() || named->first != record.table) {
+            ++m_plan.skipped;
+            Report(record.line, ProblemKind::UnknownTable, "no table \"" + std::string(record.table) + "\"");
+            return;
+        }
+        m_lastTable = static_cast<size_t>(named - m_tableByName.begin());
+        m_lastKey = 0;
     }
-    const Table& table = m_tables[named->second];
-    auto found = std::lower_bound(table.keys.begin(), table.keys.end(), *key,
-                                  [](const auto& a, uint32_t k) { return a.first < k; });
+    const size_t tableIndex = m_tableByName[m_lastTable].second;
+    const Table& table = m_tables[tableIndex];
+    auto found = table.keys.begin() + static_cast<ptrdiff_t>(std::min(m_lastKey + 1, table.keys.size()));
+    if (found == table.keys.end() || found->first != *key)
+        found = std::lower_bound(table.keys.begin(), table.keys.end(), *key,
+                                 [](const auto& a, uint32_t k) { return a.first < k; });
     if (found == table.keys.end() || found->first != *key) {
         ++m_plan.skipped;
         Report(record.line, ProblemKind::UnknownKey,
@@ -209,9 +240,10 @@ void Matcher::Add(const Record& record)
         return;
     }
 
+    m_lastKey = static_cast<size_t>(found - table.keys.begin());
     const size_t entry = table.first + found->second;
-    const std::string identity = std::string(record.table) + '/' + std::string(record.key);
     if (m_firstLine[entry] != 0) {
+        const std::string identity = std::string(record.table) + '/' + std::string(record.key);
         // Neither occurrence is taken: which one is meant cannot be told.
         const size_t first = m_firstLine[entry];
         switch (m_outcome[entry]) {
@@ -251,13 +283,10 @@ void Matcher::Add(const Record& record)
     m_outcome[entry] = Outcome::Changed;
     m_change[entry] = static_cast<uint32_t>(m_plan.changes.size());
     Change change;
-    change.table = named->second;
+    change.table = tableIndex;
     change.entry = found->second;
     change.line = record.textLine != 0 ? record.textLine : record.line;
-    change.text = record.text;
-    if (record.original)
-        change.original = std::string(*record.original);
-    m_plan.changes.push_back(std::move(change));
+    m_plan.Add(change, record.text, record.original);
     m_dropped.push_back(false);
 }
 
@@ -266,9 +295,7 @@ ImportPlan Matcher::Finish()
     size_t kept = 0;
     for (size_t i = 0; i < m_plan.changes.size(); ++i)
         if (!m_dropped[i]) {
-            if (kept != i)
-                m_plan.changes[kept] = std::move(m_plan.changes[i]);
-            ++kept;
+            m_plan.changes[kept++] = m_plan.changes[i];
         }
     m_plan.changes.resize(kept);
     std::stable_sort(m_plan.problems.begin(), m_plan.problems.end(),

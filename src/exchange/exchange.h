@@ -103,13 +103,19 @@ struct Problem {
     std::string text;
 };
 
-// A translation to store, by its place in the target file.
+// A translation to store, by its place in the target file; its texts are kept by
+// the plan (ImportPlan::Text, ImportPlan::Original).
 struct Change {
     size_t table = 0;
     size_t entry = 0;
-    size_t line = 0;                      // where the translation starts
-    std::string text;                     // as shown, in the file's mode
-    std::optional<std::string> original;  // as the file gives it
+    size_t line = 0;  // where the translation starts
+
+private:
+    friend struct ImportPlan;
+    size_t m_offset = 0;  // of the text in the plan's pool, the original behind it
+    size_t m_textSize = 0;
+    size_t m_originalSize = 0;
+    bool m_hasOriginal = false;
 };
 
 struct ImportPlan {
@@ -117,6 +123,22 @@ struct ImportPlan {
     std::vector<Problem> problems;  // by line
     size_t unchanged = 0;           // entries with no translation
     size_t skipped = 0;             // entries not taken: fuzzy, or with a problem
+
+    std::string_view Text(const Change& change) const  // as shown, in the file's mode
+    {
+        return std::string_view(m_texts).substr(change.m_offset, change.m_textSize);
+    }
+    std::optional<std::string_view> Original(const Change& change) const  // as the file gives it
+    {
+        if (!change.m_hasOriginal)
+            return std::nullopt;
+        return std::string_view(m_texts).substr(change.m_offset + change.m_textSize, change.m_originalSize);
+    }
+    // Appends a change; one pool holds every text, so that a million changes are not a million allocations.
+    void Add(Change change, std::string_view text, std::optional<std::string_view> original);
+
+private:
+    std::string m_texts;
 };
 
 // The tables of the file imported into: names as shown, keys in entry order.
@@ -143,6 +165,9 @@ private:
     void Report(size_t line, ProblemKind kind, std::string text);
 
     std::vector<std::pair<std::string, size_t>> m_tableByName;  // by name
+    // Where the last record was found: files list a table's entries in key order.
+    size_t m_lastTable = SIZE_MAX;  // in m_tableByName
+    size_t m_lastKey = 0;           // in that table's keys
     std::vector<Table> m_tables;
     std::vector<uint32_t> m_firstLine;  // per entry of the target, 0: not seen yet
     std::vector<Outcome> m_outcome;     // per entry: what its first record did
@@ -154,6 +179,10 @@ private:
 
 // "$" and eight hexadecimal digits (either case) to the key.
 std::optional<uint32_t> ParseKey(std::string_view text);
+
+// The offset of the first of the given bytes in text from `from` on, or npos
+// (string_view::find_first_of asks memchr once for every byte it passes).
+size_t FindAnyOf(std::string_view text, size_t from, std::string_view bytes);
 
 // The offset of the first byte that is not part of valid UTF-8 (no overlong forms,
 // no surrogates, nothing above U+10FFFF), or npos.

@@ -1,5 +1,6 @@
 #include "exchange/po.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace exchange {
@@ -173,7 +174,18 @@ struct PendingEntry {
     std::string other;            // the strings of msgstr[1] and up, which nplurals=1 leaves unused
     std::string* last = nullptr;  // where a continuation line goes
 
-    void Reset() { *this = PendingEntry(); }
+    // Keeps the strings' room for the next entry.
+    void Reset()
+    {
+        line = strLine = 0;
+        any = fuzzy = hasContext = hasId = hasPlural = hasStr = false;
+        context.clear();
+        id.clear();
+        plural.clear();
+        str.clear();
+        other.clear();
+        last = nullptr;
+    }
 };
 
 class PoReader {
@@ -203,6 +215,7 @@ private:
         std::string_view rest = m_file;
         if (rest.substr(0, 3) == "\xEF\xBB\xBF")
             rest.remove_prefix(3);
+        CheckBytes(rest);
         while (!rest.empty()) {
             ++m_line;
             const size_t end = rest.find('\n');
@@ -219,12 +232,27 @@ private:
             Fail(m_headerLine, "the header names no mode (X-Tekimo-Mode: plain or japanese-subtitles)");
     }
 
+    // A NUL byte or invalid UTF-8 anywhere refuses the file, at the line that holds it.
+    void CheckBytes(std::string_view text) const
+    {
+        const void* nul = std::memchr(text.data(), '\0', text.size());
+        const size_t zero = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text.data()) : text.size();
+        const size_t bad = FindInvalidUtf8(text.substr(0, zero));
+        const size_t at = std::min(zero, bad);
+        if (at >= text.size())
+            return;
+        size_t line = 1, start = 0;
+        for (size_t i = text.find('\n'); i < at; i = text.find('\n', i + 1)) {
+            ++line;
+            start = i + 1;
+        }
+        if (at == zero)
+            Fail(line, "NUL byte");
+        Fail(line, "invalid UTF-8 at column " + std::to_string(at - start + 1));
+    }
+
     void Line(std::string_view line)
     {
-        if (std::memchr(line.data(), '\0', line.size()))
-            Fail("NUL byte");
-        if (const size_t bad = FindInvalidUtf8(line); bad != std::string_view::npos)
-            Fail("invalid UTF-8 at column " + std::to_string(bad + 1));
         const std::string_view trimmed = Trim(line);
         if (trimmed.empty()) {
             FinishEntry();
@@ -352,9 +380,12 @@ private:
         const size_t start = out.size();
         size_t i = 1;
         for (;;) {
-            const size_t stop = s.find_first_of("\"\\", i);
+            // The closing quote, or an escape before it.
+            size_t stop = s.find('"', i);
             if (stop == std::string_view::npos)
                 Fail("string not closed");
+            if (const void* escape = std::memchr(s.data() + i, '\\', stop - i))
+                stop = static_cast<size_t>(static_cast<const char*>(escape) - s.data());
             out.append(s, i, stop - i);
             i = stop + 1;
             if (s[stop] == '"')
@@ -424,6 +455,8 @@ private:
     // The carriers of characters a PO string cannot hold, back to those characters.
     static void Uncarry(std::string& s)
     {
+        if (s.find('\xEF') == std::string::npos)
+            return;
         size_t out = 0;
         for (size_t i = 0; i < s.size(); ++i) {
             if (s[i] == '\xEF' && i + 2 < s.size() && (s[i + 1] == '\x9C' || s[i + 1] == '\x9D')) {

@@ -332,7 +332,8 @@ TEST(Matcher, MatchesByTableAndKeyOnly)
     ASSERT_EQ(plan.changes.size(), 1u);
     EXPECT_EQ(plan.changes[0].table, 0u);
     EXPECT_EQ(plan.changes[0].entry, 2u);
-    EXPECT_EQ(plan.changes[0].text, "twenty");
+    EXPECT_EQ(plan.Text(plan.changes[0]), "twenty");
+    EXPECT_EQ(plan.Original(plan.changes[0]), std::nullopt);
     EXPECT_EQ(plan.unchanged, 0u);
     EXPECT_EQ(plan.skipped, 7u);  // fuzzy, five given twice, one unknown table
     std::vector<std::pair<size_t, exchange::ProblemKind>> problems;
