@@ -390,7 +390,7 @@ ImportOutcome ImportEntries(GXT& gxt, std::string_view file, exchange::Format fo
         }
         // A text shown as it was exported is left alone, even where the mapping
         // would not give its bytes back.
-        if (!SurvivesShowing(bytes, mode)) {
+        if (!stored.ok || !SurvivesShowing(bytes, mode)) {
             ShowInto(current, bytes, mode);
             if (current == plan.Text(change)) {
                 ++outcome.unchanged;
