@@ -87,8 +87,10 @@ void BM_Import(benchmark::State& state, exchange::Format format)
 {
     Files& f = FilesAt(static_cast<int>(state.range(0)), format);
     for (auto _ : state) {
-        const std::string& file = f.turned ? f.toTranslation : f.toOriginal;
-        const ImportOutcome outcome = ImportEntries(f.translation, file, format, false);
+        state.PauseTiming();
+        std::string file = f.turned ? f.toTranslation : f.toOriginal;  // the import lets go of it
+        state.ResumeTiming();
+        const ImportOutcome outcome = ImportEntries(f.translation, std::move(file), format, false);
         if (!outcome.read.ok || outcome.changed != f.entries) {
             state.SkipWithError("the import did not change every entry");
             break;

@@ -357,7 +357,7 @@ size_t ImportOutcome::Errors() const
                                              [](const exchange::Problem& p) { return !exchange::IsWarning(p.kind); }));
 }
 
-ImportOutcome ImportEntries(GXT& gxt, std::string_view file, exchange::Format format, bool takeFuzzy)
+ImportOutcome ImportEntries(GXT& gxt, std::string&& file, exchange::Format format, bool takeFuzzy)
 {
     std::vector<exchange::TargetTable> target(gxt.TableCount());
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
@@ -366,12 +366,13 @@ ImportOutcome ImportEntries(GXT& gxt, std::string_view file, exchange::Format fo
         for (size_t i = 0; i < gxt.EntryCount(t); ++i)
             target[t].keys.push_back(gxt.Key(t, i));
     }
-    exchange::Matcher matcher(target, takeFuzzy);
+    exchange::Matcher matcher(target, takeFuzzy, file.size());
     target = {};
     const exchange::RecordSink sink = [&matcher](const exchange::Record& r) { matcher.Add(r); };
 
     ImportOutcome outcome;
     outcome.read = format == exchange::Format::Csv ? exchange::ReadCsv(file, sink) : exchange::ReadPo(file, sink);
+    file = std::string();
     if (!outcome.read.ok)
         return outcome;
     exchange::ImportPlan plan = matcher.Finish();
@@ -576,8 +577,7 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!LoadGxtFile(files[0], gxt, err) || !ReadTextFile(in, text, err))
         return 1;
 
-    const ImportOutcome outcome = ImportEntries(gxt, text, *format, fuzzy);
-    text = {};
+    const ImportOutcome outcome = ImportEntries(gxt, std::move(text), *format, fuzzy);
     if (!outcome.read.ok) {
         err << in << ':' << outcome.read.line << ": error: " << outcome.read.error << '\n'
             << "tekimo-cli: " << in << ": nothing imported\n";

@@ -38,8 +38,9 @@ struct ImportOutcome {
     size_t Errors() const;  // problems that are not warnings
 };
 
-// Reads a PO or CSV file and stores its translations in gxt (in memory only).
-ImportOutcome ImportEntries(GXT& gxt, std::string_view file, exchange::Format format, bool takeFuzzy);
+// Reads a PO or CSV file and stores its translations in gxt (in memory only). The
+// file's text is let go of once it is read.
+ImportOutcome ImportEntries(GXT& gxt, std::string&& file, exchange::Format format, bool takeFuzzy);
 
 // From cli.cpp: reading and saving a GXT file as the other commands do, reasons on err.
 bool LoadGxtFile(const std::string& path, GXT& gxt, std::ostream& err);

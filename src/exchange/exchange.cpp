@@ -166,16 +166,22 @@ size_t FindInvalidUtf8(std::string_view text)
 void ImportPlan::Add(Change change, std::string_view text, std::optional<std::string_view> original)
 {
     change.m_offset = m_texts.size();
-    change.m_textSize = text.size();
+    change.m_textSize = static_cast<uint32_t>(text.size());
     change.m_hasOriginal = original.has_value();
-    change.m_originalSize = original ? original->size() : 0;
+    change.m_originalSize = static_cast<uint32_t>(original ? original->size() : 0);
     m_texts.append(text);
     if (original)
         m_texts.append(*original);
     changes.push_back(change);
 }
 
-Matcher::Matcher(const std::vector<TargetTable>& target, bool takeFuzzy) : m_takeFuzzy(takeFuzzy)
+void ImportPlan::Reserve(size_t fileSize, size_t entries)
+{
+    m_texts.reserve(fileSize);
+    changes.reserve(entries);
+}
+
+Matcher::Matcher(const std::vector<TargetTable>& target, bool takeFuzzy, size_t fileSize) : m_takeFuzzy(takeFuzzy)
 {
     size_t entries = 0;
     m_tables.resize(target.size());
@@ -193,6 +199,7 @@ Matcher::Matcher(const std::vector<TargetTable>& target, bool takeFuzzy) : m_tak
     }
     std::stable_sort(m_tableByName.begin(), m_tableByName.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_plan.Reserve(fileSize, entries);
     m_firstLine.assign(entries, 0);
     m_outcome.assign(entries, Outcome::None);
     m_change.assign(entries, 0);
@@ -283,9 +290,10 @@ void Matcher::Add(const Record& record)
     m_outcome[entry] = Outcome::Changed;
     m_change[entry] = static_cast<uint32_t>(m_plan.changes.size());
     Change change;
-    change.table = tableIndex;
+    change.table = static_cast<uint32_t>(tableIndex);
     change.entry = found->second;
-    change.line = record.textLine != 0 ? record.textLine : record.line;
+    change.line =
+        static_cast<uint32_t>(std::min<size_t>(record.textLine != 0 ? record.textLine : record.line, UINT32_MAX));
     m_plan.Add(change, record.text, record.original);
     m_dropped.push_back(false);
 }

@@ -106,16 +106,16 @@ struct Problem {
 // A translation to store, by its place in the target file; its texts are kept by
 // the plan (ImportPlan::Text, ImportPlan::Original).
 struct Change {
-    size_t table = 0;
-    size_t entry = 0;
-    size_t line = 0;  // where the translation starts
+    uint32_t table = 0;
+    uint32_t entry = 0;
+    uint32_t line = 0;  // where the translation starts
 
 private:
     friend struct ImportPlan;
-    size_t m_offset = 0;  // of the text in the plan's pool, the original behind it
-    size_t m_textSize = 0;
-    size_t m_originalSize = 0;
     bool m_hasOriginal = false;
+    uint64_t m_offset = 0;  // of the text in the plan's pool, the original behind it
+    uint32_t m_textSize = 0;
+    uint32_t m_originalSize = 0;
 };
 
 struct ImportPlan {
@@ -136,6 +136,9 @@ struct ImportPlan {
     }
     // Appends a change; one pool holds every text, so that a million changes are not a million allocations.
     void Add(Change change, std::string_view text, std::optional<std::string_view> original);
+    // Room for what a file of that size and a target of that many entries can give, so
+    // that nothing is copied as it grows; room unused costs no memory.
+    void Reserve(size_t fileSize, size_t entries);
 
 private:
     std::string m_texts;
@@ -151,7 +154,8 @@ struct TargetTable {
 // table and key, never by text.
 class Matcher {
 public:
-    Matcher(const std::vector<TargetTable>& target, bool takeFuzzy);
+    // fileSize: the size of the file read, which bounds what the plan holds.
+    Matcher(const std::vector<TargetTable>& target, bool takeFuzzy, size_t fileSize = 0);
     void Add(const Record& record);
     ImportPlan Finish();
 

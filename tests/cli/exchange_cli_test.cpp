@@ -498,7 +498,7 @@ TEST_F(ExchangeCliTest, GarbageIsRefusedWithoutTouchingTheTables)
         std::memcpy(garbage.data() + i, &word, 8);
     }
     for (exchange::Format format : {exchange::Format::Po, exchange::Format::Csv}) {
-        const ImportOutcome outcome = ImportEntries(gxt, garbage, format, true);
+        const ImportOutcome outcome = ImportEntries(gxt, std::string(garbage), format, true);
         EXPECT_FALSE(outcome.read.ok);
         EXPECT_GE(outcome.read.line, 1u);
         EXPECT_FALSE(outcome.read.error.empty());
