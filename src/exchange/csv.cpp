@@ -7,12 +7,11 @@
 namespace exchange {
 namespace {
 
-constexpr size_t kFlushSize = 1 << 20;
 constexpr const char* kColumns[] = {"table", "key", "name", "original", "translation", "status"};
 
 }  // namespace
 
-CsvWriter::CsvWriter(const Header& header, Sink sink) : m_header(header), m_sink(std::move(sink))
+CsvWriter::CsvWriter(const Header& header, Sink sink) : Writer(std::move(sink)), m_header(header)
 {
     m_buffer = "\xEF\xBB\xBF";
     for (const char* column : kColumns)
@@ -43,17 +42,7 @@ void CsvWriter::Add(const Entry& entry)
     const bool empty = m_header.emptyTranslations || (entry.original && entry.status == Status::Untranslated);
     Field(empty ? std::string_view() : entry.text, ',');
     Field(StatusName(entry.status), '\r');
-    if (m_buffer.size() >= kFlushSize) {
-        m_sink(m_buffer);
-        m_buffer.clear();
-    }
-}
-
-void CsvWriter::Finish()
-{
-    if (!m_buffer.empty())
-        m_sink(m_buffer);
-    m_buffer.clear();
+    FlushIfLarge();
 }
 
 namespace {

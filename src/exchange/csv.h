@@ -14,14 +14,11 @@ class CsvWriter : public Writer {
 public:
     CsvWriter(const Header& header, Sink sink);
     void Add(const Entry& entry) override;
-    void Finish() override;
 
 private:
     void Field(std::string_view text, char after);
 
     Header m_header;
-    Sink m_sink;
-    std::string m_buffer;
 };
 
 // Reads a CSV file as a spreadsheet may have saved it again: with or without the

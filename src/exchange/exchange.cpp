@@ -71,6 +71,21 @@ std::optional<Format> FormatOfPath(std::string_view path)
     return std::nullopt;
 }
 
+void Writer::FlushIfLarge()
+{
+    if (m_buffer.size() >= (size_t(1) << 20)) {
+        m_sink(m_buffer);
+        m_buffer.clear();
+    }
+}
+
+void Writer::Finish()
+{
+    if (!m_buffer.empty())
+        m_sink(m_buffer);
+    m_buffer.clear();
+}
+
 std::unique_ptr<Writer> MakeWriter(Format format, const Header& header, Sink sink)
 {
     if (format == Format::Csv)

@@ -46,12 +46,21 @@ struct Header {
 // Receives a writer's output in pieces.
 using Sink = std::function<void(std::string_view bytes)>;
 
+// A format's writer: entries go into a buffer that goes to the sink in large pieces.
 class Writer {
 public:
+    explicit Writer(Sink sink) : m_sink(std::move(sink)) {}
     virtual ~Writer() = default;
     virtual void Add(const Entry& entry) = 0;
     // Hands the rest to the sink; call once, after the last Add.
-    virtual void Finish() = 0;
+    void Finish();
+
+protected:
+    void FlushIfLarge();
+    std::string m_buffer;
+
+private:
+    Sink m_sink;
 };
 
 enum class Format { Po, Pot, Csv };

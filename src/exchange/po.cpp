@@ -6,8 +6,6 @@
 namespace exchange {
 namespace {
 
-constexpr size_t kFlushSize = 1 << 20;
-
 bool IsCarried(unsigned char c)
 {
     return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
@@ -82,7 +80,7 @@ bool EndsWithNewline(std::string_view s)
 
 }  // namespace
 
-PoWriter::PoWriter(const Header& header, Sink sink) : m_header(header), m_sink(std::move(sink))
+PoWriter::PoWriter(const Header& header, Sink sink) : Writer(std::move(sink)), m_header(header)
 {
     const std::string lines = "Project-Id-Version: " + header.project + "\nPOT-Creation-Date: " + header.date +
                               "\nPO-Revision-Date: " + header.date +
@@ -139,21 +137,6 @@ void PoWriter::Add(const Entry& entry)
     AppendString(m_buffer, "msgid", msgid);
     AppendString(m_buffer, "msgstr", msgstr);
     FlushIfLarge();
-}
-
-void PoWriter::FlushIfLarge()
-{
-    if (m_buffer.size() >= kFlushSize) {
-        m_sink(m_buffer);
-        m_buffer.clear();
-    }
-}
-
-void PoWriter::Finish()
-{
-    if (!m_buffer.empty())
-        m_sink(m_buffer);
-    m_buffer.clear();
 }
 
 namespace {

@@ -18,14 +18,9 @@ class PoWriter : public Writer {
 public:
     PoWriter(const Header& header, Sink sink);
     void Add(const Entry& entry) override;
-    void Finish() override;
 
 private:
-    void FlushIfLarge();
-
     Header m_header;
-    Sink m_sink;
-    std::string m_buffer;
 };
 
 // Reads a PO file (UTF-8 with or without a BOM, LF or CRLF, strings split over

@@ -459,7 +459,7 @@ TEST_F(ExchangeCliTest, ABrokenFileIsRefusedWholeWithItsLine)
          "22: error: invalid UTF-8 at column 9"},
         {"an escape that makes invalid UTF-8", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"\\261\"\nmsgstr \"\"\n"),
          "21: error: an escape makes invalid UTF-8"},
-        {"a NUL byte", Po(good + std::string("msgctxt \"MAIN/$00000003\"\nmsgid \"x\0\"\n", 38)),
+        {"a NUL byte", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"x" + std::string(1, '\0') + "\"\n"),
          "21: error: NUL byte"},
         {"a truncated string", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"x\"\nmsgstr \"abc"),
          "22: error: string not closed"},
