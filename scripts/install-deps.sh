@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the screenshots need.
+# Installs the Debian packages the build, the tests and the screenshots need; with
+# --windows, those of the Windows command-line build (mingw-w64 and wine) as well.
 # Safe to run again: it asks apt only for what is missing.
 set -euo pipefail
 
@@ -8,7 +9,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev gettext
   fonts-ipafont-gothic xvfb xauth xdotool imagemagick
+  dpkg-dev file desktop-file-utils appstream shared-mime-info lintian
 )
+if [ "${1:-}" = --windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real editor under Xvfb on a file and saves what a user sees:
-#   screenshots/main.png, view-menu.png, about.png and find.png
+#   screenshots/main.png, view-menu.png, about.png and find.png, and the main window
+#   again as docs/screenshot.png, the picture that the README and the metainfo show
 # Usage: scripts/screenshot.sh BUILD_DIR FILE
 set -euo pipefail
 build=${1:-build}
@@ -29,6 +30,7 @@ xvfb-run -a -s "-screen 0 1024x720x24" bash -c '
   xdotool mousemove --window "$win" 60 140 click 1
   sleep 0.5
   shot main.png
+  import -window "$win" "$out/window.png"
   xdotool key --window "$win" alt+v
   sleep 0.8
   shot view-menu.png
@@ -48,4 +50,6 @@ xvfb-run -a -s "-screen 0 1024x720x24" bash -c '
   xdotool key Escape
   sleep 0.3
 '
-echo "screenshots: $out/main.png $out/view-menu.png $out/about.png $out/find.png"
+mkdir -p docs
+mv "$out/window.png" docs/screenshot.png
+echo "screenshots: docs/screenshot.png $out/main.png $out/view-menu.png $out/about.png $out/find.png"

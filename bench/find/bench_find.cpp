@@ -14,7 +14,7 @@
 
 #include "bench/gxtgen.h"
 #include "gxt/textarray.h"
-#include "jp/subtitle.h"
+#include "text/shown.h"
 #include "view/myview.h"
 
 namespace {
@@ -44,13 +44,12 @@ const ListedRows& Listed(int64_t rows)
     TextArray texts;
     std::vector<uint32_t> keys;
     keys.reserve(main.entries.size());
-    std::string copy;
+    std::string shown;
     for (const gxtgen::Entry& entry : main.entries) {
-        copy = entry.text;
-        GxtToJapanese(copy.data());
-        texts.Add(copy);
+        entrytext::ToShownBytes(entry.text, entrytext::Mode::Subtitle, shown);
+        texts.Add(shown);
         keys.push_back(entry.key);
-        listed.bytes += copy.size();
+        listed.bytes += shown.size();
     }
     listed.view = std::make_unique<CMyView>();
     listed.view->Model()->Reset(std::move(texts), std::move(keys));

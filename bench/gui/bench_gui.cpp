@@ -18,6 +18,7 @@
 #include "app/myapp.h"
 #include "bench/gxtgen.h"
 #include "doc/mydoc.h"
+#include "doc/updatehints.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
 #include "view/myview.h"
@@ -91,6 +92,8 @@ public:
         QCoreApplication::processEvents();
         View()->viewport()->repaint();
     }
+    // What the event loop does next: the posted events, and a paint of what they made dirty.
+    void ProcessEvents() const { QCoreApplication::processEvents(); }
 
 private:
     std::unique_ptr<CMyApp> m_app;
@@ -127,14 +130,15 @@ void BM_SwitchToTableOf5000(benchmark::State& state)
     program.App().OpenDocumentFile(TwoBigTablesFile());
     program.Settle();
     CMyDoc* doc = program.View()->GetDocument();
+    const CShowTableHint second(1), first(0);
     int rows = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        doc->UpdateAllViews(nullptr, 1, nullptr);
+        doc->UpdateAllViews(nullptr, &second);
         program.Settle();
         state.SetIterationTime(Seconds(start));
         rows = program.View()->model()->rowCount();
-        doc->UpdateAllViews(nullptr, 0, nullptr);
+        doc->UpdateAllViews(nullptr, &first);
     }
     state.counters["rows"] = rows;
 }
@@ -163,13 +167,19 @@ void BM_MillionEditCommit(benchmark::State& state)
     Program program;
     program.App().OpenDocumentFile(MillionFile());
     program.Settle();
+    // The edited row on screen, so that its repaint is timed too.
+    QScrollBar* bar = program.View()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    program.Settle();
     QAbstractItemModel* model = program.View()->model();
     const QModelIndex index = model->index(999999, 0);
     int n = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         model->setData(index, QStringLiteral("ｴﾃﾞｨｯﾄ %1").arg(++n), Qt::EditRole);
-        program.Settle();
+        // Not Settle: a forced repaint of every row on screen would time the painting
+        // of rows the edit never touched.
+        program.ProcessEvents();
         state.SetIterationTime(Seconds(start));
     }
 }

@@ -2,10 +2,27 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
+
+#include "app/commandline.h"
 #include "app/myapp.h"
 
 int main(int argc, char* argv[])
 {
+    // Help, version and usage errors are answered before the window system starts,
+    // so that they work in a terminal without a display.
+    {
+        QStringList words;
+        for (int i = 0; i < argc; ++i)
+            words << QString::fromLocal8Bit(argv[i]);
+        const EditorCommandLine commandLine = ParseEditorCommandLine(words, IsJapaneseLocale());
+        if (commandLine.action != EditorCommandLine::Action::Run) {
+            std::fputs(commandLine.text.toLocal8Bit().constData(),
+                       commandLine.action == EditorCommandLine::Action::UsageError ? stderr : stdout);
+            return commandLine.ExitCode();
+        }
+    }
+
     QApplication qapp(argc, argv);
 
     // The platform's own dialogs and editors (file dialogs, the edit field's menu) in Japanese too.

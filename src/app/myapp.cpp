@@ -1,15 +1,43 @@
 #include "app/myapp.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
+
+#include <cstdio>
 
 #include "app/aboutdlg.h"
+#include "app/commandline.h"
+#include "app/resources/menus.h"
 #include "app/resources/resource.h"
 #include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
+#include "framework/filedialog.h"
 #include "framework/messagebox.h"
 #include "framework/profile.h"
 #include "view/myview.h"
+
+namespace {
+
+constexpr int kSavedMessageMs = 4000;
+constexpr int kStartNoteMs = 15000;
+
+// The document as the program assembles it: a save is also told in the status bar.
+class CSavingDoc final : public CMyDoc {
+public:
+    bool OnSaveDocument(const QString& path) override
+    {
+        if (!CMyDoc::OnSaveDocument(path))
+            return false;
+        if (CFrameWnd* frame = AfxGetMainWnd())
+            frame->statusBar()->showMessage(texts::Saved(QFileInfo(path).fileName()), kSavedMessageMs);
+        return true;
+    }
+};
+
+}  // namespace
 
 CMyApp::CMyApp() : m_arguments(QCoreApplication::arguments())
 {
@@ -18,21 +46,33 @@ CMyApp::CMyApp() : m_arguments(QCoreApplication::arguments())
 
 bool CMyApp::InitInstance()
 {
-    // Every setting, the recent-file list included, goes to the INI file beside the program.
-    AfxGetProfile().SetPath(IniPathForProgram(m_strProgramPath));
+    // Every setting, the recent-file list included, goes to one INI file: beside the
+    // program where it may write, else in the user's configuration folder.
+    const ProfileLocation profile = LocateProfile(m_strProgramPath, QStringLiteral(TEKIMO_INSTALL_BINDIR),
+                                                  QStringLiteral("tekimo"), QStringLiteral("tekimo.ini"));
+    AfxGetProfile().SetPath(profile.path);
     AfxSetAppTitle(LoadResString(AFX_IDS_APP_TITLE));
+    AfxSetDocumentFileType({DocString(DocStringIndex::filterName), DocString(DocStringIndex::filterExt)});
     LoadStdProfileSettings(kMaxRecentFiles);
 
-    AddDocTemplate(std::make_unique<CSingleDocTemplate>([] { return std::make_unique<CMyDoc>(); },
-                                                        [] { return new CMainFrame(); },
-                                                        [](CFrameWnd* frame) {
-                                                            auto* view = new CMyView(frame);
-                                                            frame->setCentralWidget(view);
-                                                            return view;
-                                                        }));
+    AddDocTemplate(std::make_unique<CSingleDocTemplate>(
+        MainFrameResources(), [] { return std::make_unique<CSavingDoc>(); }, [] { return new CMainFrame(); },
+        [](CFrameWnd* frame) {
+            auto* view = new CMyView(frame);
+            frame->setCentralWidget(view);
+            return view;
+        }));
 
+    // main has refused what is not understood; an option left here is ignored.
+    const QStringList files = ParseEditorCommandLine(m_arguments, IsJapaneseLocale()).files;
     CCommandLineInfo info;
-    ParseCommandLine(info, m_arguments);
+    if (!files.isEmpty()) {
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        info.m_strFileName = files.first();
+    }
+    if (files.size() > 1)
+        std::fputs(texts::ExtraFilesIgnored(files.first(), files.mid(1), IsJapaneseLocale()).toLocal8Bit().constData(),
+                   stderr);
     if (!ProcessShellCommand(info))
         return false;
 
@@ -41,6 +81,14 @@ bool CMyApp::InitInstance()
     else
         m_pMainWnd->show();
     m_pMainWnd->DragAcceptFiles(true);
+
+    QStringList notes;
+    if (profile.path.isEmpty())
+        notes << texts::SettingsUnavailable(QDir::toNativeSeparators(profile.folder));
+    if (files.size() > 1)
+        notes << texts::OneFileAtATime(QFileInfo(files.first()).fileName());
+    if (!notes.isEmpty())
+        m_pMainWnd->statusBar()->showMessage(notes.join(u'　'), kStartNoteMs);
     return true;
 }
 

@@ -1,13 +1,7 @@
 #include "cli/cli.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <ostream>
@@ -15,20 +9,83 @@
 
 #include "cli/exchange_commands.h"
 #include "gxt/gxt.h"
-#include "jp/cp932codec.h"
-#include "jp/subtitle.h"
+#include "gxt/savefile.h"
+#include "text/key.h"
+#include "text/shown.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: tekimo-cli info FILE\n"
-                               "       tekimo-cli dump FILE [--japanese]\n"
-                               "       tekimo-cli resave IN OUT\n"
-                               "       tekimo-cli export FILE OUT [--original ORIG] [--japanese] [--names NAMES]\n"
-                               "       tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad]\n";
+// The commands, each with its synopsis and what it does; the general usage and each
+// command's own --help are made from this table.
+struct CommandDef {
+    const char* name;
+    const char* synopsis;
+    const char* summary;
+};
+constexpr CommandDef kCommands[] = {
+    {"info", "info FILE", "List the tables of FILE: index, name, entries and text bytes, then the totals."},
+    {"dump", "dump FILE [--japanese]",
+     "Print each table as a [NAME] line and its entries as KEY<TAB>TEXT lines in UTF-8; "
+     "--japanese maps the texts as the editor's subtitle mode does."},
+    {"resave", "resave IN OUT", "Read IN and write it to OUT with every offset recomputed; OUT is replaced whole."},
+    {"export", "export FILE OUT [--original ORIG] [--japanese] [--names NAMES]",
+     "Write every entry of FILE to OUT for translation tools (.po, or .pot with every translation empty) or "
+     "spreadsheets (.csv): tables in file order, entries in key order, the text of ORIG's entry of the same "
+     "table and key as the original, a key's name from NAMES (one name a line); --japanese writes the "
+     "translations as the editor's subtitle mode shows them."},
+    {"import", "import FILE IN OUT [--fuzzy] [--skip-bad]",
+     "Store the translations of the PO or CSV file IN in FILE's entries of the same table and key and write "
+     "the result to OUT (which may be FILE) as resave does; empty translations and, without --fuzzy, fuzzy "
+     "entries change nothing. Each problem is reported with its line; with any error nothing is written "
+     "unless --skip-bad."},
+};
 
-int Usage(std::ostream& err)
+constexpr const char* kExitStatus = "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error.\n";
+
+const CommandDef* FindCommand(const std::string& name)
 {
-    err << kUsage;
+    for (const CommandDef& c : kCommands)
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+bool IsHelp(const std::string& word)
+{
+    return word == "--help" || word == "-h";
+}
+
+void PrintUsage(std::ostream& os)
+{
+    const char* lead = "usage: ";
+    for (const CommandDef& c : kCommands) {
+        os << lead << "tekimo-cli " << c.synopsis << '\n';
+        lead = "       ";
+    }
+    os << "       tekimo-cli COMMAND --help\n"
+          "       tekimo-cli --help | --version\n";
+}
+
+void PrintHelp(std::ostream& os)
+{
+    PrintUsage(os);
+    os << "\nThe command-line companion of the Tekimo editor, for GXT files (San Andreas layout).\n\n";
+    for (const CommandDef& c : kCommands)
+        os << "  " << c.name << std::string(8 - std::strlen(c.name), ' ') << c.summary << '\n';
+    os << '\n' << kExitStatus;
+}
+
+void PrintCommandHelp(const CommandDef& c, std::ostream& os)
+{
+    os << "usage: tekimo-cli " << c.synopsis << "\n\n" << c.summary << "\n\n" << kExitStatus;
+}
+
+int Usage(std::ostream& err, const CommandDef* command = nullptr)
+{
+    if (command)
+        err << "usage: tekimo-cli " << command->synopsis << '\n';
+    else
+        PrintUsage(err);
     return 2;
 }
 
@@ -57,7 +114,8 @@ std::string Reason(const FileError& e)
         verb = "cannot close";
         break;
     }
-    return std::string(verb) + ": " + (e.errnum() != 0 ? std::strerror(e.errnum()) : e.what());
+    // Without an errno the byte file's own words are the whole reason.
+    return e.errnum() != 0 ? std::string(verb) + ": " + std::strerror(e.errnum()) : std::string(e.what());
 }
 
 std::string Reason(const ReadFailure& why)
@@ -89,58 +147,50 @@ bool Load(const std::string& path, GXT& gxt, std::ostream& err)
     return false;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
+// Texts without a zero byte are read to the end of their table's data; each is
+// written out as a copy of that tail, closed by a zero, which may take far more room.
+void WarnUnterminated(const GXT& gxt, std::ostream& err)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    if (const size_t open = gxt.UnterminatedTexts())
+        err << "warning: " << open << (open == 1 ? " text has" : " texts have") << " no terminating zero byte\n";
 }
 
-// Text bytes as displayed: code page 932 through the display codec, in UTF-8, with
-// the characters that would break the one-line-per-entry form escaped.
+// Shown bytes appended to out in UTF-8, with the characters that would break the
+// one-line-per-entry form escaped; utf8 is scratch room reused from text to text.
+void AppendDisplayed(std::string& out, std::string_view shown, std::string& utf8)
+{
+    utf8.clear();
+    entrytext::AppendShownUtf8(shown, utf8);
+    size_t run = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char* escape = nullptr;
+        switch (utf8[i]) {
+        case '\\':
+            escape = "\\\\";
+            break;
+        case '\t':
+            escape = "\\t";
+            break;
+        case '\n':
+            escape = "\\n";
+            break;
+        case '\r':
+            escape = "\\r";
+            break;
+        default:
+            continue;
+        }
+        out.append(utf8, run, i - run);
+        out += escape;
+        run = i + 1;
+    }
+    out.append(utf8, run);
+}
+
 std::string Displayed(std::string_view bytes)
 {
-    std::u16string text = cp932::Decode(bytes);
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        switch (c) {
-        case u'\\':
-            out += "\\\\";
-            continue;
-        case u'\t':
-            out += "\\t";
-            continue;
-        case u'\n':
-            out += "\\n";
-            continue;
-        case u'\r':
-            out += "\\r";
-            continue;
-        default:
-            break;
-        }
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
-    }
+    std::string out, utf8;
+    AppendDisplayed(out, bytes, utf8);
     return out;
 }
 
@@ -167,6 +217,8 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err)
     }
     out << "total\t" << Count(gxt.TableCount(), "table", "tables") << '\t' << Count(entries, "entry", "entries") << '\t'
         << Count(bytes, "byte", "bytes") << '\n';
+    if (const size_t open = gxt.UnterminatedTexts())
+        out << "unterminated\t" << Count(open, "text", "texts") << '\n';
     return 0;
 }
 
@@ -175,119 +227,46 @@ int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream
     GXT gxt;
     if (!Load(path, gxt, err))
         return 1;
-    std::string copy;
-    char key[16];
+    WarnUnterminated(gxt, err);
+    const entrytext::Mode mode = japanese ? entrytext::Mode::Subtitle : entrytext::Mode::Plain;
+    // Lines gather in a buffer that goes out in large writes.
+    constexpr size_t kFlushAt = 1 << 16;
+    std::string lines, shown, utf8;
+    lines.reserve(kFlushAt + 4096);
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
-        out << '[' << Displayed(gxt.TableName(t)) << "]\n";
+        lines += '[';
+        AppendDisplayed(lines, gxt.TableName(t), utf8);
+        lines += "]\n";
         for (size_t i = 0; i < gxt.EntryCount(t); ++i) {
-            std::snprintf(key, sizeof key, "$%08lX\t", static_cast<unsigned long>(gxt.Key(t, i)));
-            copy.assign(gxt.Text(t, i));
-            if (japanese)
-                GxtToJapanese(copy.data());
-            out << key << Displayed(copy) << '\n';
+            entrytext::AppendKey(lines, gxt.Key(t, i));
+            lines += '\t';
+            entrytext::ToShownBytes(gxt.Text(t, i), mode, shown);
+            AppendDisplayed(lines, shown, utf8);
+            lines += '\n';
+            if (lines.size() >= kFlushAt) {
+                out.write(lines.data(), std::streamsize(lines.size()));
+                lines.clear();
+            }
         }
     }
+    out.write(lines.data(), std::streamsize(lines.size()));
     return 0;
 }
 
-// Removes the temporary file on every way out unless the save went through.
-class TempFile {
-public:
-    TempFile(std::string path, int fd) : m_path(std::move(path)), m_fd(fd) {}
-    ~TempFile()
-    {
-        ::close(m_fd);
-        if (!m_kept)
-            ::unlink(m_path.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-    int fd() const { return m_fd; }
-    void Keep() { m_kept = true; }
-
-private:
-    std::string m_path;
-    int m_fd;
-    bool m_kept = false;
-};
-
-std::string FolderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The permissions a new file would get, or those of the file being replaced.
-mode_t ModeFor(const std::string& path)
-{
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// A symbolic link is kept: the file it points at is the one replaced.
-std::string Target(const std::string& path)
-{
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
-}
-
-// Writes the table set beside OUT, makes it durable, then renames it over OUT, so that
-// OUT is either the old file or the whole new one.
+// Writes the table set in OUT's place: OUT is either the old file or the whole new one.
 bool Save(GXT& gxt, const std::string& path, std::ostream& err)
 {
-    const std::string target = Target(path);
-    std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-    std::string folder = FolderOf(target);
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        Fail(err, path, std::string("cannot write: ") + std::strerror(errno));
-        return false;
-    }
-    TempFile temp(pattern, fd);
     try {
-        if (::fchmod(fd, ModeFor(target)) != 0)
-            throw FileError(FileError::Op::Write, temp.path(), errno, "fchmod");
-        DiskFile file(temp.path(), DiskFile::Mode::CreateTruncate);
+        SaveFile file(path);
         gxt.Write(file);
-        file.Close();
-        // The descriptor from mkstemp names the same file: syncing it syncs what DiskFile wrote.
-        if (::fsync(fd) != 0)
-            throw FileError(FileError::Op::Write, temp.path(), errno, "fsync");
+        file.Commit();
+        return true;
     } catch (const FileError& e) {
         Fail(err, path, Reason(e));
-        return false;
     } catch (const std::bad_alloc&) {
         Fail(err, path, "cannot write: out of memory");
-        return false;
     }
-    if (::rename(temp.path().c_str(), target.c_str()) != 0) {
-        Fail(err, path, std::string("cannot write: ") + std::strerror(errno));
-        return false;
-    }
-    temp.Keep();
-    // Make the rename itself durable; the new file is already whole either way.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return false;
 }
 
 int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
@@ -295,7 +274,31 @@ int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
     GXT gxt;
     if (!Load(in, gxt, err))
         return 1;
+    WarnUnterminated(gxt, err);
     return Save(gxt, outPath, err) ? 0 : 1;
+}
+
+// info, dump and resave: files and, for dump, --japanese.
+int RunFileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
+{
+    const std::string& command = args[0];
+    std::vector<std::string> files;
+    bool japanese = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--japanese" && command == "dump")
+            japanese = true;
+        else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-")
+            return usage();
+        else
+            files.push_back(args[i]);
+    }
+    if (command == "info" && files.size() == 1)
+        return Info(files[0], out, err);
+    if (command == "dump" && files.size() == 1)
+        return Dump(files[0], japanese, out, err);
+    if (command == "resave" && files.size() == 2)
+        return Resave(files[0], files[1], err);
+    return usage();
 }
 
 }  // namespace
@@ -315,33 +318,35 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (args.empty())
         return Usage(err);
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage;
+    if (IsHelp(command) || command == "help") {
+        PrintHelp(out);
         return 0;
     }
-    if (command == "export" || command == "import")
-        return RunExchangeCommand(args, out, err);
-
-    std::vector<std::string> files;
-    bool japanese = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--japanese" && command == "dump")
-            japanese = true;
-        else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-")
-            return Usage(err);
-        else
-            files.push_back(args[i]);
+    if (command == "--version") {
+        out << "tekimo-cli " TEKIMO_VERSION "\nCopyright (C) 2026 Tekimo developers\n"
+               "License: MIT License (see the LICENSE file)\n";
+        return 0;
     }
-
+    const CommandDef* def = FindCommand(command);
+    if (!def) {
+        Usage(err);
+        err << "tekimo-cli: unknown command: " << command << '\n';
+        return 2;
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (IsHelp(args[i])) {
+            PrintCommandHelp(*def, out);
+            return 0;
+        }
+    }
+    const UsageError usage = [&err, def] { return Usage(err, def); };
     int status;
-    if (command == "info" && files.size() == 1)
-        status = Info(files[0], out, err);
-    else if (command == "dump" && files.size() == 1)
-        status = Dump(files[0], japanese, out, err);
-    else if (command == "resave" && files.size() == 2)
-        status = Resave(files[0], files[1], err);
+    if (command == "export")
+        status = RunExport(args, out, err, usage);
+    else if (command == "import")
+        status = RunImport(args, out, err, usage);
     else
-        return Usage(err);
+        status = RunFileCommand(args, out, err, usage);
 
     out.flush();
     if (!out) {

@@ -426,16 +426,6 @@ ImportOutcome ImportEntries(GXT& gxt, std::string&& file, exchange::Format forma
 
 namespace {
 
-constexpr const char* kUsage = "usage: tekimo-cli export FILE OUT [--original ORIG] [--japanese] [--names NAMES]\n"
-                               "       tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad]\n"
-                               "  OUT and IN end in .po, .pot or .csv\n";
-
-int Usage(std::ostream& err)
-{
-    err << kUsage;
-    return 2;
-}
-
 bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err)
 {
     try {
@@ -482,7 +472,9 @@ std::string FileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+}  // namespace
+
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
 {
     std::vector<std::string> files;
     std::string originalPath, namesPath;
@@ -494,13 +486,13 @@ int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream
             (args[i] == "--original" ? originalPath : namesPath) = args[i + 1];
             ++i;
         } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
-            return Usage(err);
+            return usage();
         } else {
             files.push_back(args[i]);
         }
     }
     if (files.size() != 2)
-        return Usage(err);
+        return usage();
     const std::optional<exchange::Format> format = exchange::FormatOfPath(files[1]);
     if (!format) {
         err << "tekimo-cli: " << files[1] << ": the name must end in .po, .pot or .csv\n";
@@ -550,7 +542,7 @@ int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 0;
 }
 
-int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
 {
     std::vector<std::string> files;
     bool fuzzy = false, skipBad = false;
@@ -560,12 +552,12 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
         else if (args[i] == "--skip-bad")
             skipBad = true;
         else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-")
-            return Usage(err);
+            return usage();
         else
             files.push_back(args[i]);
     }
     if (files.size() != 3)
-        return Usage(err);
+        return usage();
     const std::string& in = files[1];
     const std::optional<exchange::Format> format = exchange::FormatOfPath(in);
     if (!format) {
@@ -592,17 +584,4 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 1;
     }
     return SaveGxtFile(gxt, files[2], err) ? 0 : 1;
-}
-
-}  // namespace
-
-int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    if (args.empty())
-        return Usage(err);
-    if (args[0] == "export")
-        return Export(args, out, err);
-    if (args[0] == "import")
-        return Import(args, out, err);
-    return Usage(err);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -11,8 +12,12 @@
 
 // tekimo-cli export and import: a GXT file to PO or CSV and back.
 
-// args start with "export" or "import"; returns the exit status (0, 1, or 2 on a usage error).
-int RunExchangeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Shows the command's usage on the error stream and gives the exit status of a usage error.
+using UsageError = std::function<int()>;
+
+// args start with "export" or "import"; returns the exit status.
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage);
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage);
 
 struct ExportRequest {
     exchange::Format format = exchange::Format::Po;

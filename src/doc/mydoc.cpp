@@ -1,6 +1,9 @@
 #include "doc/mydoc.h"
 
+#include <stdexcept>
+
 #include "app/resources/strings.h"
+#include "doc/updatehints.h"
 #include "framework/archive.h"
 #include "framework/messagebox.h"
 
@@ -12,9 +15,12 @@ void CMyDoc::Serialize(CArchive& ar)
 {
     if (ar.IsLoading()) {
         m_pGxt = std::make_unique<GXT>();
-        const auto warn = [](const std::string& text) { AfxMessageBox(QString::fromStdString(text), MB_OK); };
-        if (m_pGxt->Read(ar.GetFile(), warn)) {
-            UpdateAllViews(nullptr, 0, nullptr);
+        const auto warn = [](const QString& text) { AfxMessageBox(text, MB_OK); };
+        if (m_pGxt->Read(ar.GetFile(), [&warn](const std::string& text) { warn(QString::fromStdString(text)); })) {
+            const CShowTableHint first(0);
+            UpdateAllViews(nullptr, &first);
+            if (const size_t open = m_pGxt->UnterminatedTexts())
+                warn(texts::UnterminatedTexts(open));
             return;
         }
         m_pGxt.reset();
@@ -46,4 +52,14 @@ bool CMyDoc::OnSaveDocument(const QString& path)
         return false;
     }
     return CDocument::OnSaveDocument(path);
+}
+
+void CMyDoc::SetEntryText(size_t table, size_t entry, std::string_view bytes)
+{
+    if (!m_pGxt || table >= m_pGxt->TableCount() || entry >= m_pGxt->EntryCount(table))
+        throw std::out_of_range("CMyDoc::SetEntryText: no such entry");
+    m_pGxt->SetText(table, entry, bytes);
+    SetModifiedFlag(true);
+    const CEntryChangedHint changed(table, entry);
+    UpdateAllViews(nullptr, &changed);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "framework/document.h"
 #include "gxt/gxt.h"
@@ -15,6 +17,11 @@ public:
     bool OnNewDocument() override;
     // Refuses a save with no table set before the target is touched.
     bool OnSaveDocument(const QString& path) override;
+
+    // The one way a text changes: stores the bytes as entry's text, marks the
+    // document modified and tells every view which entry changed
+    // (CEntryChangedHint). table and entry must exist.
+    void SetEntryText(size_t table, size_t entry, std::string_view bytes);
 
     std::unique_ptr<GXT> m_pGxt;  // null while no table set is loaded
 };

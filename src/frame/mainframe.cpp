@@ -15,6 +15,9 @@
 
 namespace {
 
+// The toolbar images are drawn for this size.
+constexpr QSize kToolbarImageSize(16, 15);
+
 // Pane order; each pane but the first is as wide as its id's string.
 constexpr unsigned kIndicators[] = {
     ID_SEPARATOR,
@@ -36,6 +39,11 @@ QLabel* CMainFrame::Pane(unsigned id) const
         if (paneId == id)
             return label;
     return nullptr;
+}
+
+void CMainFrame::OnDocumentAttached(CDocument* doc)
+{
+    m_wndTableBar.AttachDocument(doc);
 }
 
 bool CMainFrame::PreCreateWindow()
@@ -64,7 +72,7 @@ void CMainFrame::CreateToolBar()
     m_wndToolBar = new QToolBar(this);
     m_wndToolBar->setObjectName(QStringLiteral("toolBar"));
     m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    m_wndToolBar->setIconSize(QSize(16, 15));
+    m_wndToolBar->setIconSize(kToolbarImageSize);
     m_wndToolBar->setContentsMargins(0, 4, 0, 2);
     for (const ToolbarItemDef& item : MainToolbar()) {
         if (item.separator) {

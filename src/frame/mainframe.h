@@ -22,6 +22,9 @@ public:
     // The status pane of an indicator id (0 is the message pane).
     QLabel* Pane(unsigned id) const;
 
+    // The table selector shows the document beside the list view.
+    void OnDocumentAttached(CDocument* doc) override;
+
 protected:
     bool PreCreateWindow() override;
     bool OnCreate() override;

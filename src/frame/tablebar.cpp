@@ -2,9 +2,16 @@
 
 #include <QComboBox>
 
-#include "app/resources/resource.h"
-#include "framework/document.h"
-#include "framework/winapp.h"
+#include "doc/mydoc.h"
+#include "doc/updatehints.h"
+#include "text/shown.h"
+
+namespace {
+
+constexpr int kVisibleTableNames = 20;  // items the open list shows before it scrolls
+constexpr int kMinimumNameLength = 8;   // characters the closed list has room for: a table name's length
+
+}  // namespace
 
 CTableBar::CTableBar(QWidget* parent) : QToolBar(parent), m_pCombo(new QComboBox(this))
 {
@@ -14,26 +21,49 @@ CTableBar::CTableBar(QWidget* parent) : QToolBar(parent), m_pCombo(new QComboBox
     // A drop-down list that keeps the order of insertion: an item's index is its table's.
     m_pCombo->setEditable(false);
     m_pCombo->setInsertPolicy(QComboBox::NoInsert);
-    m_pCombo->setMaxVisibleItems(20);
+    m_pCombo->setMaxVisibleItems(kVisibleTableNames);
     m_pCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_pCombo->setMinimumContentsLength(8);
+    m_pCombo->setMinimumContentsLength(kMinimumNameLength);
     addWidget(m_pCombo);
     // activated, unlike currentIndexChanged, comes only from the user.
     connect(m_pCombo, &QComboBox::activated, this, &CTableBar::OnSelChangeTable);
 }
 
-QComboBox* CTableBar::GetDlgItem(unsigned id) const
+CMyDoc* CTableBar::GetDocument() const
 {
-    return id == IDC_TABLE_COMBO ? m_pCombo : nullptr;
+    return static_cast<CMyDoc*>(m_pDocument);
+}
+
+void CTableBar::OnInitialUpdate()
+{
+    m_pCombo->clear();
+    const CMyDoc* doc = GetDocument();
+    if (!doc || !doc->m_pGxt)
+        return;
+    const GXT& gxt = *doc->m_pGxt;
+    QStringList names;
+    names.reserve(qsizetype(gxt.TableCount()));
+    for (size_t t = 0; t < gxt.TableCount(); ++t)
+        names.push_back(QString::fromStdU16String(entrytext::ShownText(gxt.TableName(t), entrytext::Mode::Plain)));
+    m_pCombo->addItems(names);
+    m_pCombo->setCurrentIndex(names.isEmpty() ? -1 : 0);
+}
+
+void CTableBar::OnUpdate(CView*, const CUpdateHint* hint)
+{
+    // No hint: a new table set, shown from its first table.
+    const auto* show = dynamic_cast<const CShowTableHint*>(hint);
+    if (hint && !show)
+        return;
+    const size_t table = show ? show->m_nTable : 0;
+    m_pCombo->setCurrentIndex(table < size_t(m_pCombo->count()) ? int(table) : -1);
 }
 
 void CTableBar::OnSelChangeTable()
 {
     const int index = m_pCombo->currentIndex();
-    if (index < 0)
+    if (index < 0 || !m_pDocument)
         return;
-    CWinApp* app = AfxGetApp();
-    CSingleDocTemplate* tmpl = app ? app->GetDocTemplate() : nullptr;
-    if (CDocument* doc = tmpl ? tmpl->GetDocument() : nullptr)
-        doc->UpdateAllViews(nullptr, index, nullptr);
+    const CShowTableHint show{size_t(index)};
+    m_pDocument->UpdateAllViews(this, &show);
 }

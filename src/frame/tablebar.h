@@ -2,22 +2,30 @@
 
 #include <QToolBar>
 
+#include "framework/view.h"
+
+class CMyDoc;
 class QComboBox;
 
 // The table selector bar: one drop-down list of the table names, docked at the top
-// or bottom. The view fills it and sets its selection; a choice by the user asks
-// every view to show that table.
-class CTableBar : public QToolBar {
+// or bottom. It is a view of the document of its own: it lists the names at each
+// initial update and follows the table the views are told to show; a choice by the
+// user asks every other view to show that table.
+class CTableBar : public QToolBar, public CView {
     Q_OBJECT
 
 public:
     explicit CTableBar(QWidget* parent);
 
-    // Control 1001 of the bar.
-    QComboBox* GetDlgItem(unsigned id) const;
+    // The drop-down list, control IDC_TABLE_COMBO of the bar.
     QComboBox* Combo() const { return m_pCombo; }
 
+    // CView
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, const CUpdateHint* hint) override;
+
 private:
+    CMyDoc* GetDocument() const;
     void OnSelChangeTable();
 
     QComboBox* m_pCombo;

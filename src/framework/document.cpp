@@ -3,18 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "framework/archive.h"
 #include "framework/filedialog.h"
-#include "framework/iodevicefile.h"
+#include "framework/ids.h"
 #include "framework/messagebox.h"
+#include "framework/texts.h"
 #include "framework/view.h"
 #include "framework/winapp.h"
+#include "gxt/bytefile.h"
+#include "gxt/savefile.h"
 
 namespace {
 
@@ -23,39 +26,38 @@ QString DisplayPath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// The user's words for what went wrong with a file; the system's own text is English.
-QString Reason(const QFileDevice& file, const QString& path, bool writing)
+// The user's words for what went wrong with a file, from the errno of the call that
+// failed; the system's own text is English.
+QString Reason(const FileError& e)
 {
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
+    const bool writing = e.op() == FileError::Op::Write || e.op() == FileError::Op::Close;
+    switch (e.errnum()) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
         return texts::FileProblemText(texts::FileProblem::AccessDenied);
-    case QFileDevice::ResourceError:
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
         return texts::FileProblemText(texts::FileProblem::DiskFull);
-    case QFileDevice::ReadError:
-        return texts::FileProblemText(texts::FileProblem::ReadFailed);
-    case QFileDevice::WriteError:
-        return texts::FileProblemText(texts::FileProblem::WriteFailed);
+    case ENOENT:
+    case ENOTDIR:
+        return texts::FileProblemText(texts::FileProblem::NotFound);
+    case EISDIR:
+        return texts::FileProblemText(texts::FileProblem::IsFolder);
+    case 0:  // something that is no regular file
+        return texts::FileProblemText(texts::FileProblem::Other);
     default:
         break;
     }
-    const QFileInfo info(path);
-    if (!writing && !info.exists())
-        return texts::FileProblemText(texts::FileProblem::NotFound);
-    if (info.isDir())
-        return texts::FileProblemText(texts::FileProblem::IsFolder);
-    if (writing && !QFileInfo(info.absolutePath()).isDir())
-        return texts::FileProblemText(texts::FileProblem::NotFound);
-    return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::Other);
+    if (e.op() == FileError::Op::Open)
+        return texts::FileProblemText(texts::FileProblem::Other);
+    return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::ReadFailed);
 }
 
-// A byte file error in the middle of a load or save: the device says what it saw,
-// and the operation that failed says the rest.
-QString Reason(const FileError& e, const QFileDevice& file, const QString& path)
+std::string LocalPath(const QString& path)
 {
-    const bool writing = e.op() == FileError::Op::Write || e.op() == FileError::Op::Close;
-    if (file.error() != QFileDevice::NoError)
-        return Reason(file, path, writing);
-    return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::ReadFailed);
+    return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace
@@ -83,23 +85,24 @@ bool CDocument::OnNewDocument()
 bool CDocument::OnOpenDocument(const QString& path)
 {
     m_bOpenResetContents = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(file, path, false)), MB_ICONERROR);
+    std::optional<DiskFile> file;
+    try {
+        file.emplace(LocalPath(path), DiskFile::Mode::Read);
+    } catch (const FileError& e) {
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e)), MB_ICONERROR);
         return false;
     }
 
     DeleteContents();
     SetModifiedFlag(false);
     try {
-        QIODeviceFile bytes(file, path);
-        CArchive ar(bytes, CArchive::load);
+        CArchive ar(*file, CArchive::load);
         Serialize(ar);
     } catch (const CUserException&) {
         ResetAfterFailedOpen();
         return false;
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e, file, path)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e)), MB_ICONERROR);
         ResetAfterFailedOpen();
         return false;
     }
@@ -117,34 +120,15 @@ void CDocument::ResetAfterFailedOpen()
 
 bool CDocument::OnSaveDocument(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(file, path, true)), MB_ICONERROR);
-        return false;
-    }
     try {
-        QIODeviceFile bytes(file, path);
-        CArchive ar(bytes, CArchive::store);
+        SaveFile file(LocalPath(path));
+        CArchive ar(file, CArchive::store);
         Serialize(ar);
+        file.Commit();
     } catch (const CUserException&) {
-        file.cancelWriting();
         return false;
     } catch (const FileError& e) {
-        const QString reason = Reason(e, file, path);  // before cancelling sets an error of its own
-        file.cancelWriting();
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), reason), MB_ICONERROR);
-        return false;
-    }
-    // commit() does not look at what its own final flush wrote: a short write there
-    // (a full disk, a file size limit) would put a cut file in place of the old one.
-    if (!file.flush()) {
-        const QString reason = Reason(file, path, true);
-        file.cancelWriting();
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), reason), MB_ICONERROR);
-        return false;
-    }
-    if (!file.commit()) {
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(file, path, true)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(e)), MB_ICONERROR);
         return false;
     }
     SetModifiedFlag(false);
@@ -175,11 +159,11 @@ void CDocument::RemoveView(CView* view)
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
-void CDocument::UpdateAllViews(CView* pSender, long lHint, void* pHint)
+void CDocument::UpdateAllViews(CView* sender, const CUpdateHint* hint)
 {
     for (CView* view : m_views)
-        if (view != pSender)
-            view->OnUpdate(pSender, lHint, pHint);
+        if (view != sender)
+            view->OnUpdate(sender, hint);
 }
 
 void CDocument::SendInitialUpdate()

@@ -6,6 +6,7 @@
 #include "framework/cmdtarget.h"
 
 class CArchive;
+class CUpdateHint;
 class CView;
 
 enum class SaveAnswer { Save, Discard, Cancel };
@@ -39,7 +40,8 @@ public:
     void AddView(CView* view);
     void RemoveView(CView* view);
     const std::vector<CView*>& Views() const { return m_views; }
-    void UpdateAllViews(CView* pSender, long lHint = 0, void* pHint = nullptr);
+    // Tells every view but the sender; the hint lives only as long as the call.
+    void UpdateAllViews(CView* sender, const CUpdateHint* hint = nullptr);
     void SendInitialUpdate();
 
     // Asks to save a modified document before it is closed or replaced; false

@@ -5,20 +5,14 @@
 
 #include <utility>
 
-#include "app/resources/strings.h"
+#include "framework/texts.h"
 
 namespace {
 
-// The filter line and the extension come from the document string: "GXT ファイル
-// (*.gxt)" and ".gxt".
-QString Filter()
+DocumentFileType& FileType()
 {
-    return DocString(DocStringIndex::filterName);
-}
-
-QString Extension()
-{
-    return DocString(DocStringIndex::filterExt);
+    static DocumentFileType type;
+    return type;
 }
 
 FileDialogHandler& Handler()
@@ -30,11 +24,11 @@ FileDialogHandler& Handler()
 std::optional<QString> ShowDialog(QWidget* parent, const FileDialogRequest& request)
 {
     const bool save = request.kind == FileDialogKind::Save;
-    QFileDialog dialog(parent, save ? QStringLiteral("名前を付けて保存") : QStringLiteral("開く"), request.initialPath,
+    QFileDialog dialog(parent, save ? texts::SaveAsDialogTitle() : texts::OpenDialogTitle(), request.initialPath,
                        request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(Extension().mid(1));
+    dialog.setDefaultSuffix(FileType().extension.mid(1));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
@@ -44,6 +38,11 @@ std::optional<QString> ShowDialog(QWidget* parent, const FileDialogRequest& requ
 }
 
 }  // namespace
+
+DocumentFileType AfxSetDocumentFileType(DocumentFileType type)
+{
+    return std::exchange(FileType(), std::move(type));
+}
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
@@ -55,12 +54,12 @@ QString WithDefaultSuffix(const QString& path)
     const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
     if (fileName.isEmpty() || fileName.contains(u'.'))
         return path;
-    return path + Extension();
+    return path + FileType().extension;
 }
 
 std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath)
 {
-    const FileDialogRequest request{kind, initialPath, Filter()};
+    const FileDialogRequest request{kind, initialPath, FileType().filter};
     const FileDialogHandler handler = Handler();
     std::optional<QString> name = handler ? handler(request) : ShowDialog(parent, request);
     if (!name || name->isEmpty())

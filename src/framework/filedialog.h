@@ -9,6 +9,14 @@ class QWidget;
 
 enum class FileDialogKind { Open, Save };
 
+// The document type the program opens and saves, from its document string.
+struct DocumentFileType {
+    QString filter;     // the filter line, "name (*.ext)"
+    QString extension;  // with its dot; given to a name saved without one
+};
+// Until set, dialogs show every file and names are kept as given.
+DocumentFileType AfxSetDocumentFileType(DocumentFileType type);  // returns the previous
+
 struct FileDialogRequest {
     FileDialogKind kind;
     QString initialPath;
@@ -20,8 +28,8 @@ struct FileDialogRequest {
 using FileDialogHandler = std::function<std::optional<QString>(const FileDialogRequest&)>;
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);  // returns the previous
 
-// A name saved without an extension gets the document's extension (".gxt"); any
-// other name is kept as given.
+// A name saved without an extension gets the document type's extension; any other
+// name is kept as given.
 QString WithDefaultSuffix(const QString& path);
 
 // Asks for a file to open or a name to save under; nullopt when cancelled.

@@ -10,7 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/resources/strings.h"
+#include "framework/texts.h"
+
+namespace {
+
+constexpr int kFindWhatChars = 28;  // average characters the find text's field shows
+
+}  // namespace
 
 CFindReplaceDialog::CFindReplaceDialog()
 {
@@ -36,7 +42,7 @@ bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QS
     auto* whatLabel = new QLabel(texts::FindWhat(), this);
     m_pFindWhat = new QLineEdit(findWhat, this);
     m_pFindWhat->setObjectName(QStringLiteral("findWhat"));
-    m_pFindWhat->setMinimumWidth(whatLabel->fontMetrics().averageCharWidth() * 28);
+    m_pFindWhat->setMinimumWidth(whatLabel->fontMetrics().averageCharWidth() * kFindWhatChars);
     whatLabel->setBuddy(m_pFindWhat);
 
     m_pMatchCase = new QCheckBox(texts::FindMatchCase(), this);

@@ -12,19 +12,22 @@
 #include <QStatusTipEvent>
 #include <QUrl>
 
-#include "app/resources/icons.h"
-#include "app/resources/menus.h"
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "framework/cmdui.h"
 #include "framework/document.h"
+#include "framework/ids.h"
+#include "framework/texts.h"
 #include "framework/view.h"
 #include "framework/winapp.h"
 
+namespace {
+
+constexpr QSize kDefaultWindowSize(800, 600);  // a new window's size when no placement is stored
+
+}  // namespace
+
 CFrameWnd::CFrameWnd()
 {
-    // The size a new window gets when no placement is stored.
-    resize(800, 600);
+    resize(kDefaultWindowSize);
     m_idle = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                      &CFrameWnd::UpdateCmdUI);
 }
@@ -34,12 +37,14 @@ CFrameWnd::~CFrameWnd()
     disconnect(m_idle);
 }
 
-bool CFrameWnd::LoadFrame()
+bool CFrameWnd::LoadFrame(const CFrameResources& resources)
 {
+    m_strTitle = resources.title;
+    m_strings = resources.strings;
     if (!PreCreateWindow())
         return false;
-    setWindowIcon(AppIcon());
-    BuildMenu();
+    setWindowIcon(resources.icon);
+    BuildMenu(resources.menu, resources.accelerators);
     if (!OnCreate())
         return false;
     RebuildRecentFileMenu();
@@ -52,13 +57,19 @@ CDocument* CFrameWnd::GetActiveDocument() const
     return m_pActiveView ? m_pActiveView->GetDocument() : nullptr;
 }
 
+QString CFrameWnd::LoadString(unsigned id) const
+{
+    return m_strings ? m_strings(id) : QString();
+}
+
 QAction* CFrameWnd::CommandAction(unsigned id)
 {
     if (auto it = m_actions.find(id); it != m_actions.end())
         return it->second;
-    auto* action = new QAction(CommandTooltip(id), this);
-    action->setStatusTip(CommandPrompt(id));
-    action->setToolTip(CommandTooltip(id));
+    const QString commandString = LoadString(id);
+    auto* action = new QAction(TooltipOf(commandString), this);
+    action->setStatusTip(PromptOf(commandString));
+    action->setToolTip(TooltipOf(commandString));
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
     addAction(action);  // shortcuts work wherever the focus is in the window
@@ -77,7 +88,7 @@ void CFrameWnd::AddPane(unsigned id, QLabel* pane)
 void CFrameWnd::SetMessageText(const QString& text)
 {
     if (m_pMessagePane)
-        m_pMessagePane->setText(text.isEmpty() ? LoadResString(AFX_IDS_IDLEMESSAGE) : text);
+        m_pMessagePane->setText(text.isEmpty() ? LoadString(AFX_IDS_IDLEMESSAGE) : text);
 }
 
 bool CFrameWnd::Execute(unsigned id)
@@ -119,14 +130,14 @@ void CFrameWnd::UpdateCmdUI()
 void CFrameWnd::OnUpdateFrameTitle()
 {
     const CDocument* doc = GetActiveDocument();
-    const QString title = doc ? texts::WindowTitle(doc->GetTitle()) : DocString(DocStringIndex::windowTitle);
+    const QString title = doc ? texts::WindowTitle(doc->GetTitle(), m_strTitle) : m_strTitle;
     if (windowTitle() != title)
         setWindowTitle(title);
 }
 
-void CFrameWnd::BuildMenu()
+void CFrameWnd::BuildMenu(const std::vector<MenuDef>& menus, const std::vector<AccelDef>& accelerators)
 {
-    for (const MenuDef& def : MainMenu()) {
+    for (const MenuDef& def : menus) {
         QMenu* menu = menuBar()->addMenu(def.title);
         for (const MenuItemDef& item : def.items) {
             if (item.separator) {
@@ -140,12 +151,13 @@ void CFrameWnd::BuildMenu()
             menu->addAction(action);
             if (item.id == ID_FILE_MRU_FILE1) {
                 m_pFileMenu = menu;
+                m_strRecentPlaceholder = item.text;
                 m_recentActions.push_back(action);
             }
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
     }
-    for (const AccelDef& accel : MainAccelerators())
+    for (const AccelDef& accel : accelerators)
         CommandAction(accel.id)->setShortcut(accel.key);
 }
 
@@ -179,7 +191,7 @@ void CFrameWnd::RebuildRecentFileMenu()
     const int count = int(list.Files().size());
     if (count == 0) {
         QAction* placeholder = CommandAction(ID_FILE_MRU_FILE1);
-        placeholder->setText(texts::RecentFiles());
+        placeholder->setText(m_strRecentPlaceholder);
         placeholder->setEnabled(false);
         m_pFileMenu->insertAction(m_pRecentAnchor, placeholder);
         m_recentActions.push_back(placeholder);
@@ -188,7 +200,7 @@ void CFrameWnd::RebuildRecentFileMenu()
     for (int i = 0; i < count; ++i) {
         QAction* action = CommandAction(ID_FILE_MRU_FILE1 + unsigned(i));
         action->setText(list.DisplayName(i));
-        action->setStatusTip(CommandPrompt(ID_FILE_MRU_FILE1 + unsigned(i)));
+        action->setStatusTip(PromptOf(LoadString(ID_FILE_MRU_FILE1 + unsigned(i))));
         m_pFileMenu->insertAction(m_pRecentAnchor, action);
         m_recentActions.push_back(action);
     }

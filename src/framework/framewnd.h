@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/cmdtarget.h"
+#include "framework/frameresources.h"
 
 class CDocument;
 class CView;
@@ -24,8 +25,9 @@ public:
     CFrameWnd();
     ~CFrameWnd() override;
 
-    // Makes the window: PreCreateWindow, the menu and shortcuts, then OnCreate.
-    bool LoadFrame();
+    // Makes the window from the program's resources: PreCreateWindow, the icon, the
+    // menu and shortcuts, then OnCreate.
+    bool LoadFrame(const CFrameResources& resources);
 
     void SetActiveView(CView* view) { m_pActiveView = view; }
     CView* GetActiveView() const { return m_pActiveView; }
@@ -33,6 +35,8 @@ public:
 
     // The action of a command, made on first use from the resources' texts.
     QAction* CommandAction(unsigned id);
+    // The program's string of an id; empty before LoadFrame.
+    QString LoadString(unsigned id) const;
     // A status pane that the idle pass fills through the update handler of id.
     void AddPane(unsigned id, QLabel* pane);
     QLabel* MessagePane() const { return m_pMessagePane; }
@@ -57,6 +61,10 @@ public:
     // The standard show/hide command of a bar, checked while the bar is shown.
     void AddBarCommand(unsigned id, QWidget* bar);
 
+    // Called once the template has made the document and the active view: bars
+    // that show the document attach to it here as views of their own.
+    virtual void OnDocumentAttached(CDocument*) {}
+
 protected:
     virtual bool PreCreateWindow() { return true; }
     virtual bool OnCreate() { return true; }
@@ -68,16 +76,19 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    void BuildMenu();
+    void BuildMenu(const std::vector<MenuDef>& menus, const std::vector<AccelDef>& accelerators);
     void UpdateMenu(QMenu* menu);
     void UpdateAction(unsigned id, QAction* action);
 
+    QString m_strTitle;
+    StringTable m_strings;
     CView* m_pActiveView = nullptr;
     std::map<unsigned, QAction*> m_actions;
     std::vector<std::pair<unsigned, QLabel*>> m_panes;
     QLabel* m_pMessagePane = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QAction* m_pRecentAnchor = nullptr;  // the separator after the recent-file items
+    QString m_strRecentPlaceholder;      // the menu's text for the first item, shown while the list is empty
     std::vector<QAction*> m_recentActions;
     bool m_bDestroyed = false;
     QMetaObject::Connection m_idle;

@@ -6,13 +6,13 @@
 
 #include <utility>
 
-#include "app/resources/strings.h"
+#include "framework/texts.h"
 
 namespace {
 
 QString& AppTitle()
 {
-    static QString title = QStringLiteral("Tekimo");
+    static QString title;
     return title;
 }
 
@@ -102,7 +102,7 @@ void AfxSetAppTitle(const QString& title)
 
 QString AfxGetAppTitle()
 {
-    return AppTitle();
+    return AppTitle().isEmpty() ? QCoreApplication::applicationName() : AppTitle();
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)

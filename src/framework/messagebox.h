@@ -23,9 +23,10 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// The caption of every box the program shows.
+// The caption of every box the program shows: the program's title, which the program
+// sets from its resources; until then, the name Qt has for the program.
 void AfxSetAppTitle(const QString& title);
-QString AfxGetAppTitle();  // "Tekimo" until set
+QString AfxGetAppTitle();
 
 struct MessageBoxRecord {
     QString caption;

@@ -15,8 +15,25 @@ QString RecentFileKey(int index);  // "File1" for index 0 ... "File4" for index 
 // name replaced by ".ini", or ".ini" appended when the file name has no dot.
 QString IniPathForProgram(const QString& programPath);
 
+// Where a program keeps its INI file: beside itself (IniPathForProgram) when its
+// folder can be written to, as a build tree or a portable folder can, unless that
+// folder is installedFolder, where an installed program lives even when root may
+// write there; otherwise fileName in the folder appFolder of the user's
+// configuration folder ($XDG_CONFIG_HOME, ~/.config by default), made if need be.
+struct ProfileLocation {
+    QString path;    // the INI file; empty when its folder cannot be made
+    QString folder;  // the folder that holds it, or that could not be made
+};
+ProfileLocation LocateProfile(const QString& programPath, const QString& installedFolder, const QString& appFolder,
+                              const QString& fileName);
+
 // Settings in one INI file. Every write is flushed to disk at once and its result
 // says whether it got there. With no path set nothing is read and every write fails.
+// Section and key names are written as they are ("[Recent File List]"); a name
+// escaped as Qt's settings class writes it ("[Recent%20File%20List]") reads as the
+// same name and is written plainly on the next write. Values are escaped and quoted
+// as that class does, so either reads what the other wrote. Lines that are not
+// understood, and keys of other programs, are each passed over on their own.
 class CProfile {
 public:
     void SetPath(const QString& path) { m_strPath = path; }

@@ -3,6 +3,7 @@
 #include "framework/cmdtarget.h"
 
 class CDocument;
+class CUpdateHint;
 
 // The view half: what the document tells its views.
 class CView : public CCmdTarget {
@@ -12,9 +13,10 @@ public:
     CDocument* GetDocument() const { return m_pDocument; }
     void AttachDocument(CDocument* doc);
 
-    // Called after every new or opened document; lists hint 0 by default.
-    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
-    virtual void OnUpdate(CView* pSender, long lHint, void* pHint) = 0;
+    // Called after every new or opened document; an update without a hint by default.
+    virtual void OnInitialUpdate() { OnUpdate(nullptr, nullptr); }
+    // sender: the view that made the change, or null; hint: what changed, null for everything.
+    virtual void OnUpdate(CView* sender, const CUpdateHint* hint) = 0;
 
 protected:
     CDocument* m_pDocument = nullptr;

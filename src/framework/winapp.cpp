@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include "app/resources/resource.h"
 #include "framework/cmdui.h"
 #include "framework/document.h"
 #include "framework/filedialog.h"
 #include "framework/framewnd.h"
+#include "framework/ids.h"
 #include "framework/profile.h"
 #include "framework/view.h"
 
@@ -30,8 +30,10 @@ QWidget* AfxGetMainWidget()
     return AfxGetMainWnd();
 }
 
-CSingleDocTemplate::CSingleDocTemplate(DocumentFactory doc, FrameFactory frame, ViewFactory view)
-    : m_makeDocument(std::move(doc)), m_makeFrame(std::move(frame)), m_makeView(std::move(view))
+CSingleDocTemplate::CSingleDocTemplate(CFrameResources resources, DocumentFactory doc, FrameFactory frame,
+                                       ViewFactory view)
+    : m_resources(std::move(resources)), m_makeDocument(std::move(doc)), m_makeFrame(std::move(frame)),
+      m_makeView(std::move(view))
 {
 }
 
@@ -51,7 +53,7 @@ bool CSingleDocTemplate::CreateFrame()
     m_frame = m_makeFrame();
     if (CWinApp* app = AfxGetApp(); app && !app->m_pMainWnd)
         app->m_pMainWnd = m_frame;
-    if (!m_frame->LoadFrame()) {
+    if (!m_frame->LoadFrame(m_resources)) {
         if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == m_frame)
             app->m_pMainWnd = nullptr;
         m_frame->DestroyWindow();
@@ -63,6 +65,7 @@ bool CSingleDocTemplate::CreateFrame()
     CView* view = m_makeView(m_frame);
     view->AttachDocument(m_doc.get());
     m_frame->SetActiveView(view);
+    m_frame->OnDocumentAttached(m_doc.get());
     return true;
 }
 
@@ -99,7 +102,7 @@ CWinApp::CWinApp()
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
-    for (unsigned i = 0; i < 16; ++i)
+    for (unsigned i = 0; i < kRecentFileCommandCount; ++i)
         OnCommand(ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(ID_FILE_MRU_FILE1 + i); });
     // The first item stands for the placeholder while the list is empty, which stays grayed.
     OnUpdateCommandUI(ID_FILE_MRU_FILE1, [this](CCmdUI* pCmdUI) {

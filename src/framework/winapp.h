@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/cmdtarget.h"
+#include "framework/frameresources.h"
 #include "framework/placement.h"
 #include "framework/recentfilelist.h"
 
@@ -15,14 +16,15 @@ class CFrameWnd;
 class CView;
 class QWidget;
 
-// The one document, its frame and its view, made once and reused for every file.
+// The one document, its frame and its view, made once and reused for every file;
+// the frame is built from the program's resources.
 class CSingleDocTemplate {
 public:
     using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
     using FrameFactory = std::function<CFrameWnd*()>;       // owned by the template
     using ViewFactory = std::function<CView*(CFrameWnd*)>;  // owned by the frame's widgets
 
-    CSingleDocTemplate(DocumentFactory doc, FrameFactory frame, ViewFactory view);
+    CSingleDocTemplate(CFrameResources resources, DocumentFactory doc, FrameFactory frame, ViewFactory view);
     ~CSingleDocTemplate();
 
     // Opens a file, or starts a new document for an empty path. Asks to save a
@@ -35,6 +37,7 @@ public:
 private:
     bool CreateFrame();
 
+    CFrameResources m_resources;
     DocumentFactory m_makeDocument;
     FrameFactory m_makeFrame;
     ViewFactory m_makeView;

@@ -12,8 +12,29 @@
 
 namespace {
 
+// Windows opens files as text unless told otherwise, and has no close-on-exec flag.
+#ifdef _WIN32
+constexpr int kOpenFlags = O_BINARY;
+constexpr int kReadFlags = 0;
+#else
+constexpr int kOpenFlags = O_CLOEXEC;
+constexpr int kReadFlags = O_NONBLOCK;  // an open that cannot wait for a FIFO's writer
+#endif
+
 constexpr size_t kWriteBuffer = 1 << 20;
 constexpr size_t kReadBuffer = 64 << 10;
+
+// What a file that is not a regular one is, for the reason of a refusal.
+const char* KindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a FIFO is not a regular file";
+    if (S_ISSOCK(mode))
+        return "a socket is not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device is not a regular file";
+    return "not a regular file";
+}
 
 const char* Verb(FileError::Op op)
 {
@@ -90,12 +111,45 @@ uint64_t MemoryFile::GetPosition()
 
 DiskFile::DiskFile(const std::string& path, Mode mode) : m_path(path)
 {
-    const int flags = (mode == Mode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC) | O_CLOEXEC;
+    // Opening a FIFO to read waits for a writer, and opening a device may do things
+    // of its own: what is no regular file is refused before the open, and (should it
+    // have been swapped in between) again after an open that does not wait.
+    struct stat st;
+    if (mode == Mode::Read && ::stat(path.c_str(), &st) == 0)
+        RefuseIfIrregular(st);
+    const int flags = (mode == Mode::Read ? O_RDONLY | kReadFlags : O_WRONLY | O_CREAT | O_TRUNC) | kOpenFlags;
     do {
         m_fd = ::open(path.c_str(), flags, 0666);
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
         Fail(FileError::Op::Open, errno);
+    if (mode == Mode::Read) {
+        if (::fstat(m_fd, &st) != 0) {
+            const int errnum = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            Fail(FileError::Op::Open, errnum);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(m_fd);
+            m_fd = -1;
+            RefuseIfIrregular(st);
+        }
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    }
+}
+
+DiskFile::DiskFile(int fd, std::string path) : m_path(std::move(path)), m_fd(fd)
+{
+}
+
+void DiskFile::RefuseIfIrregular(const struct stat& st) const
+{
+    if (S_ISREG(st.st_mode))
+        return;
+    if (S_ISDIR(st.st_mode))
+        Fail(FileError::Op::Open, EISDIR);
+    throw FileError(FileError::Op::Open, m_path, 0, std::string("cannot open: ") + KindOf(st.st_mode));
 }
 
 DiskFile::~DiskFile()
@@ -200,6 +254,13 @@ uint64_t DiskFile::GetLength()
 uint64_t DiskFile::GetPosition()
 {
     return m_pos;
+}
+
+void DiskFile::Sync()
+{
+    Flush();
+    if (::fsync(m_fd) != 0)
+        Fail(FileError::Op::Write, errno);
 }
 
 void DiskFile::Close()

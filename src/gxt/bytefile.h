@@ -8,6 +8,8 @@
 
 #include "gxt/filebuffer.h"
 
+struct stat;
+
 // An error of the byte file itself (open, read, write, seek). The table set never
 // catches these: they pass out to whoever handed it the file. what() gives the
 // failed operation and the reason; the path is kept apart so that the caller can
@@ -71,8 +73,13 @@ private:
 class DiskFile : public ByteFile {
 public:
     enum class Mode { Read, CreateTruncate };
-    DiskFile(const std::string& path, Mode mode);  // throws FileError(Open)
-    ~DiskFile() override;                          // flushes quietly; call Close() to see errors
+    // Throws FileError(Open). Read takes regular files only: a folder (EISDIR), a
+    // FIFO, a device or a socket (errnum 0) is refused before anything is read, and
+    // without waiting for a FIFO's writer.
+    DiskFile(const std::string& path, Mode mode);
+    // Takes over an open descriptor; path names it in errors.
+    DiskFile(int fd, std::string path);
+    ~DiskFile() override;  // flushes quietly; call Close() to see errors
     DiskFile(const DiskFile&) = delete;
     DiskFile& operator=(const DiskFile&) = delete;
 
@@ -82,11 +89,14 @@ public:
     uint64_t GetLength() override;
     uint64_t GetPosition() override;
 
+    // Flushes and makes the bytes durable (fsync); throws FileError(Write).
+    void Sync();
     // Flushes and closes; throws FileError on failure. The descriptor is closed
     // even then; later calls do nothing.
     void Close();
 
 private:
+    void RefuseIfIrregular(const struct stat& st) const;
     void Flush();
     void DropReadBuffer();
     size_t ReadSome(void* buffer, size_t count);

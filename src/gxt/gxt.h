@@ -45,9 +45,12 @@ struct ReadFailure {
 // A short English description of a read error, for logs and the command line.
 const char* DescribeReadError(ReadError error);
 
+// A table's name field, in the directory and in front of a key block.
+inline constexpr size_t kNameSize = 8;
+
 #pragma pack(push, 1)
 struct GXT_TABL_ENTRY {
-    char szName[8];
+    char szName[kNameSize];
     uint32_t dwOffset;
 };
 struct GXT_TKEY_ENTRY {
@@ -55,11 +58,17 @@ struct GXT_TKEY_ENTRY {
     uint32_t dwKey;
 };
 #pragma pack(pop)
-static_assert(sizeof(GXT_TABL_ENTRY) == 12);
-static_assert(sizeof(GXT_TKEY_ENTRY) == 8);
 
-class GxtCursor;    // the reader's bounded view of a byte file (gxt.cpp)
-class BlockWriter;  // the writer's way to a byte file (gxt.cpp)
+// The sizes of the records as they lie in the file.
+inline constexpr size_t kTablEntrySize = 12;   // a directory entry: name and record offset
+inline constexpr size_t kTkeyEntrySize = 8;    // a key entry: text offset and key
+inline constexpr size_t kBlockHeaderSize = 8;  // every block starts with its tag and its size
+inline constexpr size_t kMagicSize = 4;        // the leading word
+static_assert(sizeof(GXT_TABL_ENTRY) == kTablEntrySize);
+static_assert(sizeof(GXT_TKEY_ENTRY) == kTkeyEntrySize);
+
+class GxtCursor;    // the reader's bounded view of a byte file (gxtread.cpp)
+class BlockWriter;  // the writer's way to a byte file (gxtwrite.cpp)
 
 // The block readers are GXT::Read's steps; called on their own they check sizes
 // against the end of the file only.
@@ -67,8 +76,8 @@ class GXT_TABL {
 public:
     uint32_t dwTag = 0;
     uint32_t dwSize = 0;
-    std::vector<GXT_TABL_ENTRY> pEntry;  // dwSize / 12 whole entries
-    std::vector<uint8_t> extra;          // the dwSize % 12 bytes behind them, kept as read
+    std::vector<GXT_TABL_ENTRY> pEntry;  // dwSize / kTablEntrySize whole entries
+    std::vector<uint8_t> extra;          // the dwSize % kTablEntrySize bytes behind them, kept as read
 
     int Read(ByteFile& file, ReadFailure& why);
     void Write(ByteFile& file) const;
@@ -81,19 +90,19 @@ private:
 
 class GXT_TKEY {
 public:
-    char szName[8] = {};
+    char szName[kNameSize] = {};
     uint32_t dwTag = 0;
     uint32_t dwSize = 0;
-    std::vector<GXT_TKEY_ENTRY> pEntry;  // dwSize / 8 whole entries
-    std::vector<uint8_t> extra;          // the dwSize % 8 bytes behind them, kept as read
+    std::vector<GXT_TKEY_ENTRY> pEntry;  // dwSize / kTkeyEntrySize whole entries
+    std::vector<uint8_t> extra;          // the dwSize % kTkeyEntrySize bytes behind them, kept as read
 
-    int Read(ByteFile& file, const char (&tableName)[8], ReadFailure& why);
-    // Writes the 8 name bytes when withName, then the key block.
+    int Read(ByteFile& file, const char (&tableName)[kNameSize], ReadFailure& why);
+    // Writes the name bytes when withName, then the key block.
     void Write(ByteFile& file, bool withName) const;
 
 private:
     friend class GXT;
-    int Read(GxtCursor& in, const char (&tableName)[8]);
+    int Read(GxtCursor& in, const char (&tableName)[kNameSize]);
     void Write(BlockWriter& out, bool withName) const;
 };
 
@@ -102,6 +111,7 @@ public:
     uint32_t dwTag = 0;
     uint32_t dwSize = 0;
     TextArray aText;
+    size_t nUnterminated = 0;  // texts as read that ran to the end of the data without a zero
 
     // Reads the text block that follows tkey directly in the file. A text ends at
     // its first zero byte or at the end of the text data; an offset outside the
@@ -115,8 +125,11 @@ private:
     void Write(BlockWriter& out) const;
 };
 
-// True when an 8-byte name field spells exactly "MAIN" (zero-terminated, case significant).
-bool IsMainName(const char (&name)[8]);
+// The name that a table's record does not repeat in front of its key block.
+inline constexpr char kMainName[kNameSize] = {'M', 'A', 'I', 'N', 0, 0, 0, 0};
+
+// True when a name field spells exactly "MAIN" (zero-terminated, case significant).
+bool IsMainName(const char (&name)[kNameSize]);
 
 class GXT {
 public:
@@ -135,7 +148,7 @@ public:
     int Read(ByteFile& file, const WarningSink& warn = {});
     // Writes the whole table set in one sequential pass, with every directory
     // offset set to where its record is written: table 0 right behind the
-    // directory, records back to back, each with its 8 name bytes unless its
+    // directory, records back to back, each with its name bytes unless its
     // directory name is "MAIN". Throws FileError(Write, "", EFBIG) before writing
     // anything when the file would not fit 32-bit offsets, std::logic_error when the
     // table set's sizes disagree with what it holds; other FileErrors pass through.
@@ -145,11 +158,14 @@ public:
     void UpdateTextOffsets();
 
     const ReadFailure& LastFailure() const { return m_failure; }
+    // The texts of the file as read that had no zero byte and so ran to the end of
+    // their table's text data (each entry pointing into such a tail counts).
+    size_t UnterminatedTexts() const;
 
     // The access rules of the table set, in one place.
-    size_t TableCount() const { return tabl.dwSize / 12; }
-    std::string TableName(size_t t) const;  // directory name up to its first zero, at most 8 bytes
-    size_t EntryCount(size_t t) const { return pTkey[t].dwSize / 8; }
+    size_t TableCount() const { return tabl.dwSize / kTablEntrySize; }
+    std::string TableName(size_t t) const;  // directory name up to its first zero, at most kNameSize bytes
+    size_t EntryCount(size_t t) const { return pTkey[t].dwSize / kTkeyEntrySize; }
     uint32_t Key(size_t t, size_t i) const { return pTkey[t].pEntry[i].dwKey; }
     std::string_view Text(size_t t, size_t i) const { return pTdat[t].aText.GetAt(i); }
     void SetText(size_t t, size_t i, std::string_view text) { pTdat[t].aText.SetAt(i, text); }

@@ -15,6 +15,15 @@ constexpr uint64_t kMaxPool = uint64_t(UINT32_MAX) + 1;
 // Below this much garbage a compaction is not worth its pass.
 constexpr size_t kMinGarbage = 64 * 1024;
 
+// Room kept behind a pool that is filled at once, for the texts that edits append:
+// otherwise the first edit of a big table copies all its texts into a pool twice the
+// size. Memory never written is not taken from the system, so the room costs address
+// space only, and in proportion to the texts (a small pool is quickly copied).
+size_t RoomForEdits(size_t bytes)
+{
+    return bytes / 16;
+}
+
 std::string_view UpToZero(std::string_view text)
 {
     const void* zero = std::memchr(text.data(), 0, text.size());
@@ -26,22 +35,22 @@ std::string_view UpToZero(std::string_view text)
 void TextArray::RemoveAll()
 {
     m_pool = {};
-    m_spans = {};
+    m_slices = {};
     m_garbage = 0;
     m_textBytes = 0;
 }
 
 void TextArray::Reserve(size_t count, size_t bytes)
 {
-    m_spans.reserve(count);
-    m_pool.reserve(bytes + count);
+    m_slices.reserve(count);
+    m_pool.reserve(bytes + count + RoomForEdits(bytes + count));
 }
 
 void TextArray::Add(std::string_view text)
 {
     text = UpToZero(text);
     const uint32_t offset = Append(text);
-    m_spans.push_back({offset, uint32_t(text.size())});
+    m_slices.push_back({offset, uint32_t(text.size())});
     m_textBytes += text.size() + 1;
 }
 
@@ -52,7 +61,7 @@ void TextArray::OutOfRange()
 
 void TextArray::SetAt(size_t i, std::string_view text)
 {
-    const Span old = m_spans.at(i);
+    const Slice old = m_slices.at(i);
     text = UpToZero(text);
     m_garbage += size_t(old.length) + 1;
     m_textBytes += text.size();
@@ -60,11 +69,11 @@ void TextArray::SetAt(size_t i, std::string_view text)
     if (m_garbage >= kMinGarbage && m_garbage > m_pool.size() / 2) {
         const std::string copy(text);  // text may lie in the pool that is about to move
         Compact();
-        m_spans[i] = {Append(copy), uint32_t(copy.size())};
+        m_slices[i] = {Append(copy), uint32_t(copy.size())};
         return;
     }
     const uint32_t offset = Append(text);
-    m_spans[i] = {offset, uint32_t(text.size())};
+    m_slices[i] = {offset, uint32_t(text.size())};
 }
 
 char* TextArray::AssignData(size_t bytes, size_t count)
@@ -72,7 +81,8 @@ char* TextArray::AssignData(size_t bytes, size_t count)
     if (bytes >= kMaxPool)
         throw std::length_error("TextArray: text data over 4 GiB");
     RemoveAll();
-    m_spans.reserve(count);
+    m_slices.reserve(count);
+    m_pool.reserve(bytes + 1 + RoomForEdits(bytes));
     m_pool.resize(bytes + 1);
     m_pool[bytes] = 0;  // closes a last text that the data leaves open
     return m_pool.data();
@@ -83,21 +93,21 @@ void TextArray::AddSlice(uint32_t offset, uint32_t length)
     const uint64_t end = uint64_t(offset) + length;
     if (end >= m_pool.size() || m_pool[end] != 0)
         throw std::out_of_range("TextArray::AddSlice: not a text of the data");
-    m_spans.push_back({offset, length});
+    m_slices.push_back({offset, length});
     m_textBytes += uint64_t(length) + 1;
 }
 
 TextArray::Slice* TextArray::AddSlices(size_t count)
 {
-    const size_t first = m_spans.size();
-    m_spans.resize(first + count);
-    return m_spans.data() + first;
+    const size_t first = m_slices.size();
+    m_slices.resize(first + count);
+    return m_slices.data() + first;
 }
 
 void TextArray::AdoptData(const char* data, size_t bytes)
 {
     uint64_t packed = 0;
-    for (const Span& s : m_spans)
+    for (const Slice& s : m_slices)
         packed += uint64_t(s.length) + 1;
     if (packed > uint64_t(bytes) + 1) {
         if (bytes >= kMaxPool)
@@ -109,13 +119,13 @@ void TextArray::AdoptData(const char* data, size_t bytes)
     m_pool.clear();
     m_pool.resize(packed);
     char* out = m_pool.data();
-    const size_t count = m_spans.size();
+    const size_t count = m_slices.size();
     uint32_t at = 0;
     for (size_t i = 0; i < count; ++i) {
         constexpr size_t kAhead = 16;  // as the reader: hides the wait for scattered texts
         if (i + kAhead < count)
-            __builtin_prefetch(data + m_spans[i + kAhead].offset);
-        Span& s = m_spans[i];
+            __builtin_prefetch(data + m_slices[i + kAhead].offset);
+        Slice& s = m_slices[i];
         std::memcpy(out + at, data + s.offset, s.length);
         out[at + s.length] = 0;
         s.offset = at;
@@ -127,7 +137,7 @@ void TextArray::AdoptData(const char* data, size_t bytes)
 void TextArray::SlicesFilled()
 {
     uint64_t bytes = 0;
-    for (const Span& s : m_spans) {
+    for (const Slice& s : m_slices) {
         assert(uint64_t(s.offset) + s.length < m_pool.size() && m_pool[s.offset + s.length] == 0);
         bytes += uint64_t(s.length) + 1;
     }
@@ -165,10 +175,10 @@ uint32_t TextArray::Append(std::string_view text)
 // room than the pool it replaces.
 void TextArray::Compact()
 {
-    std::vector<uint32_t> order(m_spans.size());
+    std::vector<uint32_t> order(m_slices.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(),
-              [this](uint32_t a, uint32_t b) { return m_spans[a].offset < m_spans[b].offset; });
+              [this](uint32_t a, uint32_t b) { return m_slices[a].offset < m_slices[b].offset; });
 
     decltype(m_pool) fresh;
     uint64_t runBegin = 0, runEnd = 0, runBase = 0;
@@ -178,7 +188,7 @@ void TextArray::Compact()
             fresh.insert(fresh.end(), m_pool.begin() + runBegin, m_pool.begin() + runEnd);
     };
     for (uint32_t i : order) {
-        Span& s = m_spans[i];
+        Slice& s = m_slices[i];
         const uint64_t begin = s.offset, end = begin + s.length + 1;
         if (!inRun || begin >= runEnd) {
             flush();

@@ -20,16 +20,16 @@
 class TextArray {
 public:
     void RemoveAll();
-    void Reserve(size_t count, size_t bytes);  // room for count texts of bytes bytes in all
+    void Reserve(size_t count, size_t bytes);  // room for count texts of bytes bytes in all, and for edits
     void Add(std::string_view text);           // appends a copy, up to its first zero byte
     std::string_view GetAt(size_t i) const
     {  // valid until the array changes
-        if (i >= m_spans.size())
+        if (i >= m_slices.size())
             OutOfRange();
-        return {m_pool.data() + m_spans[i].offset, m_spans[i].length};
+        return {m_pool.data() + m_slices[i].offset, m_slices[i].length};
     }
     void SetAt(size_t i, std::string_view text);  // stores a copy, up to its first zero byte
-    size_t GetSize() const { return m_spans.size(); }
+    size_t GetSize() const { return m_slices.size(); }
 
     // For the reader: empties the array, reserves count texts and returns room for
     // the table's whole text data (bytes long), to be filled by the caller.
@@ -60,7 +60,7 @@ public:
     void Truncate(size_t bytes) { m_pool.resize(std::min(bytes, m_pool.size())); }
 
     // Lengths, in entry order, without GetAt's check: i < GetSize().
-    uint32_t LengthAt(size_t i) const { return m_spans[i].length; }
+    uint32_t LengthAt(size_t i) const { return m_slices[i].length; }
     // The bytes the texts take written out, each followed by its zero.
     uint64_t TextBytes() const { return m_textBytes; }
 
@@ -75,14 +75,12 @@ public:
     size_t PoolSize() const { return m_pool.size(); }
 
 private:
-    using Span = Slice;
-
     [[noreturn]] static void OutOfRange();
     uint32_t Append(std::string_view text);
     void Compact();
 
     std::vector<char, FileBufferAllocator<char>> m_pool;
-    std::vector<Span> m_spans;
+    std::vector<Slice> m_slices;
     size_t m_garbage = 0;  // bytes given up by SetAt since the last compaction (an upper bound)
     uint64_t m_textBytes = 0;
 };
@@ -90,13 +88,13 @@ private:
 template <class Sink>
 void TextArray::ForEachRun(Sink&& sink) const
 {
-    const size_t count = m_spans.size();
+    const size_t count = m_slices.size();
     size_t i = 0;
     while (i < count) {
-        const uint64_t begin = m_spans[i].offset;
-        uint64_t end = begin + m_spans[i].length + 1;
-        for (++i; i < count && m_spans[i].offset == end; ++i)
-            end += uint64_t(m_spans[i].length) + 1;
+        const uint64_t begin = m_slices[i].offset;
+        uint64_t end = begin + m_slices[i].length + 1;
+        for (++i; i < count && m_slices[i].offset == end; ++i)
+            end += uint64_t(m_slices[i].length) + 1;
         sink(m_pool.data() + begin, size_t(end - begin));
     }
 }

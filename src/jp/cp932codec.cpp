@@ -1,13 +1,10 @@
 #include "jp/cp932codec.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/utf16.h>
-
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <stdexcept>
 #include <vector>
+
+#include "jp/cp932source.h"
 
 namespace cp932 {
 namespace {
@@ -34,7 +31,7 @@ bool IsReserved(char16_t c)
     return false;
 }
 
-// Built once from ICU: every entry is a character that encodes back to exactly the
+// Built once from the converter's answers: every entry is a character that encodes back to exactly the
 // bytes it was decoded from, so the two directions are inverse by construction.
 struct Tables {
     std::array<char16_t, 256> single{};  // each byte alone: its character or its carrier
@@ -43,62 +40,22 @@ struct Tables {
     std::vector<uint16_t> encode;        // per BMP unit: 0 = none, < 0x100 a byte, else lead << 8 | trail
 };
 
-struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
-};
-
-class RoundTrip {
-public:
-    RoundTrip()
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        m_cnv.reset(ucnv_open("windows-31j", &status));
-        if (U_FAILURE(status))
-            throw std::runtime_error(std::string("code page 932 is not available: ") + u_errorName(status));
-        // Stop, never substitute: an unmappable sequence must show as a failure here.
-        ucnv_setToUCallBack(m_cnv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        ucnv_setFromUCallBack(m_cnv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        ucnv_setFallback(m_cnv.get(), false);
-        if (U_FAILURE(status))
-            throw std::runtime_error(std::string("code page 932 cannot be set up: ") + u_errorName(status));
-    }
-
-    // The one BMP character that `bytes` decode to, if it encodes back to the same bytes.
-    char16_t Character(const char* bytes, int length)
-    {
-        UChar units[4];
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_resetToUnicode(m_cnv.get());
-        const int32_t n = ucnv_toUChars(m_cnv.get(), units, 4, bytes, length, &status);
-        if (U_FAILURE(status) || n != 1 || U16_IS_SURROGATE(units[0]))
-            return 0;
-
-        char back[4];
-        status = U_ZERO_ERROR;
-        ucnv_resetFromUnicode(m_cnv.get());
-        const int32_t m = ucnv_fromUChars(m_cnv.get(), back, sizeof back, units, 1, &status);
-        if (U_FAILURE(status) || m != length || std::char_traits<char>::compare(back, bytes, length) != 0)
-            return 0;
-        return units[0];
-    }
-
-private:
-    std::unique_ptr<UConverter, ConverterCloser> m_cnv;
-};
-
 Tables Build()
 {
-    RoundTrip icu;
     Tables t;
     t.encode.assign(0x10000, 0);
     t.pairRow.fill(-1);
 
-    for (int b = 0; b < 256; ++b) {
+    // The ASCII range is itself, control codes included: ICU's table trades 0x1A,
+    // 0x1C and 0x7F among themselves, as one vendor's does, and the system's does not.
+    for (int b = 0; b < 0x80; ++b)
+        t.single[b] = static_cast<char16_t>(b);
+    for (int b = 0x80; b < 256; ++b) {
         const char byte = static_cast<char>(b);
-        char16_t c = icu.Character(&byte, 1);
+        char16_t c = SourceCharacter(&byte, 1);
         if (IsReserved(c))
             c = 0;
-        t.single[b] = (b == 0 || c != 0) ? c : static_cast<char16_t>(kCarrierBase + b);
+        t.single[b] = c != 0 ? c : static_cast<char16_t>(kCarrierBase + b);
     }
     for (const auto& [byte, ch] : kSystemSingles)
         t.single[byte] = ch;
@@ -113,7 +70,7 @@ Tables Build()
         bool any = false;
         for (int trail = 0; trail < 256; ++trail) {
             const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            const char16_t c = icu.Character(pair, 2);
+            const char16_t c = SourceCharacter(pair, 2);
             if (c == 0 || IsReserved(c) || t.encode[c] != 0)
                 continue;
             row[trail] = c;
@@ -177,8 +134,8 @@ EncodeResult Encode(std::u16string_view text)
         result.bytes.clear();
         result.badIndex = i;
         result.badChar = c;
-        if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1]))
-            result.badChar = U16_GET_SUPPLEMENTARY(c, text[i + 1]);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            result.badChar = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
         break;
     }
     return result;

@@ -6,8 +6,9 @@
 
 // The display codec: text bytes to Unicode and back through code page 932, lossless
 // for every text. A byte or pair is shown as its code page 932 character only when
-// that character encodes back to the same bytes; 0x80, 0xA0 and 0xFD..0xFF read as
-// the system's code page does (U+0080, U+F8F0, U+F8F1..U+F8F3), and any other byte
+// that character encodes back to the same bytes; 0x00..0x7F are U+0000..U+007F one to
+// one, 0x80, 0xA0 and 0xFD..0xFF read as the system's code page does (U+0080, U+F8F0,
+// U+F8F1..U+F8F3), and any other byte
 // that would not come back as itself (a lead byte without a trail byte it forms a
 // character with, a pair such as 0xED 0x40 whose character encodes as 0xFA 0x5C, a
 // lead byte at the end) is carried alone as the private-use character U+F700 + byte.

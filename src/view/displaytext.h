@@ -4,21 +4,14 @@
 
 #include <string_view>
 
-#include "jp/cp932codec.h"
-
-// The display codec between the list's QStrings and code page 932 bytes.
-inline QString FromCp932(std::string_view bytes)
+// Texts on screen are UTF-16 in entrytext (text/shown.h) as in QString: these hand the
+// units across as they are.
+inline QString ToQString(std::u16string_view text)
 {
-    const std::u16string text = cp932::Decode(bytes);
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
 inline std::u16string_view Utf16Of(const QString& text)
 {
     return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
-}
-
-inline cp932::EncodeResult ToCp932(const QString& text)
-{
-    return cp932::Encode(Utf16Of(text));
 }

@@ -1,16 +1,18 @@
 #include "view/entrymodel.h"
 
 #include "app/resources/strings.h"
+#include "text/key.h"
+#include "text/shown.h"
 #include "view/displaytext.h"
 
 CEntryModel::CEntryModel(QObject* parent) : QAbstractTableModel(parent)
 {
 }
 
-void CEntryModel::Reset(TextArray texts, std::vector<uint32_t> keys)
+void CEntryModel::Reset(TextArray shown, std::vector<uint32_t> keys)
 {
     beginResetModel();
-    m_texts = std::move(texts);
+    m_texts = std::move(shown);
     m_keys = std::move(keys);
     endResetModel();
 }
@@ -20,14 +22,16 @@ void CEntryModel::Clear()
     Reset(TextArray(), {});
 }
 
-QString CEntryModel::DisplayedText(int row) const
+void CEntryModel::SetShownBytes(int row, std::string_view shown)
 {
-    return FromCp932(DisplayedBytes(row));
+    m_texts.SetAt(size_t(row), shown);
+    const QModelIndex cell = index(row, 0);
+    emit dataChanged(cell, cell);
 }
 
-QString CEntryModel::FormatKey(uint32_t key)
+QString CEntryModel::ShownText(int row) const
 {
-    return QStringLiteral("$%1").arg(key, 8, 16, QLatin1Char('0')).toUpper();
+    return ToQString(entrytext::DecodeShown(ShownBytes(row)));
 }
 
 int CEntryModel::rowCount(const QModelIndex& parent) const
@@ -45,8 +49,8 @@ QVariant CEntryModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     if (index.column() == 0)
-        return DisplayedText(index.row());
-    return FormatKey(Key(index.row()));
+        return ShownText(index.row());
+    return QString::fromLatin1(entrytext::FormatKey(Key(index.row())));
 }
 
 QVariant CEntryModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -71,17 +75,6 @@ bool CEntryModel::setData(const QModelIndex& index, const QVariant& value, int r
 {
     if (!index.isValid() || index.column() != 0 || role != Qt::EditRole)
         return false;
-    const QString text = value.toString();
-    const cp932::EncodeResult typed = ToCp932(text);
-    if (!typed.ok) {
-        if (m_refuse)
-            m_refuse(typed.badChar);
-        return false;
-    }
-    if (m_commit)
-        m_commit(index.row(), typed.bytes);
-    // The row keeps the text as typed; the table set holds what the commit stored.
-    m_texts.SetAt(size_t(index.row()), typed.bytes);
-    emit dataChanged(index, index);
-    return true;
+    // The row shows the stored text once the document reports the change.
+    return m_commit && m_commit(index.row(), value.toString());
 }

@@ -9,30 +9,29 @@
 
 #include "gxt/textarray.h"
 
-// The rows of the entry list: the texts as displayed (bytes of code page 932, already
-// mapped for the subtitle mode) and the keys. Row i is entry i; nothing sorts.
+// The rows of the entry list: the texts as shown (code page 932 bytes, already mapped
+// for the subtitle mode) and the keys. Row i is entry i; nothing sorts. An edit goes
+// to the committer; the row changes only when the document says its entry did.
 class CEntryModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // Takes an edit of a row: the text as typed, in code page 932 bytes.
-    using Committer = std::function<void(int row, std::string_view typed)>;
-    // Told of a character that code page 932 cannot hold; the edit is refused.
-    using Refusal = std::function<void(char32_t ch)>;
+    // Takes an edit of a row, the text as typed; false refuses it.
+    using Committer = std::function<bool(int row, const QString& typed)>;
 
     explicit CEntryModel(QObject* parent = nullptr);
 
     void SetCommitter(Committer committer) { m_commit = std::move(committer); }
-    void SetRefusal(Refusal refusal) { m_refuse = std::move(refusal); }
 
     // Replaces every row at once (one model reset).
-    void Reset(TextArray texts, std::vector<uint32_t> keys);
+    void Reset(TextArray shown, std::vector<uint32_t> keys);
     void Clear();
+    // A row's text anew, after its entry changed: that row alone is refreshed.
+    void SetShownBytes(int row, std::string_view shown);
 
-    std::string_view DisplayedBytes(int row) const { return m_texts.GetAt(size_t(row)); }
-    QString DisplayedText(int row) const;
+    std::string_view ShownBytes(int row) const { return m_texts.GetAt(size_t(row)); }
+    QString ShownText(int row) const;
     uint32_t Key(int row) const { return m_keys[size_t(row)]; }
-    static QString FormatKey(uint32_t key);  // "$%08lX"
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -46,5 +45,4 @@ private:
     TextArray m_texts;
     std::vector<uint32_t> m_keys;
     Committer m_commit;
-    Refusal m_refuse;
 };

@@ -1,6 +1,5 @@
 #include "view/myview.h"
 
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -12,11 +11,10 @@
 #include "app/resources/resource.h"
 #include "app/resources/strings.h"
 #include "doc/mydoc.h"
-#include "frame/mainframe.h"
+#include "doc/updatehints.h"
 #include "framework/cmdui.h"
 #include "framework/messagebox.h"
-#include "framework/winapp.h"
-#include "jp/subtitle.h"
+#include "text/shown.h"
 #include "view/displaytext.h"
 
 namespace {
@@ -46,8 +44,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     setObjectName(QStringLiteral("entryList"));
     setModel(m_pModel);
     setItemDelegateForColumn(0, new CTextDelegate(this));
-    m_pModel->SetCommitter([this](int row, std::string_view typed) { OnEndLabelEdit(row, typed); });
-    m_pModel->SetRefusal([](char32_t ch) { AfxMessageBox(texts::UnstorableChar(ch), MB_ICONERROR); });
+    m_pModel->SetCommitter([this](int row, const QString& typed) { return OnEndLabelEdit(row, typed); });
 
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -99,46 +96,29 @@ CMyDoc* CMyView::GetDocument() const
     return static_cast<CMyDoc*>(m_pDocument);
 }
 
-QComboBox* CMyView::FindTableCombo() const
+void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
 {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    return frame ? frame->m_wndTableBar.GetDlgItem(IDC_TABLE_COMBO) : nullptr;
+    if (const auto* changed = dynamic_cast<const CEntryChangedHint*>(hint)) {
+        OnEntryChanged(*changed);
+        return;
+    }
+    // No hint: a new table set, listed from its first table.
+    const auto* show = dynamic_cast<const CShowTableHint*>(hint);
+    if (hint && !show)
+        return;
+    const size_t table = show ? show->m_nTable : 0;
+    m_nTable = long(table);
+    ListTable(table);
 }
 
-void CMyView::OnInitialUpdate()
+void CMyView::ListTable(size_t table)
 {
-    CView::OnInitialUpdate();
-    QComboBox* combo = FindTableCombo();
-    if (!combo)
-        return;
-    combo->clear();
     const CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt)
-        return;
-    const GXT& gxt = *doc->m_pGxt;
-    QStringList names;
-    names.reserve(qsizetype(gxt.TableCount()));
-    for (size_t t = 0; t < gxt.TableCount(); ++t)
-        names.push_back(FromCp932(gxt.TableName(t)));
-    combo->addItems(names);
-    combo->setCurrentIndex(names.isEmpty() ? -1 : 0);
-}
-
-void CMyView::OnUpdate(CView*, long lHint, void*)
-{
-    QComboBox* combo = FindTableCombo();
-    if (!combo)
-        return;
-    m_nTable = lHint;
-    combo->setCurrentIndex(lHint >= 0 && lHint < combo->count() ? int(lHint) : -1);
-
-    const CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt || lHint < 0 || size_t(lHint) >= doc->m_pGxt->TableCount()) {
+    if (!doc || !doc->m_pGxt || table >= doc->m_pGxt->TableCount()) {
         m_pModel->Clear();
         return;
     }
     const GXT& gxt = *doc->m_pGxt;
-    const size_t table = size_t(lHint);
     const size_t count = gxt.EntryCount(table);
     size_t bytes = 0;
     for (size_t i = 0; i < count; ++i)
@@ -146,38 +126,55 @@ void CMyView::OnUpdate(CView*, long lHint, void*)
     TextArray texts;
     texts.Reserve(count, bytes);
     std::vector<uint32_t> keys(count);
-    std::string copy;
+    const entrytext::Mode mode = ShownMode();
+    std::string shown;
     for (size_t i = 0; i < count; ++i) {
         // Texts stored out of entry order are scattered: fetch a few ahead.
         constexpr size_t kAhead = 16;
         if (i + kAhead < count)
             __builtin_prefetch(gxt.Text(table, i + kAhead).data());
-        copy.assign(gxt.Text(table, i));
-        if (m_bJapanese)
-            GxtToJapanese(copy.data());
-        texts.Add(copy);
+        entrytext::ToShownBytes(gxt.Text(table, i), mode, shown);
+        texts.Add(shown);
         keys[i] = gxt.Key(table, i);
     }
     m_pModel->Reset(std::move(texts), std::move(keys));
 }
 
-void CMyView::OnEndLabelEdit(int row, std::string_view typed)
+void CMyView::OnEntryChanged(const CEntryChangedHint& changed)
+{
+    const CMyDoc* doc = GetDocument();
+    if (!doc || !doc->m_pGxt || m_nTable < 0 || changed.m_nTable != size_t(m_nTable) ||
+        changed.m_nEntry >= size_t(m_pModel->rowCount()))
+        return;
+    std::string shown;
+    entrytext::ToShownBytes(doc->m_pGxt->Text(changed.m_nTable, changed.m_nEntry), ShownMode(), shown);
+    m_pModel->SetShownBytes(int(changed.m_nEntry), shown);
+}
+
+bool CMyView::OnEndLabelEdit(int row, const QString& typed)
 {
     CMyDoc* doc = GetDocument();
     if (!doc || !doc->m_pGxt || m_nTable < 0 || size_t(m_nTable) >= doc->m_pGxt->TableCount())
-        return;
-    std::string copy(typed);
-    if (m_bJapanese)
-        JapaneseToGxt(copy.data(), [](unsigned char) { AfxMessageBox(texts::FullWidthFound(), MB_OK); });
-    doc->m_pGxt->SetText(size_t(m_nTable), size_t(row), copy);
-    doc->SetModifiedFlag(true);
+        return false;
+    const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(typed), ShownMode());
+    if (!file.ok()) {
+        AfxMessageBox(texts::UnstorableChar(file.unstorable.front().ch), MB_ICONERROR);
+        return false;
+    }
+    // One warning for each byte the mapping has no code for; the text is stored anyway.
+    for (size_t i = 0; i < file.fullWidthBytes; ++i)
+        AfxMessageBox(texts::FullWidthFound(), MB_OK);
+    doc->SetEntryText(size_t(m_nTable), size_t(row), file.bytes);
+    return true;
 }
 
 void CMyView::OnViewJapanese()
 {
     m_bJapanese = !m_bJapanese;
-    if (m_pDocument)
-        m_pDocument->UpdateAllViews(nullptr, m_nTable, nullptr);
+    if (!m_pDocument)
+        return;
+    const CShowTableHint show{size_t(m_nTable)};
+    m_pDocument->UpdateAllViews(nullptr, &show);
 }
 
 bool CMyView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)

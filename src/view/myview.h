@@ -2,13 +2,12 @@
 
 #include <QTableView>
 
-#include <string_view>
-
 #include "framework/view.h"
+#include "text/shown.h"
 #include "view/entrymodel.h"
 
+class CEntryChangedHint;
 class CMyDoc;
-class QComboBox;
 
 // The entry list: the rows of the table on show, column 0 the text (through the
 // subtitle mapping while the mode is on), column 1 the key; in-place editing of
@@ -25,11 +24,11 @@ public:
     // The one selected row (the list allows no more), or -1.
     int GetSelectedRow() const;
 
-    void OnInitialUpdate() override;
-    void OnUpdate(CView* pSender, long lHint, void* pHint) override;
+    void OnUpdate(CView* sender, const CUpdateHint* hint) override;
 
     bool m_bJapanese = true;  // Japanese subtitle mode
-    long m_nTable = 0;        // table on show
+    entrytext::Mode ShownMode() const { return m_bJapanese ? entrytext::Mode::Subtitle : entrytext::Mode::Plain; }
+    long m_nTable = 0;  // table on show
 
     // Find and Find Next (myview_find.cpp)
     void OpenFindDialog(bool bFindOnly);
@@ -47,9 +46,10 @@ private:
     void RegisterFindCommands();  // myview_find.cpp
     void RegisterStatusPanes();   // myview_status.cpp
 
-    QComboBox* FindTableCombo() const;
     void FitTextColumn();
-    void OnEndLabelEdit(int row, std::string_view typed);
+    void ListTable(size_t table);
+    void OnEntryChanged(const CEntryChangedHint& changed);
+    bool OnEndLabelEdit(int row, const QString& typed);
     void OnViewJapanese();
 
     CEntryModel* m_pModel;

@@ -110,7 +110,7 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase)
     CWaitCursor wait;
     const CEntryModel& model = *m_pModel;
     const int found = SearchRows(
-        count, [&model](int row) { return model.DisplayedBytes(row); }, selected, bSearchDown, *matcher);
+        count, [&model](int row) { return model.ShownBytes(row); }, selected, bSearchDown, *matcher);
     if (found < 0)
         return false;
     // Only the selection moves; the current (focus) row stays where it was.

@@ -8,6 +8,7 @@
 #include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "framework/cmdui.h"
+#include "text/shown.h"
 #include "view/displaytext.h"
 
 // The three panes after the message pane, filled afresh at every idle pass: the
@@ -23,7 +24,7 @@ void CMyView::RegisterStatusPanes()
             return;
         }
         ui->Enable(true);
-        ui->SetText(FromCp932(doc->m_pGxt->TableName(size_t(m_nTable))));
+        ui->SetText(ToQString(entrytext::ShownText(doc->m_pGxt->TableName(size_t(m_nTable)), entrytext::Mode::Plain)));
     });
     OnUpdateCommandUI(ID_INDICATOR_KANA, [this](CCmdUI* ui) {
         const int row = GetSelectedRow();

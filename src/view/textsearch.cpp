@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "jp/cp932codec.h"
+#include "text/shown.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ CTextMatcher::CTextMatcher(std::string_view find, bool matchCase) : m_find(find)
 
 std::optional<CTextMatcher> CTextMatcher::ForText(std::u16string_view find, bool matchCase)
 {
-    const cp932::EncodeResult encoded = cp932::Encode(find);
-    if (!encoded.ok)
+    const entrytext::Encoded encoded = entrytext::EncodeShown(find);
+    if (!encoded.ok())
         return std::nullopt;
     return CTextMatcher(encoded.bytes, matchCase);
 }

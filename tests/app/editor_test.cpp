@@ -143,8 +143,8 @@ TEST_F(EditorTest, EnterCommitsTheReverseMappedText)
         EXPECT_TRUE(Doc()->IsModified());
         EXPECT_EQ(Stored(1, 1), "\x80\x81#");
         EXPECT_EQ(Stored(1, 0), "Go");
-        // The row keeps what was typed; # shows as ｯ only at the next listing.
-        EXPECT_EQ(Column(0), (QStringList{"Go", "ｱｲ#"}));
+        // The row shows what was stored, as the next listing does: # is the file code of ｯ.
+        EXPECT_EQ(Column(0), (QStringList{"Go", "ｱｲｯ"}));
         EXPECT_TRUE(m_boxes.Boxes().empty());
         ChooseTable(1);
         EXPECT_EQ(Column(0), (QStringList{"Go", "ｱｲｯ"}));
@@ -211,12 +211,13 @@ TEST_F(EditorTest, FullWidthCharactersWarnOncePerByteWhileTheModeIsOn)
         std::string bytes;   // code page 932, as typed
         int boxes;           // while the mode is on
         std::string mapped;  // stored while the mode is on
+        QString shown;       // how the mode shows what it stored: file codes read as katakana
     } cases[] = {
-        {"Ａ", "\x82\x60", 1, "\x82\x60"},  // 0x60 is no katakana code
-        {"あ", "\x82\xA0", 1, "\x82\xA0"},
-        {"日", "\x93\xFA", 2, "\x93\xFA"},  // both bytes look like lead bytes to the mapping
-        {"漢", "\x8A\xBF", 1, "\x8A\x8E"},  // its second byte maps as katakana
-        {"ｱ日ｲ", "\xB1\x93\xFA\xB2", 2, "\x80\x93\xFA\x81"},
+        {"Ａ", "\x82\x60", 1, "\x82\x60", "ｳｰ"},  // 0x60 is no katakana code
+        {"あ", "\x82\xA0", 1, "\x82\xA0", "ｳﾑ"},
+        {"日", "\x93\xFA", 2, "\x93\xFA", "ﾄ\uF7FA"},  // both bytes look like lead bytes to the mapping
+        {"漢", "\x8A\xBF", 1, "\x8A\x8E", "ｻｿ"},       // its second byte maps as katakana
+        {"ｱ日ｲ", "\xB1\x93\xFA\xB2", 2, "\x80\x93\xFA\x81", "ｱﾄ嵂"},
     };
     for (bool japanese : {true, false}) {
         if (View()->m_bJapanese != japanese)
@@ -236,7 +237,10 @@ TEST_F(EditorTest, FullWidthCharactersWarnOncePerByteWhileTheModeIsOn)
             // Stored all the same: mapped while on, exactly as typed while off.
             EXPECT_TRUE(Doc()->IsModified());
             EXPECT_EQ(Stored(0, 1), japanese ? c.mapped : c.bytes);
-            EXPECT_EQ(Column(0)[1], c.typed);
+            // The row shows what was stored, the same as the next listing.
+            EXPECT_EQ(Column(0)[1], japanese ? c.shown : c.typed);
+            ChooseTable(0);
+            EXPECT_EQ(Column(0)[1], japanese ? c.shown : c.typed);
         }
     }
 }

@@ -15,12 +15,14 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
 
 #include "app/aboutdlg.h"
 #include "app/apptest.h"
 #include "app/resources/resource.h"
 #include "doc/mydoc.h"
+#include "doc/updatehints.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
 #include "framework/whenmodal.h"
@@ -158,6 +160,31 @@ TEST_F(FrameTest, ADroppedFileIsOpened)
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(b)}));
     EXPECT_EQ(Frame()->windowTitle(), "b.gxt - Tekimo (GTASA)");
     EXPECT_EQ(TableNames(), QStringList{"B"});
+}
+
+// The selector is a view of the document of its own: it shows whichever table the
+// views are told to show, whoever tells them, and nothing for a table the set lacks.
+TEST_F(FrameTest, TheTableSelectorFollowsTheTableTheViewsAreTold)
+{
+    const QString path =
+        WriteFile(QStringLiteral("three.gxt"),
+                  CanonicalGxt({{"MAIN", {{1, "M"}}}, {"INTRO", {{2, "I"}}}, {"OUTRO", {{3, "O"}, {4, "P"}}}}));
+    ASSERT_TRUE(Start({path}));
+    const struct {
+        size_t table;
+        int selected;
+        QStringList texts;
+    } cases[] = {
+        {2, 2, {"O", "P"}}, {0, 0, {"M"}}, {3, -1, {}}, {1, 1, {"I"}}, {SIZE_MAX, -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const CShowTableHint show{c.table};
+        Doc()->UpdateAllViews(nullptr, &show);
+        EXPECT_EQ(TableCombo()->currentIndex(), c.selected);
+        EXPECT_EQ(Column(0), c.texts);
+    }
+    EXPECT_EQ(TableNames(), (QStringList{"MAIN", "INTRO", "OUTRO"}));
 }
 
 TEST_F(FrameTest, TheAboutBoxOpensFromTheHelpMenuAndTheToolbarAndClosesWithEsc)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -26,13 +27,15 @@
 #include "gxt/gxt.h"
 #include "jp/cp932codec.h"
 #include "jp/subtitle.h"
+#include "tests/gxt/fifowriter.h"
+#include "tests/gxt/withoutdacoverride.h"
 #include "view/myview.h"
 
 namespace {
 
 const QString kFileMenu = QStringLiteral("ファイル(&F)");
 const QString kSaveAsItem = QStringLiteral("名前を付けて保存(&A)...");
-const QString kExitItem = QStringLiteral("アプリケーションの終了(&X)");
+const QString kExitItem = QStringLiteral("アプリケーションの終了(&X)\tCtrl+Q");
 const QString kOpenFailed = QStringLiteral("ファイルのオープンに失敗しました。");
 const QString kNothingToSave = QStringLiteral("保存するデータがありません。");
 const QString kUntitled = QStringLiteral("無題 - Tekimo (GTASA)");
@@ -122,7 +125,7 @@ protected:
     }
 
     void ExpectFailedSave(rlim_t sizeLimit, const std::function<QString()>& arrange,
-                          const std::function<void()>& restore);
+                          const std::function<void()>& restore, const QString& reason = {});
 
     QString m_sample;
 };
@@ -177,6 +180,7 @@ TEST_F(OpenSaveTest, EditSaveReopenChangesTheEditedTextAlone)
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(ReadFile(m_sample), SampleWith(2, 0, kTypedStored));
     EXPECT_EQ(FilesInFolder(), (QStringList{"sample.gxt", "tekimo.ini"})) << "no temporary file stays";
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(), "保存しました: sample.gxt");
 
     Quit();
     ASSERT_TRUE(Start({m_sample}));
@@ -257,8 +261,9 @@ TEST_F(OpenSaveTest, ASaveWithNoTableSetTouchesNothing)
 // the file's name, and the edit waits, still modified, to be saved once the cause
 // is gone. arrange makes the save fail and gives the target: the open file (saved
 // with Ctrl+S, under a file size limit when sizeLimit is not 0) or a name to save as.
+// A reason given is the line the box must show under the file's name.
 void OpenSaveTest::ExpectFailedSave(rlim_t sizeLimit, const std::function<QString()>& arrange,
-                                    const std::function<void()>& restore)
+                                    const std::function<void()>& restore, const QString& reason)
 {
     OpenSample();
     Edit(0, 0, kTyped);
@@ -283,6 +288,9 @@ void OpenSaveTest::ExpectFailedSave(rlim_t sizeLimit, const std::function<QStrin
     ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
     const MessageBoxRecord& box = m_boxes.Boxes().back();
     EXPECT_TRUE(box.text.startsWith(Native(target) + " を保存できません。")) << box.text.toStdString();
+    if (!reason.isEmpty()) {
+        EXPECT_EQ(box.text, Native(target) + " を保存できません。\n" + reason);
+    }
     EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONERROR);
     EXPECT_EQ(ReadFile(m_sample), SampleGxt());
     EXPECT_FALSE(files.join(' ').contains("sample.gxt.")) << "no temporary file stays";
@@ -324,6 +332,71 @@ TEST_F(OpenSaveTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileWhole)
         [&] { chmod(folder.constData(), 0755); });
 }
 
+// The box names the cause that the failing call gave.
+TEST_F(OpenSaveTest, AFailedSaveSaysWhy)
+{
+    const QString accessDenied = QStringLiteral("アクセスが拒否されました。");
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    std::optional<WithoutDacOverride> asUser;
+    auto lowered = [&] {
+        asUser.emplace();
+        return asUser->ok();
+    };
+    {
+        SCOPED_TRACE("disk full");
+        ExpectFailedSave(
+            64, [this] { return m_sample; }, {}, QStringLiteral("ディスクの空き領域が不足しています。"));
+    }
+    {
+        SCOPED_TRACE("folder is a regular file");
+        const QString plain = WriteFile(QStringLiteral("plain"), "x");
+        ExpectFailedSave(
+            0, [&] { return plain + QStringLiteral("/inner.gxt"); }, [&] { QFile::remove(plain); },
+            QStringLiteral("ファイルが見つかりません。"));
+    }
+    {
+        SCOPED_TRACE("a folder in the file's place");
+        const QString inPlace = Path(QStringLiteral("folder.gxt"));
+        ExpectFailedSave(
+            0,
+            [&] {
+                QDir().mkdir(inPlace);
+                return inPlace;
+            },
+            [&] { QDir().rmdir(inPlace); }, QStringLiteral("フォルダーはファイルとして開けません。"));
+    }
+    {
+        SCOPED_TRACE("read-only folder");
+        ExpectFailedSave(
+            0,
+            [&] {
+                chmod(folder.constData(), 0555);
+                EXPECT_TRUE(lowered()) << "cannot write as a user does";
+                return m_sample;
+            },
+            [&] {
+                asUser.reset();
+                chmod(folder.constData(), 0755);
+            },
+            accessDenied);
+    }
+    {
+        SCOPED_TRACE("read-only file");
+        ExpectFailedSave(
+            0,
+            [&] {
+                chmod(QFile::encodeName(m_sample).constData(), 0444);
+                EXPECT_TRUE(lowered()) << "cannot write as a user does";
+                return m_sample;
+            },
+            [&] {
+                asUser.reset();
+                chmod(QFile::encodeName(m_sample).constData(), 0644);
+            },
+            accessDenied);
+    }
+}
+
 TEST_F(OpenSaveTest, ClosingAModifiedDocumentAsksFirst)
 {
     const struct {
@@ -332,8 +405,10 @@ TEST_F(OpenSaveTest, ClosingAModifiedDocumentAsksFirst)
         bool closes;
         bool saves;
     } cases[] = {
-        {"close box", IDYES, true, true}, {"close box", IDNO, true, false},      {"close box", IDCANCEL, false, false},
-        {"exit item", IDYES, true, true}, {"exit item", IDCANCEL, false, false},
+        {"close box", IDYES, true, true},      {"close box", IDNO, true, false},
+        {"close box", IDCANCEL, false, false}, {"exit item", IDYES, true, true},
+        {"exit item", IDCANCEL, false, false}, {"Ctrl+Q", IDYES, true, true},
+        {"Ctrl+Q", IDCANCEL, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.how) + " answered " + std::to_string(c.answer));
@@ -342,6 +417,8 @@ TEST_F(OpenSaveTest, ClosingAModifiedDocumentAsksFirst)
         m_boxes.Queue(c.answer);
         if (std::string(c.how) == "close box")
             Frame()->close();
+        else if (std::string(c.how) == "Ctrl+Q")
+            Press(Qt::Key_Q);
         else
             MenuItem(kFileMenu, kExitItem)->trigger();
         Idle();
@@ -456,6 +533,64 @@ TEST_F(OpenSaveTest, ABrokenFileLeavesAnEmptyUntitledDocument)
         EXPECT_EQ(IniValue(QStringLiteral("Recent File List"), QStringLiteral("File1")), m_sample);
         EXPECT_EQ(IniValue(QStringLiteral("Recent File List"), QStringLiteral("File2")), QString());
     }
+}
+
+// Refused at once, before anything is read, and the open document stays.
+TEST_F(OpenSaveTest, OpeningWhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const QString fifo = Path(QStringLiteral("fifo.gxt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString folder = Path(QStringLiteral("folder.gxt"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    FifoWriter writer(QFile::encodeName(fifo).toStdString());
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {fifo, QStringLiteral("ファイルを使用できません。")},
+        {folder, QStringLiteral("フォルダーはファイルとして開けません。")},
+    };
+    OpenSample();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const size_t before = m_boxes.Boxes().size();
+        m_dialogs.Queue(c.path);
+        Press(Qt::Key_O);
+
+        EXPECT_EQ(m_boxes.Texts().mid(qsizetype(before)), QStringList{Native(c.path) + " を開けません。\n" + c.reason});
+        EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+        EXPECT_EQ(TableNames(), kSampleNames);
+    }
+}
+
+// Texts that run to the end of their table's data load as they are, and the user
+// hears of them once, after the load and after any other warning of the reader.
+TEST_F(OpenSaveTest, TextsWithoutTheirZeroAreWarnedOfOnceAfterTheLoad)
+{
+    QByteArray bytes = CanonicalGxt({{"MAIN", {{0x10, "ONE"}, {0x20, "TWO"}}}});
+    ASSERT_EQ(bytes.mid(0x38), QByteArray("ONE\0TWO\0", 8));
+    bytes.chop(1);    // "TWO" loses its zero
+    bytes[0x34] = 7;  // and the text size the byte
+    bytes[0x20] = 5;  // the first entry points into it: "WO"
+    const QString path = WriteFile(QStringLiteral("open.gxt"), bytes);
+    bytes[0] = 0x0A;
+    const QString odd = WriteFile(QStringLiteral("odd.gxt"), bytes);
+    const QString warning = QStringLiteral("2 件のテキストに終端がありません。");
+    ASSERT_TRUE(Start());
+
+    m_dialogs.Queue(path);
+    Press(Qt::Key_O);
+    EXPECT_EQ(m_boxes.Texts(), QStringList{warning});
+    EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, 0u);
+    EXPECT_EQ(Frame()->windowTitle(), "open.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Column(0), (QStringList{"WO", "TWO"}));
+    EXPECT_FALSE(Doc()->IsModified());
+
+    m_dialogs.Queue(odd);
+    Press(Qt::Key_O);
+    EXPECT_EQ(m_boxes.Texts(), (QStringList{warning, "GXT::dwMagic = 8000a", warning}));
+    EXPECT_EQ(Frame()->windowTitle(), "odd.gxt - Tekimo (GTASA)");
 }
 
 TEST_F(OpenSaveTest, AFileWithoutTablesOpensWithNothingToList)

@@ -6,11 +6,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QSettings>
+#include <QStatusBar>
 
 #include <functional>
 #include <optional>
 
 #include "app/apptest.h"
+#include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "framework/placement.h"
 #include "view/myview.h"
@@ -140,6 +142,43 @@ TEST_F(StartupTest, TheWindowPlacementIsStoredOnCloseAndAppliedAtTheNextStart)
         }
         Quit();
     }
+}
+
+TEST_F(StartupTest, OfTwoFilesTheFirstIsOpenedAndTheStatusBarSaysSo)
+{
+    const QString first = WriteFile(QStringLiteral("first.gxt"), SampleGxt());
+    const QString second = WriteFile(QStringLiteral("second.gxt"), SampleGxt());
+    ASSERT_TRUE(Start({first, second}));
+    EXPECT_EQ(Doc()->GetPathName(), first);
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(), "一度に開けるファイルは 1 つです。first.gxt を開きました。");
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(StartupTest, WithoutAFolderForItsSettingsTheProgramRunsWithDefaultsAndSaysSoOnce)
+{
+    // The program's folder and the configuration folder both lie below a regular file:
+    // neither can be written or made, even by root.
+    const QString blocker = WriteFile(QStringLiteral("file"), "not a folder");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", (blocker + "/config").toLocal8Bit());
+    const QString sample = WriteFile(QStringLiteral("sample.gxt"), SampleGxt());
+
+    m_app = std::make_unique<CMyApp>();
+    m_app->m_strProgramPath = blocker + "/bin/tekimo";
+    m_app->m_arguments = QStringList{m_app->m_strProgramPath, sample};
+    const bool started = m_app->InitInstance();
+    Idle();
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    ASSERT_TRUE(started);
+
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(),
+              "設定フォルダー " + blocker +
+                  "/config/tekimo を作成できません。既定の設定で動作し、設定は保存されません。");
+    EXPECT_EQ(Doc()->GetPathName(), sample);
+    EXPECT_EQ(m_app->GetRecentFileList()->Files(), QStringList{sample});
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "no box for every write that cannot be made";
+    Quit();
+    EXPECT_FALSE(QFile::exists(IniPath()));
 }
 
 TEST_F(StartupTest, AStartThatFailsKeepsTheStoredPlacement)

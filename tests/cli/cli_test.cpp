@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,6 +16,9 @@
 
 #include "bench/gxtgen.h"
 #include "gxt/gxt.h"
+#include "jp/cp932codec.h"
+#include "tests/gxt/fifowriter.h"
+#include "tests/gxt/withoutdacoverride.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -183,6 +187,23 @@ TEST_F(CliTest, DumpShowsTextsThroughTheCodecWithEscapes)
     }
 }
 
+// Printable ASCII goes out without the codec, which must agree: each such byte reads
+// as itself, alone and between the codec's characters.
+TEST_F(CliTest, PrintableAsciiIsShownAsItself)
+{
+    std::string printable;
+    for (char c = 0x20; c < 0x7F; ++c) {
+        if (c == '\\')
+            continue;
+        printable += c;
+        EXPECT_EQ(cp932::Decode(std::string(1, c)), std::u16string(1, char16_t(c))) << int(c);
+    }
+    std::string file = File("ascii.gxt", OneTable({printable, "\x93\xfa" + printable + "\x96\x7b", "a\\b"}));
+    Result dump = Cli({"dump", file});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, "[MAIN]\n$00000001\t" + printable + "\n$00000002\t日" + printable + "本\n$00000003\ta\\\\b\n");
+}
+
 TEST_F(CliTest, ResaveWritesWhatTheWriterWrites)
 {
     for (const std::string& in : {File("example.gxt", kWorkedExample), std::string(TEKIMO_SAMPLE_GXT)}) {
@@ -244,6 +265,70 @@ TEST_F(CliTest, FailedResaveLeavesTheTargetAsItWas)
     EXPECT_EQ(Listing(), (std::vector<std::string>{"big.gxt", "out.gxt"}));
 }
 
+TEST_F(CliTest, ResaveOntoWhatIsNoRegularFileIsRefused)
+{
+    std::string in = File("example.gxt", kWorkedExample);
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_directory(Path("folder"));
+    const struct {
+        std::string out;
+        std::string reason;
+    } cases[] = {
+        {Path("fifo"), "cannot write: not a regular file"},
+        {Path("folder"), "cannot write: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        Result r = Cli({"resave", in, c.out});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tekimo-cli: " + c.out + ": " + c.reason + "\n");
+    }
+    EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+    EXPECT_TRUE(fs::is_empty(Path("folder")));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "fifo", "folder"}));
+}
+
+TEST_F(CliTest, ResaveOntoAReadOnlyFileIsRefused)
+{
+    std::string in = File("example.gxt", kWorkedExample);
+    std::string out = File("out.gxt", {'o', 'l', 'd'});
+    fs::permissions(out, fs::perms::owner_read | fs::perms::group_read);
+    WithoutDacOverride asUser;
+    if (!asUser.ok())
+        GTEST_SKIP() << "cannot write as a user does";
+    Result r = Cli({"resave", in, out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tekimo-cli: " + out + ": cannot write: Permission denied\n");
+    EXPECT_EQ(ReadAll(out), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "out.gxt"}));
+}
+
+TEST_F(CliTest, InputThatIsNoRegularFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_directory(Path("folder"));
+    FifoWriter writer(Path("fifo"));
+    const struct {
+        std::string in;
+        std::string reason;
+    } cases[] = {
+        {Path("fifo"), "cannot open: a FIFO is not a regular file"},
+        {Path("folder"), "cannot open: Is a directory"},
+        {"/dev/null", "cannot open: a device is not a regular file"},
+    };
+    std::string out = File("out.gxt", {'o', 'l', 'd'});
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{"info", c.in}, {"dump", c.in}, {"resave", c.in, out}}) {
+            SCOPED_TRACE(args[0] + " " + c.in);
+            Result r = Cli(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "tekimo-cli: " + c.in + ": " + c.reason + "\n");
+        }
+    }
+    EXPECT_EQ(ReadAll(out), (Bytes{'o', 'l', 'd'}));
+}
+
 TEST_F(CliTest, BrokenInputIsNamedWithItsReason)
 {
     Bytes truncated(kWorkedExample.begin(), kWorkedExample.begin() + 60);
@@ -292,6 +377,40 @@ TEST_F(CliTest, AnUnexpectedLeadingWordOnlyWarns)
     EXPECT_EQ(ReadAll(out), bytes);
 }
 
+// The worked example with its last text left open, and two more entries pointing
+// into that text.
+TEST_F(CliTest, TextsWithoutTheirZeroAreCountedAndWarnedOf)
+{
+    Bytes bytes = kWorkedExample;
+    bytes.pop_back();    // "Yes" loses its zero
+    bytes[0x66] = 3;     // and table 1's text size the byte
+    bytes[0x56] = 0x18;  // three key entries in table 1 ...
+    const Bytes more = {0x01, 0, 0, 0, 0x44, 0x44, 0x44, 0x44, 0x02, 0, 0, 0, 0x55, 0x55, 0x55, 0x55};
+    bytes.insert(bytes.begin() + 0x62, more.begin(), more.end());  // ... at "es" and "s"
+    std::string file = File("open.gxt", bytes);
+
+    Result info = Cli({"info", file});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.err, "");
+    EXPECT_EQ(info.out, "0\tMAIN\t2 entries\t4 bytes\n"
+                        "1\tABC\t3 entries\t6 bytes\n"
+                        "total\t2 tables\t5 entries\t10 bytes\n"
+                        "unterminated\t3 texts\n");
+
+    Result dump = Cli({"dump", file});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.err, "warning: 3 texts have no terminating zero byte\n");
+    EXPECT_EQ(dump.out, "[MAIN]\n$11111111\tHi\n$22222222\tOK\n[ABC]\n$33333333\tYes\n$44444444\tes\n$55555555\ts\n");
+
+    std::string out = Path("out.gxt");
+    Result resave = Cli({"resave", file, out});
+    EXPECT_EQ(resave.status, 0);
+    EXPECT_EQ(resave.err, "warning: 3 texts have no terminating zero byte\n");
+    EXPECT_EQ(Cli({"info", out}).out, "0\tMAIN\t2 entries\t4 bytes\n"
+                                      "1\tABC\t3 entries\t6 bytes\n"
+                                      "total\t2 tables\t5 entries\t10 bytes\n");
+}
+
 TEST_F(CliTest, UsageErrors)
 {
     std::string file = File("example.gxt", kWorkedExample);
@@ -317,6 +436,36 @@ TEST_F(CliTest, UsageErrors)
     Result help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: tekimo-cli", 0), 0u);
+}
+
+TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* outStarts;
+        const char* outHas;
+    } cases[] = {
+        {{"--help"}, "usage: tekimo-cli info FILE\n", "Exit status: 0 done, 1 a file could not be read or written, 2"},
+        {{"-h"}, "usage: tekimo-cli info FILE\n", "tekimo-cli COMMAND --help"},
+        {{"--version"}, "tekimo-cli 1.0.0.2\n", "MIT License"},
+        {{"info", "--help"}, "usage: tekimo-cli info FILE\n\n", "List the tables"},
+        {{"dump", "x.gxt", "-h"}, "usage: tekimo-cli dump FILE [--japanese]\n\n", "--japanese maps the texts"},
+        {{"resave", "--help", "a", "b", "c"}, "usage: tekimo-cli resave IN OUT\n\n", "Exit status"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Result r = Cli(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind(c.outStarts, 0), 0u) << r.out;
+        EXPECT_NE(r.out.find(c.outHas), std::string::npos) << r.out;
+    }
+    // A command's usage error shows that command's usage alone.
+    Result r = Cli({"resave", "only-one.gxt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "usage: tekimo-cli resave IN OUT\n");
+    r = Cli({"frob"});
+    EXPECT_NE(r.err.find("tekimo-cli: unknown command: frob\n"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, AnOutputThatCannotBeWrittenFails)

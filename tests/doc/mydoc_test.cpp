@@ -8,10 +8,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/apptest.h"
 #include "doc/mydoc.h"
+#include "doc/updatehints.h"
 #include "framework/archive.h"
 #include "framework/recordingboxes.h"
 #include "framework/view.h"
@@ -22,14 +25,24 @@ namespace {
 // Remembers every update the document sends it.
 class RecordingView : public CView {
 public:
-    void OnUpdate(CView*, long lHint, void*) override
+    void OnUpdate(CView*, const CUpdateHint* hint) override
     {
         const GXT* gxt = static_cast<CMyDoc*>(m_pDocument)->m_pGxt.get();
-        hints.push_back(lHint);
+        const auto* show = dynamic_cast<const CShowTableHint*>(hint);
+        hints.push_back(show ? long(show->m_nTable) : -1);
         tables.push_back(gxt ? int(gxt->TableCount()) : -1);
+        if (const auto* changed = dynamic_cast<const CEntryChangedHint*>(hint))
+            changes.push_back(
+                {changed->m_nTable, changed->m_nEntry, std::string(gxt->Text(changed->m_nTable, changed->m_nEntry))});
     }
-    std::vector<long> hints;
+    struct Change {
+        size_t table, entry;
+        std::string text;  // the entry's text when the view heard of the change
+        bool operator==(const Change&) const = default;
+    };
+    std::vector<long> hints;  // the table each update asks to show; -1: another kind of update
     std::vector<int> tables;  // the tables of the set on show at each update; -1: none
+    std::vector<Change> changes;
 };
 
 // A byte file in memory whose reads fail once they reach a given offset.
@@ -103,6 +116,32 @@ TEST_F(MyDocTest, AStoreWithNoTableSetWritesNothing)
     EXPECT_THROW(m_doc.Serialize(ar), CUserException);  // told already: no second box
     EXPECT_TRUE(file.bytes().empty());
     EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("保存するデータがありません。")});
+}
+
+TEST_F(MyDocTest, AnEntrysTextChangesThroughTheDocumentWhichNamesIt)
+{
+    MemoryFile file(TwoTables());
+    CArchive ar(file, CArchive::load);
+    m_doc.Serialize(ar);
+    m_view.hints.clear();
+    ASSERT_FALSE(m_doc.IsModified());
+
+    m_doc.SetEntryText(1, 0, "NEW");
+    EXPECT_EQ(m_doc.m_pGxt->Text(1, 0), "NEW");
+    EXPECT_EQ(m_doc.m_pGxt->Text(0, 0), "TEXT");
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_view.hints, std::vector<long>{-1});
+    EXPECT_EQ(m_view.changes, (std::vector<RecordingView::Change>{{1, 0, "NEW"}}));
+
+    // No such entry: nothing is stored, marked or told.
+    m_doc.SetModifiedFlag(false);
+    EXPECT_THROW(m_doc.SetEntryText(0, 1, "X"), std::out_of_range);
+    EXPECT_THROW(m_doc.SetEntryText(2, 0, "X"), std::out_of_range);
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_view.changes.size(), 1u);
+
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    EXPECT_THROW(m_doc.SetEntryText(0, 0, "X"), std::out_of_range);
 }
 
 }  // namespace

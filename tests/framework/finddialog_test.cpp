@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/resources/strings.h"
+#include "framework/texts.h"
 
 namespace {
 

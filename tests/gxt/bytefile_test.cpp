@@ -1,5 +1,11 @@
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "fifowriter.h"
 #include "gxt/bytefile.h"
 #include "gxt/gxt.h"
 #include "gxtimage.h"
@@ -34,9 +43,14 @@ class DiskFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string name = (fs::temp_directory_path() / "tekimo-gxt-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        m_dir = name;
+        // A fresh folder of our own, made the same way on every system.
+        std::random_device random;
+        for (int tries = 0; tries < 100 && m_dir.empty(); ++tries) {
+            const fs::path dir = fs::temp_directory_path() / ("tekimo-gxt-" + std::to_string(random()));
+            if (fs::create_directory(dir))
+                m_dir = dir;
+        }
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override { fs::remove_all(m_dir); }
     std::string Path(const char* name) const { return (m_dir / name).string(); }
@@ -94,7 +108,8 @@ TEST_F(DiskFileTest, WritesAndReadsBack)
     in.Seek(103);
     EXPECT_EQ(in.Read(got.data() + 103, (1 << 20) - 103), (1u << 20) - 103);
     in.Seek(1 << 20);
-    EXPECT_EQ(in.Read(got.data() + (1 << 20), got.size()), data.size() - (1 << 20));  // short at the end
+    // Short at the end; the count stays within the buffer, which Windows checks whole.
+    EXPECT_EQ(in.Read(got.data() + (1 << 20), got.size() - (1 << 20)), data.size() - (1 << 20));
     EXPECT_EQ(in.Read(got.data(), 1), 0u);
     got.resize(data.size());
     EXPECT_EQ(got, data);
@@ -142,6 +157,48 @@ TEST_F(DiskFileTest, ErrorsCarryTheOperationAndErrno)
     DiskFile in(path, DiskFile::Mode::Read);
     in.Write("y", 1);
     EXPECT_THROW(in.Close(), FileError);
+}
+
+// A folder, a FIFO, a device and a socket are refused before anything is read: a
+// FIFO without a writer would otherwise wait for ever.
+TEST_F(DiskFileTest, ReadingWhatIsNoRegularFileIsRefusedAtOnce)
+{
+    fs::create_directory(Path("folder"));
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_symlink("fifo", Path("link-to-fifo"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(Path("socket").size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, Path("socket").c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    FifoWriter writer(Path("fifo"));
+
+    const struct {
+        std::string path;
+        int errnum;
+        const char* what;
+    } cases[] = {
+        {Path("folder"), EISDIR, "cannot open: Is a directory"},
+        {Path("fifo"), 0, "cannot open: a FIFO is not a regular file"},
+        {Path("link-to-fifo"), 0, "cannot open: a FIFO is not a regular file"},
+        {Path("socket"), 0, "cannot open: a socket is not a regular file"},
+        {"/dev/null", 0, "cannot open: a device is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            DiskFile file(c.path, DiskFile::Mode::Read);
+            ADD_FAILURE() << "opened";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.op(), FileError::Op::Open);
+            EXPECT_EQ(e.errnum(), c.errnum);
+            EXPECT_STREQ(e.what(), c.what);
+            EXPECT_EQ(e.path(), c.path);
+        }
+    }
+    ::close(sock);
 }
 
 // The table set through real files: records out of order make the reader seek.

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,29 @@ std::vector<Table> SampleTables()
         {"INTRO", {{0x1000, "~k~~PED_FIREWEAPON~"}, {0x2000, "\x81\x9f\xe0\xfc"}}},
         {"ABCDEFGH", {{0xFFFFFFFF, "last"}}},
     };
+}
+
+// A file of one MAIN table: these text data bytes, and a key entry of each
+// (text offset, key), as they are.
+std::vector<uint8_t> MainTableFile(const std::string& data,
+                                   const std::vector<std::pair<uint32_t, uint32_t>>& offsetKeys)
+{
+    std::vector<uint8_t> bytes;
+    AppendWord(bytes, kMagicSanAndreas);
+    AppendText(bytes, "TABL");
+    AppendWord(bytes, 12);
+    AppendText(bytes, std::string("MAIN\0\0\0\0", 8));
+    AppendWord(bytes, 24);
+    AppendText(bytes, "TKEY");
+    AppendWord(bytes, uint32_t(8 * offsetKeys.size()));
+    for (const auto& [offset, key] : offsetKeys) {
+        AppendWord(bytes, offset);
+        AppendWord(bytes, key);
+    }
+    AppendText(bytes, "TDAT");
+    AppendWord(bytes, uint32_t(data.size()));
+    AppendText(bytes, data);
+    return bytes;
 }
 
 }  // namespace
@@ -238,21 +262,10 @@ TEST(GxtRead, TextsEndAtTheirZeroOrAtTheEndOfTheData)
     entries.push_back({1001, ""});
     entries.push_back({1002, "open"});
 
-    std::vector<uint8_t> bytes;
-    AppendWord(bytes, kMagicSanAndreas);
-    AppendText(bytes, "TABL");
-    AppendWord(bytes, 12);
-    AppendText(bytes, std::string("MAIN\0\0\0\0", 8));
-    AppendWord(bytes, 24);
-    AppendText(bytes, "TKEY");
-    AppendWord(bytes, uint32_t(8 * entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        AppendWord(bytes, i < 300 ? (i % 2 ? b : a) : i == 300 ? inside : i == 301 ? empty : open);
-        AppendWord(bytes, entries[i].key);
-    }
-    AppendText(bytes, "TDAT");
-    AppendWord(bytes, uint32_t(data.size()));
-    AppendText(bytes, data);
+    std::vector<std::pair<uint32_t, uint32_t>> offsetKeys;
+    for (size_t i = 0; i < entries.size(); ++i)
+        offsetKeys.push_back({i < 300 ? (i % 2 ? b : a) : i == 300 ? inside : i == 301 ? empty : open, entries[i].key});
+    const std::vector<uint8_t> bytes = MainTableFile(data, offsetKeys);
 
     GXT gxt;
     ASSERT_NE(ReadBytes(gxt, bytes), 0) << DescribeReadError(gxt.LastFailure().error);
@@ -262,6 +275,49 @@ TEST(GxtRead, TextsEndAtTheirZeroOrAtTheEndOfTheData)
     GXT again;
     ASSERT_NE(ReadBytes(again, WriteBytes(gxt)), 0);
     EXPECT_EQ(Contents(again), expected);
+}
+
+// A text without its zero runs to the end of its table's data: allowed, but each
+// entry that points into such a tail is counted, so that the user can be told.
+TEST(GxtRead, TextsWithoutTheirZeroAreCounted)
+{
+    // One MAIN table of these text data bytes, an entry at each offset.
+    auto oneTable = [](const std::string& data, const std::vector<uint32_t>& offsets) {
+        std::vector<std::pair<uint32_t, uint32_t>> offsetKeys;
+        for (size_t i = 0; i < offsets.size(); ++i)
+            offsetKeys.push_back({offsets[i], uint32_t(i)});
+        return MainTableFile(data, offsetKeys);
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        size_t unterminated;
+    } cases[] = {
+        {"every text closed", BuildFile(SampleTables()), 0},
+        {"the last text of each table open", BuildFile(SampleTables(), {.lastTextOpen = true}), 3},
+        {"the same, stored in reverse", BuildFile(SampleTables(), {.textsReversed = true, .lastTextOpen = true}), 3},
+        {"entries into the open tail, in order", oneTable(std::string("A\0BCD", 5), {0, 2, 3, 4}), 3},
+        {"the same, out of order", oneTable(std::string("A\0BCD", 5), {4, 0, 3, 2}), 3},
+        {"a zero as the last byte", oneTable(std::string("A\0BC\0", 6), {0, 2, 3}), 0},
+        {"no zero at all", oneTable("ABC", {0, 1, 2, 0}), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GXT gxt;
+        ASSERT_NE(ReadBytes(gxt, c.bytes), 0) << DescribeReadError(gxt.LastFailure().error);
+        EXPECT_EQ(gxt.UnterminatedTexts(), c.unterminated);
+        // The writer closes every text: read back, none is open.
+        GXT again;
+        ASSERT_NE(ReadBytes(again, WriteBytes(gxt)), 0);
+        EXPECT_EQ(again.UnterminatedTexts(), 0u);
+        EXPECT_EQ(Contents(again), Contents(gxt));
+        // A read that fails counts nothing.
+        std::vector<uint8_t> cut = c.bytes;
+        cut.pop_back();
+        cut[4] = 'X';
+        EXPECT_EQ(ReadBytes(gxt, cut), 0);
+        EXPECT_EQ(gxt.UnterminatedTexts(), 0u);
+    }
 }
 
 // A damaged file fails with its reason, without reading or allocating more than the

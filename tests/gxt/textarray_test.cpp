@@ -119,3 +119,31 @@ TEST(TextArray, ReplacedTextsDoNotPileUp)
     EXPECT_EQ(All(a), (std::vector<std::string>{"Hello", "Hello", "llo", big + "4999", "tail"}));
     EXPECT_EQ(Runs(a), Closed(All(a)));
 }
+
+// A pool filled at once keeps room for edits: the first ones append in place instead
+// of moving every text of the table (a copy of megabytes in a big table).
+TEST(TextArray, FirstEditsOfAFilledPoolLeaveTheOtherTextsInPlace)
+{
+    const std::string text(64, 'x');
+    TextArray reserved;
+    reserved.Reserve(1000, 1000 * text.size());
+    for (int i = 0; i < 1000; ++i)
+        reserved.Add(text);
+
+    TextArray read;
+    std::string data;
+    for (int i = 0; i < 1000; ++i)
+        data += text + '\0';
+    std::memcpy(read.AssignData(data.size(), 1000), data.data(), data.size());
+    for (uint32_t i = 0; i < 1000; ++i)
+        read.AddSlice(i * uint32_t(text.size() + 1), uint32_t(text.size()));
+
+    for (TextArray* a : {&reserved, &read}) {
+        const char* first = a->GetAt(0).data();
+        for (size_t i = 1; i <= 3; ++i)
+            a->SetAt(i, "edited " + std::to_string(i));
+        EXPECT_EQ(a->GetAt(0).data(), first);
+        EXPECT_EQ(a->GetAt(2), "edited 2");
+        EXPECT_EQ(a->GetAt(0), text);
+    }
+}

@@ -43,6 +43,25 @@ TEST(Cp932Codec, EverySingleByteRoundTrips)
     }
 }
 
+// The system's code page 932 reads the ASCII range as itself, control codes
+// included; a vendor table that trades 0x1A, 0x1C and 0x7F among themselves must not
+// show through, in either direction.
+TEST(Cp932Codec, AsciiBytesAreTheirOwnCharacters)
+{
+    for (int b = 0; b < 0x80; ++b) {
+        SCOPED_TRACE(b);
+        const std::string byte = Bytes({b});
+        EXPECT_EQ(cp932::Decode(byte), std::u16string(1, static_cast<char16_t>(b)));
+        if (b == 0)
+            continue;  // a text holds no zero byte
+        const cp932::EncodeResult r = cp932::Encode(std::u16string(1, static_cast<char16_t>(b)));
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.bytes, byte);
+    }
+    // The same bytes inside a text, where a pair's trail byte could also be one of them.
+    EXPECT_EQ(cp932::Decode("\x1A\x1C\x7F\x82\x7F"), u"\u001A\u001C\u007F\uF782\u007F");
+}
+
 TEST(Cp932Codec, EveryBytePairRoundTrips)
 {
     int characters = 0;

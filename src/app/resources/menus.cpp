@@ -1,13 +1,22 @@
 #include "app/resources/menus.h"
 
+#include "app/resources/icons.h"
 #include "app/resources/resource.h"
 #include "app/resources/strings.h"
 
 namespace {
 
+// An item with the key of its command's accelerator, if it has one, in the key column.
 MenuItemDef Item(const char16_t* text, unsigned id)
 {
-    return {QString::fromUtf16(text), id, false, false};
+    QString shown = QString::fromUtf16(text);
+    for (const AccelDef& accel : MainAccelerators()) {
+        if (accel.id == id) {
+            shown += u'\t' + accel.key.toString(QKeySequence::PortableText);
+            break;
+        }
+    }
+    return {shown, id, false, false};
 }
 
 MenuItemDef Separator()
@@ -22,8 +31,8 @@ const std::vector<MenuDef>& MainMenu()
     static const std::vector<MenuDef> menu = {
         {QStringLiteral("ファイル(&F)"),
          {
-             Item(u"開く(&O)...\tCtrl+O", ID_FILE_OPEN),
-             Item(u"上書き保存(&S)\tCtrl+S", ID_FILE_SAVE),
+             Item(u"開く(&O)...", ID_FILE_OPEN),
+             Item(u"上書き保存(&S)", ID_FILE_SAVE),
              Item(u"名前を付けて保存(&A)...", ID_FILE_SAVE_AS),
              Separator(),
              // The framework lists the recent files in place of this grayed item.
@@ -33,8 +42,8 @@ const std::vector<MenuDef>& MainMenu()
          }},
         {QStringLiteral("編集(&E)"),
          {
-             Item(u"検索(&F)...\tCtrl+F", ID_EDIT_FIND),
-             Item(u"次を検索(&N)\tF3", ID_EDIT_REPEAT),
+             Item(u"検索(&F)...", ID_EDIT_FIND),
+             Item(u"次を検索(&N)", ID_EDIT_REPEAT),
          }},
         {QStringLiteral("表示(&V)"),
          {
@@ -54,9 +63,8 @@ const std::vector<MenuDef>& MainMenu()
 const std::vector<AccelDef>& MainAccelerators()
 {
     static const std::vector<AccelDef> accelerators = {
-        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND}, {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},  {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
         {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
     };
     return accelerators;
@@ -69,4 +77,9 @@ const std::vector<ToolbarItemDef>& MainToolbar()
         {ID_APP_ABOUT, 3, false},
     };
     return toolbar;
+}
+
+CFrameResources MainFrameResources()
+{
+    return {DocString(DocStringIndex::windowTitle), AppIcon(), MainMenu(), MainAccelerators(), &LoadResString};
 }

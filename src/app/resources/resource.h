@@ -1,62 +1,16 @@
 #pragma once
 
-// Resource and command ids. The numbers are those of the class library's standard
-// commands and indicators, so that prompts, menus and handlers meet on one id.
+// The program's resource and command ids, beside the framework's standard ones.
 
-// Commands: File menu
-constexpr unsigned ID_FILE_NEW = 57600;
-constexpr unsigned ID_FILE_OPEN = 57601;
-constexpr unsigned ID_FILE_CLOSE = 57602;
-constexpr unsigned ID_FILE_SAVE = 57603;
-constexpr unsigned ID_FILE_SAVE_AS = 57604;
-constexpr unsigned ID_FILE_PAGE_SETUP = 57605;
-constexpr unsigned ID_FILE_PRINT_SETUP = 57606;
-constexpr unsigned ID_FILE_PRINT = 57607;
-constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
-constexpr unsigned ID_FILE_MRU_FILE1 = 57616;  // the recently-used files take 57616 + n
-constexpr unsigned ID_FILE_MRU_LAST = 57631;   // the 16th, the last id of the range
+#include "framework/ids.h"
 
-// Commands: Edit menu
-constexpr unsigned ID_EDIT_CLEAR = 57632;
-constexpr unsigned ID_EDIT_CLEAR_ALL = 57633;
-constexpr unsigned ID_EDIT_COPY = 57634;
-constexpr unsigned ID_EDIT_CUT = 57635;
-constexpr unsigned ID_EDIT_FIND = 57636;
-constexpr unsigned ID_EDIT_PASTE = 57637;
-constexpr unsigned ID_EDIT_REPEAT = 57640;
-constexpr unsigned ID_EDIT_REPLACE = 57641;
-constexpr unsigned ID_EDIT_SELECT_ALL = 57642;
-constexpr unsigned ID_EDIT_UNDO = 57643;
-constexpr unsigned ID_EDIT_REDO = 57644;
+// Commands of the program's own
+constexpr unsigned ID_VIEW_JAPANESE = 32771;  // Japanese subtitle mode on/off
+constexpr unsigned ID_VIEW_DIALOGBAR = 103;   // show/hide of bar 103; no bar has this id
+constexpr unsigned ID_VIEW_TABLEBAR = 105;    // show/hide of the table selector bar, its id
 
-// Commands: windows, application, view
-constexpr unsigned ID_WINDOW_SPLIT = 57653;
-constexpr unsigned ID_APP_ABOUT = 57664;
-constexpr unsigned ID_APP_EXIT = 57665;
-constexpr unsigned ID_NEXT_PANE = 57680;
-constexpr unsigned ID_PREV_PANE = 57681;
-constexpr unsigned ID_VIEW_TOOLBAR = 59392;     // also the toolbar's id
-constexpr unsigned ID_VIEW_STATUS_BAR = 59393;  // also the status bar's id
-constexpr unsigned ID_VIEW_JAPANESE = 32771;    // Japanese subtitle mode on/off
-constexpr unsigned ID_VIEW_DIALOGBAR = 103;     // show/hide of bar 103; no bar has this id
-constexpr unsigned ID_VIEW_TABLEBAR = 105;      // show/hide of the table selector bar, its id
-
-// Bars and dock bars
-constexpr unsigned AFX_IDW_TOOLBAR = ID_VIEW_TOOLBAR;
-constexpr unsigned AFX_IDW_STATUS_BAR = ID_VIEW_STATUS_BAR;
-constexpr unsigned AFX_IDW_DOCKBAR_TOP = 59419;
-constexpr unsigned IDW_TABLEBAR = ID_VIEW_TABLEBAR;
-
-// Status bar indicators. The program shows its own panes under the ids of the
-// Caps Lock (subtitle mode), Num Lock (table name) and Kana (selected row) keys.
-constexpr unsigned ID_SEPARATOR = 0;
-constexpr unsigned ID_INDICATOR_EXT = 59136;
-constexpr unsigned ID_INDICATOR_CAPS = 59137;
-constexpr unsigned ID_INDICATOR_NUM = 59138;
-constexpr unsigned ID_INDICATOR_SCRL = 59139;
-constexpr unsigned ID_INDICATOR_OVR = 59140;
-constexpr unsigned ID_INDICATOR_REC = 59141;
-constexpr unsigned ID_INDICATOR_KANA = 59142;
+// The status bar shows the program's own panes under the ids of the Caps Lock
+// (subtitle mode), Num Lock (table name) and Kana (selected row) indicators.
 
 // Resources
 constexpr unsigned IDD_ABOUTBOX = 100;
@@ -64,19 +18,3 @@ constexpr unsigned IDD_TABLEBAR = 104;
 constexpr unsigned IDC_TABLE_COMBO = 1001;
 constexpr unsigned IDR_MAINFRAME = 128;  // menu, accelerators, toolbar, icon and document string
 constexpr unsigned IDR_DOCTYPE = 129;    // the document icon
-
-// Strings of the framework's own
-constexpr unsigned AFX_IDS_APP_TITLE = 57344;
-constexpr unsigned AFX_IDS_IDLEMESSAGE = 57345;
-
-// System menu prompts
-constexpr unsigned AFX_IDS_SCSIZE = 61184;
-constexpr unsigned AFX_IDS_SCMOVE = 61185;
-constexpr unsigned AFX_IDS_SCMINIMIZE = 61186;
-constexpr unsigned AFX_IDS_SCMAXIMIZE = 61187;
-constexpr unsigned AFX_IDS_SCNEXTWINDOW = 61188;
-constexpr unsigned AFX_IDS_SCPREVWINDOW = 61189;
-constexpr unsigned AFX_IDS_SCCLOSE = 61190;
-constexpr unsigned AFX_IDS_SCRESTORE = 61202;
-constexpr unsigned AFX_IDS_SCTASKLIST = 61203;
-constexpr unsigned AFX_IDS_PREVIEW_CLOSE = 61445;

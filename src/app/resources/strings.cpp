@@ -1,6 +1,7 @@
 #include "app/resources/strings.h"
 
 #include "app/resources/resource.h"
+#include "framework/frameresources.h"
 
 #include <algorithm>
 #include <iterator>
@@ -94,15 +95,12 @@ QString LoadResString(unsigned id)
 
 QString CommandPrompt(unsigned id)
 {
-    const QString s = LoadResString(id);
-    return s.left(s.indexOf(u'\n'));  // left(-1) is the whole string
+    return PromptOf(LoadResString(id));
 }
 
 QString CommandTooltip(unsigned id)
 {
-    const QString s = LoadResString(id);
-    const qsizetype nl = s.indexOf(u'\n');
-    return nl < 0 ? QString() : s.mid(nl + 1);
+    return TooltipOf(LoadResString(id));
 }
 
 QString DocString(DocStringIndex index)
@@ -112,51 +110,73 @@ QString DocString(DocStringIndex index)
 
 namespace texts {
 
-namespace {
-
-// "what" on the first line; the reason, when given, on the next.
-QString WithReason(const QString& what, const QString& reason)
-{
-    return reason.isEmpty() ? what : what + u'\n' + reason;
-}
-
-}  // namespace
-
-QString CannotOpen(const QString& file, const QString& reason)
-{
-    return WithReason(QStringLiteral("%1 を開けません。").arg(file), reason);
-}
-
-QString CannotSave(const QString& file, const QString& reason)
-{
-    return WithReason(QStringLiteral("%1 を保存できません。").arg(file), reason);
-}
-
-QString FileProblemText(FileProblem problem)
-{
-    switch (problem) {
-    case FileProblem::NotFound:
-        return QStringLiteral("ファイルが見つかりません。");
-    case FileProblem::IsFolder:
-        return QStringLiteral("フォルダーはファイルとして開けません。");
-    case FileProblem::AccessDenied:
-        return QStringLiteral("アクセスが拒否されました。");
-    case FileProblem::DiskFull:
-        return QStringLiteral("ディスクの空き領域が不足しています。");
-    case FileProblem::ReadFailed:
-        return QStringLiteral("ファイルの読み込み中にエラーが発生しました。");
-    case FileProblem::WriteFailed:
-        return QStringLiteral("ファイルの書き込み中にエラーが発生しました。");
-    case FileProblem::Other:
-        break;
-    }
-    return QStringLiteral("ファイルを使用できません。");
-}
-
 QString UnstorableChar(char32_t ch)
 {
     return QStringLiteral("\"%1\" (U+%2) は保存できない文字です。修正して下さい。")
         .arg(QString::fromUcs4(&ch, 1), QStringLiteral("%1").arg(static_cast<uint>(ch), 4, 16, QChar(u'0')).toUpper());
+}
+
+}  // namespace texts
+
+namespace texts {
+
+QString CommandLineUsage(bool japanese)
+{
+    return japanese ? QStringLiteral("使い方: tekimo [オプション] [ファイル]\n"
+                                     "GXT ファイル (San Andreas 形式) のテキストを日本語字幕のために編集します。\n")
+                    : QStringLiteral("Usage: tekimo [options] [FILE]\n"
+                                     "Edit the texts of a GXT file (San Andreas layout) for Japanese subtitles.\n");
+}
+
+QString CommandLineOptions(bool japanese)
+{
+    return japanese ? QStringLiteral("オプション:") : QStringLiteral("Options:");
+}
+
+QString CommandLineExitStatus(bool japanese)
+{
+    return japanese ? QStringLiteral("終了ステータス: 0 正常終了、1 起動できなかった、2 コマンド ラインの誤り。\n")
+                    : QStringLiteral("Exit status: 0 done, 1 the editor could not start, 2 a usage error.\n");
+}
+
+QString OptionDescription(const QString& option, bool japanese)
+{
+    if (option == u"help")
+        return japanese ? QStringLiteral("このヘルプを表示して終了します。")
+                        : QStringLiteral("Show this help and exit.");
+    if (option == u"version")
+        return japanese ? QStringLiteral("バージョンとライセンスを表示して終了します。")
+                        : QStringLiteral("Show the version and the licence and exit.");
+    return {};
+}
+
+QString CommandLineVersion(bool japanese)
+{
+    return QStringLiteral("Tekimo " TEKIMO_VERSION "\nCopyright (C) 2026 Tekimo developers\n") +
+           (japanese ? QStringLiteral("ライセンス: MIT License (LICENSE ファイルを参照)\n")
+                     : QStringLiteral("License: MIT License (see the LICENSE file)\n"));
+}
+
+QString UnknownOption(const QString& option, bool japanese)
+{
+    return japanese
+               ? QStringLiteral("tekimo: 不明なオプションです: %1\n詳しくは tekimo --help を実行して下さい。\n")
+                     .arg(option)
+               : QStringLiteral("tekimo: unknown option: %1\nTry tekimo --help for more information.\n").arg(option);
+}
+
+QString CommandLineError(const QString& reason, bool japanese)
+{
+    return japanese ? QStringLiteral("tekimo: %1\n詳しくは tekimo --help を実行して下さい。\n").arg(reason)
+                    : QStringLiteral("tekimo: %1\nTry tekimo --help for more information.\n").arg(reason);
+}
+
+QString ExtraFilesIgnored(const QString& opened, const QStringList& ignored, bool japanese)
+{
+    const QString rest = ignored.join(QStringLiteral(", "));
+    return japanese ? QStringLiteral("tekimo: 一度に開けるファイルは 1 つです。%1 を開き、%2 は開きません。\n")
+                          .arg(opened, rest)
+                    : QStringLiteral("tekimo: one file at a time: opening %1, not %2\n").arg(opened, rest);
 }
 
 }  // namespace texts

@@ -65,9 +65,8 @@ TEST(MainMenu, EveryCommandHasAStatusPrompt)
 TEST(MainAccelerators, KeysAndCommandsInTableOrder)
 {
     const std::vector<std::pair<QKeySequence, unsigned>> expected = {
-        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND}, {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},  {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
         {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
     };
     std::vector<std::pair<QKeySequence, unsigned>> actual;
@@ -93,7 +92,7 @@ TEST(MainAccelerators, MenuKeyColumnMatchesTheAccelerator)
             EXPECT_TRUE(found) << item.text.toStdString();
         }
     }
-    EXPECT_EQ(withKey, 4);
+    EXPECT_EQ(withKey, 5);
 }
 
 TEST(MainToolbar, ButtonsImagesAndTooltips)

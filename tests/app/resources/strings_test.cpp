@@ -91,7 +91,7 @@ TEST(ProgramTexts, ArgumentsAreInsertedOnceAndVerbatim)
     // Placeholders inside the arguments stay as typed.
     EXPECT_EQ(texts::NotFound(u"%1 ｱｲ"_s), u"\"%1 ｱｲ\" が見つかりません。");
     EXPECT_EQ(texts::AskToSave(u"C:/a%1.gxt"_s), u"C:/a%1.gxt への変更を保存しますか？");
-    EXPECT_EQ(texts::WindowTitle(u"main.gxt"_s), u"main.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(texts::WindowTitle(u"main.gxt"_s, DocString(DocStringIndex::windowTitle)), u"main.gxt - Tekimo (GTASA)");
     EXPECT_EQ(texts::CannotOpen(u"a%2.gxt"_s, u"Permission denied %1"_s),
               u"a%2.gxt を開けません。\nPermission denied %1");
     EXPECT_EQ(texts::CannotSave(u"b.gxt"_s, u"No space left on device"_s),

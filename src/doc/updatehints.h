@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+#include "framework/updatehint.h"
+
+// The program's update hints: what the document tells its views has changed.
+
+// List a table (afresh, also the one on show): after a load, on a choice in the table
+// bar, when the subtitle mode changes.
+class CShowTableHint : public CUpdateHint {
+public:
+    explicit CShowTableHint(size_t table) : m_nTable(table) {}
+
+    const size_t m_nTable;
+};
+
+// One entry's text changed; nothing else did.
+class CEntryChangedHint : public CUpdateHint {
+public:
+    CEntryChangedHint(size_t table, size_t entry) : m_nTable(table), m_nEntry(entry) {}
+
+    const size_t m_nTable;
+    const size_t m_nEntry;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A text as the editor shows it and back. The file's bytes are shown as code page 932
+// through the lossless display codec, in the Japanese subtitle mode after the
+// subtitle byte mapping; the bytes in between ("shown bytes") are what the list keeps
+// and the find code searches. Texts on screen are UTF-16, which QString takes as it is.
+namespace entrytext {
+
+enum class Mode {
+    Plain,     // the file's bytes are code page 932 as they stand
+    Subtitle,  // the file's codes are mapped to half-width katakana first
+};
+
+// File bytes to shown bytes, into shown (whose buffer is reused: a table is listed
+// through one string).
+void ToShownBytes(std::string_view file, Mode mode, std::string& shown);
+
+// Shown bytes to the text on screen.
+std::u16string DecodeShown(std::string_view shown);
+
+// File bytes to the text on screen.
+std::u16string ShownText(std::string_view file, Mode mode);
+
+// UTF-16 to UTF-8, for the command line; a lone surrogate becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+
+// Shown bytes as UTF-8, appended to out: DecodeShown then ToUtf8, with runs of printable
+// ASCII copied as they stand (the codec reads each of them as itself).
+void AppendShownUtf8(std::string_view shown, std::string& out);
+
+// A character of a typed text and where it starts, in UTF-16 units.
+struct CharAt {
+    size_t index;
+    char32_t ch;  // a whole code point, also for a surrogate pair
+
+    bool operator==(const CharAt&) const = default;
+};
+
+// A typed text made bytes, and what of it cannot be stored as typed.
+struct Encoded {
+    std::string bytes;  // empty unless ok()
+    // Every character that code page 932 cannot hold, in text order. Any one refuses
+    // the text: it is never stored as a guess.
+    std::vector<CharAt> unstorable;
+    // Subtitle mode, when ok(): the full-width characters, for which the mapping has
+    // no code, in text order. The text is stored all the same.
+    std::vector<CharAt> fullWidth;
+    // The bytes of those that the mapping reports (a double-byte character may give one
+    // or two): the editor warns once for each.
+    size_t fullWidthBytes = 0;
+
+    bool ok() const { return unstorable.empty(); }
+};
+
+// A typed text to shown bytes (code page 932, no mapping): what the find code looks for.
+Encoded EncodeShown(std::u16string_view text);
+
+// A typed text to the bytes the file stores.
+Encoded ToFileBytes(std::u16string_view text, Mode mode);
+
+}  // namespace entrytext

@@ -1,0 +1,5 @@
+// Built, never run: see framework_link_check in CMakeLists.txt.
+int main()
+{
+    return 0;
+}

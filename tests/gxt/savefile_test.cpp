@@ -1,0 +1,273 @@
+// The one crash-safe writer: the target is the old file or the whole new one, and no
+// temporary file outlives a save.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "filesizelimit.h"
+#include "gxt/savefile.h"
+#include "withoutdacoverride.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string name = (fs::temp_directory_path() / "tekimo-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        m_dir = name;
+    }
+    void TearDown() override
+    {
+        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_dir);
+    }
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Put(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+    // Every name in the folder, hidden ones too.
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+    static void Save(const std::string& path, const std::string& bytes)
+    {
+        SaveFile file(path);
+        file.Write(bytes.data(), bytes.size());
+        file.Commit();
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(SaveFileTest, ACommitPutsTheNewBytesInPlaceAndLeavesNothingElse)
+{
+    const mode_t mask = ::umask(022);
+    Save(Path("new.gxt"), "fresh");
+    ::umask(mask);
+    EXPECT_EQ(Slurp(Path("new.gxt")), "fresh");
+    EXPECT_EQ(fs::status(Path("new.gxt")).permissions(), fs::perms(0644)) << "a new file as any new file";
+
+    const std::string old = Put("old.gxt", "old bytes");
+    ::chmod(old.c_str(), 0640);
+    Save(old, "");
+    EXPECT_EQ(Slurp(old), "");
+    EXPECT_EQ(fs::status(old).permissions(), fs::perms(0640)) << "the replaced file's permissions";
+    EXPECT_EQ(Names(), (std::set<std::string>{"new.gxt", "old.gxt"}));
+}
+
+// A save by root of a file that belongs to someone else leaves it theirs, set-id
+// bits and all (a change of owner would clear them).
+TEST_F(SaveFileTest, OwnerGroupAndModeAreKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const std::string target = Put("theirs.gxt", "old");
+    ASSERT_EQ(::chown(target.c_str(), 12345, 23456), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 02750), 0);
+    Save(target, "new");
+
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 23456u);
+    EXPECT_EQ(st.st_mode & 07777, 02750u);
+    EXPECT_EQ(Slurp(target), "new");
+}
+
+TEST_F(SaveFileTest, WithoutACommitTheTargetKeepsItsBytes)
+{
+    const std::string target = Put("keep.gxt", "old bytes");
+    {
+        SaveFile file(target);
+        file.Write("half", 4);
+        EXPECT_EQ(Names().size(), 2u) << "the temporary file lies beside the target";
+    }
+    EXPECT_EQ(Slurp(target), "old bytes");
+    EXPECT_EQ(Names(), std::set<std::string>{"keep.gxt"});
+}
+
+TEST_F(SaveFileTest, AWriteThatFailsLeavesTheTargetAndNoTemporaryFile)
+{
+    const std::string target = Put("keep.gxt", "old bytes");
+    const std::string big(256 * 1024, 'x');
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "a write past the buffer" : "a write that fails in the commit's flush");
+        FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.ok());
+        try {
+            SaveFile file(target);
+            file.Write(big.data(), large ? big.size() : 2000);
+            file.Commit();
+            ADD_FAILURE() << "the save went through";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.errnum(), EFBIG);
+            EXPECT_EQ(e.op(), FileError::Op::Write);
+            EXPECT_EQ(e.path(), target);
+        }
+        EXPECT_EQ(Slurp(target), "old bytes");
+        EXPECT_EQ(Names(), std::set<std::string>{"keep.gxt"});
+    }
+}
+
+// What may not be written in place is not replaced by a rename either.
+TEST_F(SaveFileTest, AReadOnlyFileOrFolderIsRefusedWithAccessDenied)
+{
+    const std::string file = Put("read-only.gxt", "old");
+    ::chmod(file.c_str(), 0444);
+    fs::create_directory(m_dir / "locked");
+    const std::string inLocked = (m_dir / "locked" / "new.gxt").string();
+    ::chmod((m_dir / "locked").c_str(), 0555);
+    WithoutDacOverride asUser;
+    if (!asUser.ok())
+        GTEST_SKIP() << "cannot write as a user does";
+    for (const std::string& path : {file, inLocked}) {
+        SCOPED_TRACE(path);
+        try {
+            Save(path, "new");
+            ADD_FAILURE() << "saved";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.errnum(), EACCES);
+        }
+    }
+    EXPECT_EQ(Slurp(file), "old");
+    EXPECT_EQ(Names(), (std::set<std::string>{"locked", "read-only.gxt"}));
+    EXPECT_TRUE(fs::is_empty(m_dir / "locked"));
+}
+
+TEST_F(SaveFileTest, ALinkIsFollowedAndKept)
+{
+    Put("real.gxt", "old");
+    fs::create_directory(m_dir / "sub");
+    fs::create_symlink("../real.gxt", m_dir / "sub" / "relative.gxt");
+    fs::create_symlink(m_dir / "sub" / "relative.gxt", m_dir / "chain.gxt");
+    fs::create_symlink("made.gxt", m_dir / "dangling.gxt");
+
+    Save(Path("sub/relative.gxt"), "one");
+    EXPECT_EQ(Slurp(Path("real.gxt")), "one");
+    Save(Path("chain.gxt"), "two");
+    EXPECT_EQ(Slurp(Path("real.gxt")), "two");
+    Save(Path("dangling.gxt"), "three");  // a link to a file still to be made makes it
+    EXPECT_EQ(Slurp(Path("made.gxt")), "three");
+
+    for (const char* link : {"sub/relative.gxt", "chain.gxt", "dangling.gxt"})
+        EXPECT_TRUE(fs::is_symlink(Path(link))) << link;
+    EXPECT_EQ(Names(), (std::set<std::string>{"chain.gxt", "dangling.gxt", "made.gxt", "real.gxt", "sub"}));
+    EXPECT_EQ(fs::directory_iterator(m_dir / "sub")->path().filename(), "relative.gxt");
+
+    fs::create_symlink("loop.gxt", m_dir / "loop.gxt");
+    try {
+        SaveFile file(Path("loop.gxt"));
+        ADD_FAILURE() << "a link to itself was taken";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.errnum(), ELOOP);
+    }
+}
+
+TEST_F(SaveFileTest, AFolderThatCannotTakeTheFileIsNamedWithItsErrno)
+{
+    const std::string plain = Put("plain", "x");
+    const struct {
+        std::string path;
+        int errnum;
+    } cases[] = {
+        {plain + "/inner.gxt", ENOTDIR},
+        {Path("gone/inner.gxt"), ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            SaveFile file(c.path);
+            ADD_FAILURE() << "the save began";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.errnum(), c.errnum);
+            EXPECT_EQ(e.path(), c.path);
+        }
+    }
+    EXPECT_EQ(Names(), std::set<std::string>{"plain"});
+}
+
+// Something that is no regular file stays what it is: a save onto it, or onto a
+// link to it, is refused before a temporary file is made.
+TEST_F(SaveFileTest, ATargetThatIsNoRegularFileIsRefused)
+{
+    fs::create_directory(m_dir / "folder");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(Path("socket").size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, Path("socket").c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // The "full" device's numbers; only root may make a node, as only root could
+    // replace one.
+    const bool device = ::mknod(Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    fs::create_symlink("fifo", m_dir / "link-to-fifo");
+
+    struct Case {
+        const char* name;
+        int errnum;
+        fs::file_type type;
+    };
+    std::vector<Case> cases = {
+        {"folder", EISDIR, fs::file_type::directory},
+        {"fifo", 0, fs::file_type::fifo},
+        {"socket", 0, fs::file_type::socket},
+        {"link-to-fifo", 0, fs::file_type::fifo},
+    };
+    if (device)
+        cases.push_back({"full", 0, fs::file_type::character});
+    else
+        std::cout << "no device node case: mknod refused (" << std::strerror(errno) << ")\n";
+    const std::set<std::string> before = Names();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Save(Path(c.name), "bytes");
+            ADD_FAILURE() << "saved";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.errnum(), c.errnum);
+            EXPECT_EQ(e.path(), Path(c.name));
+            if (c.errnum == 0) {
+                EXPECT_STREQ(e.what(), "cannot write: not a regular file");
+            }
+        }
+        EXPECT_EQ(fs::status(Path(c.name)).type(), c.type);
+        EXPECT_EQ(Names(), before);
+    }
+    EXPECT_TRUE(fs::is_symlink(Path("link-to-fifo")));
+    ::close(sock);
+}
+
+}  // namespace

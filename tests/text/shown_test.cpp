@@ -1,0 +1,186 @@
+#include "text/shown.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using entrytext::CharAt;
+using entrytext::Encoded;
+using entrytext::Mode;
+
+std::string Byte(int b)
+{
+    return std::string(1, static_cast<char>(b));
+}
+
+// What a file byte is once shown in the subtitle mode and stored back: the codes the
+// mapping shows as katakana come back as themselves; a half-width katakana that is no
+// code of the file (0xB0..0xDF as a file byte) comes back as the code shown so.
+int SubtitleStoredBack(int b)
+{
+    if (b == 0xB0)
+        return 0x60;
+    if (b >= 0xB1 && b <= 0xDC)
+        return 0x80 + (b - 0xB1);
+    if (b >= 0xDD && b <= 0xDF)
+        return 0xAD + (b - 0xDD);
+    return b;
+}
+
+TEST(ShownText, EveryByteRoundTripsInPlainMode)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::u16string shown = entrytext::ShownText(Byte(b), Mode::Plain);
+        ASSERT_EQ(shown.size(), 1u);
+        const Encoded back = entrytext::ToFileBytes(shown, Mode::Plain);
+        EXPECT_TRUE(back.ok());
+        EXPECT_EQ(back.bytes, Byte(b));
+        EXPECT_TRUE(back.fullWidth.empty());
+        EXPECT_EQ(back.fullWidthBytes, 0u);
+        all += Byte(b);
+    }
+    const Encoded back = entrytext::ToFileBytes(entrytext::ShownText(all, Mode::Plain), Mode::Plain);
+    EXPECT_EQ(back.bytes, all);
+}
+
+TEST(ShownText, EveryByteThroughTheSubtitleModeAndBack)
+{
+    for (int b = 1; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::u16string shown = entrytext::ShownText(Byte(b), Mode::Subtitle);
+        ASSERT_EQ(shown.size(), 1u);
+        const Encoded back = entrytext::ToFileBytes(shown, Mode::Subtitle);
+        EXPECT_TRUE(back.ok());
+        EXPECT_EQ(back.bytes, Byte(SubtitleStoredBack(b)));
+        // Only the file bytes that the mapping leaves as lead bytes show as full-width.
+        const bool fullWidth = b >= 0xE0 && b <= 0xFC;
+        EXPECT_EQ(back.fullWidthBytes, fullWidth ? 1u : 0u);
+        const std::vector<CharAt> named = fullWidth ? std::vector<CharAt>{{0, shown[0]}} : std::vector<CharAt>{};
+        EXPECT_EQ(back.fullWidth, named);
+    }
+}
+
+TEST(ShownText, ShownBytesAreTheMappedFileBytes)
+{
+    std::string shown = "left over from the row before";
+    entrytext::ToShownBytes("\x80\x23\x3E", Mode::Subtitle, shown);
+    EXPECT_EQ(shown, "\xB1\xAF\xA1");
+    EXPECT_EQ(entrytext::DecodeShown(shown), u"ｱｯ｡");
+    EXPECT_EQ(entrytext::ShownText("\x80\x23\x3E", Mode::Subtitle), u"ｱｯ｡");
+    entrytext::ToShownBytes("\x80\x23\x3E", Mode::Plain, shown);
+    EXPECT_EQ(shown, "\x80\x23\x3E");
+    EXPECT_EQ(entrytext::ShownText("\x80\x23\x3E", Mode::Plain), u"\u0080#>");
+    EXPECT_EQ(entrytext::ShownText("\x8E\x8F", Mode::Plain), u"誌");
+    EXPECT_EQ(entrytext::ShownText("\x8E\x8F", Mode::Subtitle), u"ｿﾀ");
+    EXPECT_EQ(entrytext::ShownText("", Mode::Subtitle), u"");
+}
+
+TEST(ShownText, EveryCharacterThatCannotBeStoredIsNamed)
+{
+    const struct {
+        std::u16string typed;
+        std::vector<CharAt> unstorable;
+    } cases[] = {
+        {u"ｱé", {{1, U'é'}}},
+        {u"é", {{0, U'é'}}},
+        {u"ｱé😀xé", {{1, U'é'}, {2, U'😀'}, {5, U'é'}}},
+        {u"😀😀", {{0, U'😀'}, {2, U'😀'}}},
+        {std::u16string(u"A\0B", 3), {{1, 0}}},  // a text holds no zero byte
+        {u"\xD800"
+         u"A\xDC00",
+         {{0, 0xD800}, {2, 0xDC00}}},  // lone surrogates
+        {u"\xDC00\xD800", {{0, 0xDC00}, {1, 0xD800}}},
+        {u"€™", {{0, U'€'}, {1, U'™'}}},
+    };
+    for (const auto& c : cases) {
+        for (const Mode mode : {Mode::Plain, Mode::Subtitle}) {
+            SCOPED_TRACE(testing::PrintToString(entrytext::ToUtf8(c.typed)));
+            const Encoded r = entrytext::ToFileBytes(c.typed, mode);
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(r.unstorable, c.unstorable);
+            EXPECT_TRUE(r.bytes.empty());
+            EXPECT_EQ(entrytext::EncodeShown(c.typed).unstorable, c.unstorable);
+        }
+    }
+}
+
+TEST(ShownText, FullWidthCharactersAreNamedInTheSubtitleModeAndStoredAnyway)
+{
+    const struct {
+        std::u16string typed;
+        std::string shown;  // code page 932, as typed: what the plain mode stores
+        std::string file;   // what the subtitle mode stores
+        std::vector<CharAt> fullWidth;
+        size_t fullWidthBytes;
+    } cases[] = {
+        {u"ｱｲ#", "\xB1\xB2#", "\x80\x81#", {}, 0},
+        {u"Ａ", "\x82\x60", "\x82\x60", {{0, U'Ａ'}}, 1},
+        {u"日", "\x93\xFA", "\x93\xFA", {{0, U'日'}}, 2},  // both bytes look like lead bytes to the mapping
+        {u"漢", "\x8A\xBF", "\x8A\x8E", {{0, U'漢'}}, 1},  // its second byte maps as katakana
+        {u"ｱ日ｲ", "\xB1\x93\xFA\xB2", "\x80\x93\xFA\x81", {{1, U'日'}}, 2},
+        {u"Ａ-あ", "\x82\x60-\x82\xA0", "\x82\x60-\x82\xA0", {{0, U'Ａ'}, {2, U'あ'}}, 2},
+        {u"\uF781", "\x81", "\x81", {{0, 0xF781}}, 1},  // a lone lead byte, carried
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.shown));
+        const Encoded subtitle = entrytext::ToFileBytes(c.typed, Mode::Subtitle);
+        EXPECT_TRUE(subtitle.ok());
+        EXPECT_EQ(subtitle.bytes, c.file);
+        EXPECT_EQ(subtitle.fullWidth, c.fullWidth);
+        EXPECT_EQ(subtitle.fullWidthBytes, c.fullWidthBytes);
+
+        const Encoded plain = entrytext::ToFileBytes(c.typed, Mode::Plain);
+        EXPECT_EQ(plain.bytes, c.shown);
+        EXPECT_TRUE(plain.fullWidth.empty());
+        EXPECT_EQ(plain.fullWidthBytes, 0u);
+        EXPECT_EQ(entrytext::EncodeShown(c.typed).bytes, c.shown);
+    }
+}
+
+TEST(ShownText, Utf8ForTheCommandLine)
+{
+    const struct {
+        std::u16string text;
+        std::string utf8;
+    } cases[] = {
+        {u"", ""},
+        {u"GO~n~", "GO~n~"},
+        {u"\u0080", "\xC2\x80"},
+        {u"\u07FF", "\xDF\xBF"},
+        {u"\u0800", "\xE0\xA0\x80"},
+        {u"ｱ", "\xEF\xBD\xB1"},
+        {u"\uF7E3", "\xEF\x9F\xA3"},
+        {u"😀", "\xF0\x9F\x98\x80"},
+        {u"a\xD800"
+         u"b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {u"\xDC00", "\xEF\xBF\xBD"},
+        {u"\xD83D", "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entrytext::ToUtf8(c.text), c.utf8) << testing::PrintToString(c.utf8);
+}
+
+}  // namespace
+
+// The command line's shortcut for ASCII runs must give what the long way gives, for
+// every byte alone, behind a run of ASCII long enough for the wide compare, and in pairs.
+TEST(ShownText, Utf8OfShownBytesAgreesWithDecodingThemFirst)
+{
+    const std::string run(40, 'a');
+    for (int b = 1; b < 256; ++b) {
+        for (const std::string& shown : {std::string(1, char(b)), run + char(b) + run,
+                                         std::string(1, char(b)) + char(0x40), std::string(1, char(b)) + char(0xA0)}) {
+            std::string appended = "x";
+            entrytext::AppendShownUtf8(shown, appended);
+            EXPECT_EQ(appended, "x" + entrytext::ToUtf8(entrytext::DecodeShown(shown))) << "byte " << b;
+        }
+    }
+}
