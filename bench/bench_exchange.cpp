@@ -1,8 +1,8 @@
 // PO and CSV export and import of generated files at 1, 10 and 100 times a real
 // file's size, in memory: the translation's every text differs from the original's,
 // so every entry is written with its translation and every entry is matched,
-// converted and compared on the way back. Import alternates between two files that
-// each change every text.
+// converted and compared on the way back, and the changes applied to the table set.
+// Import alternates between two files that each change every text.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/gxtgen.h"
-#include "cli/exchange_commands.h"
+#include "exchange/tables.h"
 #include "gxt/gxt.h"
 
 namespace {
@@ -30,21 +30,21 @@ void ReadBytes(GXT& gxt, const std::vector<uint8_t>& bytes)
         throw std::runtime_error(DescribeReadError(gxt.LastFailure().error));
 }
 
-ExportRequest Request(exchange::Format format, const GXT* original)
+exchange::ExportRequest Request(exchange::Format format, const GXT* original)
 {
-    ExportRequest request;
+    exchange::ExportRequest request;
     request.format = format;
-    request.mode = exchange::Mode::JapaneseSubtitles;
+    request.mode = exchange::Mode::Subtitle;
     request.original = original;
     request.project = "bench.gxt";
     request.date = "2024-01-01 00:00+0000";
     return request;
 }
 
-std::string Export(const GXT& gxt, const ExportRequest& request)
+std::string Export(const GXT& gxt, const exchange::ExportRequest& request)
 {
     std::string out;
-    ExportEntries(gxt, request, [&out](std::string_view bytes) { out.append(bytes); });
+    exchange::ExportTables(gxt, request, [&out](std::string_view bytes) { out.append(bytes); });
     return out;
 }
 
@@ -71,11 +71,11 @@ Files& FilesAt(int scale, exchange::Format format)
 void BM_Export(benchmark::State& state, exchange::Format format)
 {
     Files& f = FilesAt(static_cast<int>(state.range(0)), format);
-    const ExportRequest request = Request(format, &f.original);
+    const exchange::ExportRequest request = Request(format, &f.original);
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        ExportEntries(f.translation, request, [&bytes](std::string_view piece) { bytes += piece.size(); });
+        exchange::ExportTables(f.translation, request, [&bytes](std::string_view piece) { bytes += piece.size(); });
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["entries"] = static_cast<double>(f.entries);
@@ -88,13 +88,16 @@ void BM_Import(benchmark::State& state, exchange::Format format)
     Files& f = FilesAt(static_cast<int>(state.range(0)), format);
     for (auto _ : state) {
         state.PauseTiming();
-        std::string file = f.turned ? f.toTranslation : f.toOriginal;  // the import lets go of it
+        std::string file = f.turned ? f.toTranslation : f.toOriginal;  // let go of before the changes apply
         state.ResumeTiming();
-        const ImportOutcome outcome = ImportEntries(f.translation, std::move(file), format, false);
-        if (!outcome.read.ok || outcome.changed != f.entries) {
+        exchange::ImportResult result = exchange::ImportTables(f.translation, file, format, false);
+        file = std::string();
+        if (!result.read.ok || result.changes.size() != f.entries) {
             state.SkipWithError("the import did not change every entry");
             break;
         }
+        for (const exchange::Change& change : result.changes)
+            f.translation.SetText(change.table, change.entry, result.Bytes(change));
         f.turned = !f.turned;
     }
     state.counters["entries"] = static_cast<double>(f.entries);

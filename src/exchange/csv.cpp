@@ -176,6 +176,7 @@ private:
             };
             Record record;
             record.line = m_rowLine;
+            record.mode = mode;
             const auto table = cell(column[0]), key = cell(column[1]), text = cell(column[4]);
             record.identified = table && key && text && !table->empty();
             if (record.identified) {

@@ -9,14 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "text/shown.h"
+
 // What the PO and CSV units share: entries as the formats carry them (all texts in
-// UTF-8, as shown), the records a reader hands on, and the matching of records with
-// the entries of the file they are imported into. Nothing here knows bytes of a GXT
-// file: turning texts as shown into stored bytes is the caller's.
+// UTF-8, as shown) and the records a reader hands on. Nothing here knows bytes of a
+// GXT file: tables.h turns table sets into entries and records into changes.
 namespace exchange {
 
-// How the translations in a file were written (the original is always plain).
-enum class Mode { Plain, JapaneseSubtitles };
+// How the translations in a file were written (the original is always plain): the
+// editor's modes.
+using Mode = entrytext::Mode;
 const char* ModeName(Mode mode);  // "plain", "japanese-subtitles"
 std::optional<Mode> ModeNamed(std::string_view name);
 
@@ -80,6 +82,7 @@ struct Record {
     std::string_view text;                     // the translation; empty: change nothing
     std::optional<std::string_view> original;  // the original it was made from, when the file says
     bool fuzzy = false;
+    Mode mode = Mode::Plain;  // the file's, from its header, which is read before any record goes out
 };
 using RecordSink = std::function<void(const Record& record)>;
 
@@ -111,87 +114,6 @@ struct Problem {
     ProblemKind kind = ProblemKind::BadIdentity;
     std::string text;
 };
-
-// A translation to store, by its place in the target file; its texts are kept by
-// the plan (ImportPlan::Text, ImportPlan::Original).
-struct Change {
-    uint32_t table = 0;
-    uint32_t entry = 0;
-    uint32_t line = 0;  // where the translation starts
-
-private:
-    friend struct ImportPlan;
-    bool m_hasOriginal = false;
-    uint64_t m_offset = 0;  // of the text in the plan's pool, the original behind it
-    uint32_t m_textSize = 0;
-    uint32_t m_originalSize = 0;
-};
-
-struct ImportPlan {
-    std::vector<Change> changes;    // in the order the file gives them
-    std::vector<Problem> problems;  // by line
-    size_t unchanged = 0;           // entries with no translation
-    size_t skipped = 0;             // entries not taken: fuzzy, or with a problem
-
-    std::string_view Text(const Change& change) const  // as shown, in the file's mode
-    {
-        return std::string_view(m_texts).substr(change.m_offset, change.m_textSize);
-    }
-    std::optional<std::string_view> Original(const Change& change) const  // as the file gives it
-    {
-        if (!change.m_hasOriginal)
-            return std::nullopt;
-        return std::string_view(m_texts).substr(change.m_offset + change.m_textSize, change.m_originalSize);
-    }
-    // Appends a change; one pool holds every text, so that a million changes are not a million allocations.
-    void Add(Change change, std::string_view text, std::optional<std::string_view> original);
-    // Room for what a file of that size and a target of that many entries can give, so
-    // that nothing is copied as it grows; room unused costs no memory.
-    void Reserve(size_t fileSize, size_t entries);
-
-private:
-    std::string m_texts;
-};
-
-// The tables of the file imported into: names as shown, keys in entry order.
-struct TargetTable {
-    std::string name;
-    std::vector<uint32_t> keys;
-};
-
-// Takes the records of one file and matches them with the target's entries by
-// table and key, never by text.
-class Matcher {
-public:
-    // fileSize: the size of the file read, which bounds what the plan holds.
-    Matcher(const std::vector<TargetTable>& target, bool takeFuzzy, size_t fileSize = 0);
-    void Add(const Record& record);
-    ImportPlan Finish();
-
-private:
-    struct Table {
-        std::vector<std::pair<uint32_t, uint32_t>> keys;  // (key, entry), by key
-        size_t first = 0;                                 // index of its entry 0 among all entries
-    };
-    enum class Outcome : uint8_t { None, Changed, Unchanged, Skipped };
-
-    void Report(size_t line, ProblemKind kind, std::string text);
-
-    std::vector<std::pair<std::string, size_t>> m_tableByName;  // by name
-    // Where the last record was found: files list a table's entries in key order.
-    size_t m_lastTable = SIZE_MAX;  // in m_tableByName
-    size_t m_lastKey = 0;           // in that table's keys
-    std::vector<Table> m_tables;
-    std::vector<uint32_t> m_firstLine;  // per entry of the target, 0: not seen yet
-    std::vector<Outcome> m_outcome;     // per entry: what its first record did
-    std::vector<uint32_t> m_change;     // per entry, when Changed: index in m_plan.changes
-    std::vector<bool> m_dropped;        // per change: given twice after all
-    bool m_takeFuzzy;
-    ImportPlan m_plan;
-};
-
-// "$" and eight hexadecimal digits (either case) to the key.
-std::optional<uint32_t> ParseKey(std::string_view text);
 
 // The offset of the first of the given bytes in text from `from` on, or npos
 // (string_view::find_first_of asks memchr once for every byte it passes).

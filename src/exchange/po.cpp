@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace exchange {
 namespace {
@@ -467,28 +468,42 @@ private:
             Fail(e.line, "entry without msgstr");
         if (!e.hasContext && e.id.empty()) {
             Header();
+            // Entries before the header wait for the mode it names.
+            if (m_mode) {
+                for (const PendingEntry& held : m_held)
+                    Emit(held);
+                m_held = {};
+            }
         } else {
             Uncarry(e.context);
             Uncarry(e.id);
             Uncarry(e.str);
-            Record record;
-            record.line = e.line;
-            record.textLine = e.strLine;
-            record.text = e.str;
-            record.original = e.id;
-            record.fuzzy = e.fuzzy;
-            const size_t slash = e.context.rfind("/$");
-            if (e.hasContext && slash != std::string::npos && slash > 0) {
-                record.identified = true;
-                record.table = std::string_view(e.context).substr(0, slash);
-                record.key = std::string_view(e.context).substr(slash + 1);
-            } else {
-                record.why =
-                    e.hasContext ? "bad context \"" + e.context + "\" (TABLE/$HHHHHHHH expected)" : "no msgctxt";
-            }
-            m_sink(record);
+            if (m_mode)
+                Emit(e);
+            else
+                m_held.push_back(e);
         }
         e.Reset();
+    }
+
+    void Emit(const PendingEntry& e) const
+    {
+        Record record;
+        record.line = e.line;
+        record.textLine = e.strLine;
+        record.text = e.str;
+        record.original = e.id;
+        record.fuzzy = e.fuzzy;
+        record.mode = *m_mode;
+        const size_t slash = e.context.rfind("/$");
+        if (e.hasContext && slash != std::string::npos && slash > 0) {
+            record.identified = true;
+            record.table = std::string_view(e.context).substr(0, slash);
+            record.key = std::string_view(e.context).substr(slash + 1);
+        } else {
+            record.why = e.hasContext ? "bad context \"" + e.context + "\" (TABLE/$HHHHHHHH expected)" : "no msgctxt";
+        }
+        m_sink(record);
     }
 
     void Header()
@@ -528,6 +543,7 @@ private:
     const RecordSink& m_sink;
     size_t m_line = 0;
     PendingEntry m_entry;
+    std::vector<PendingEntry> m_held;
     bool m_headerSeen = false;
     size_t m_headerLine = 0;
     std::optional<Mode> m_mode;

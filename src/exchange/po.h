@@ -26,6 +26,7 @@ private:
 // Reads a PO file (UTF-8 with or without a BOM, LF or CRLF, strings split over
 // continuation lines, comments, flags, previous and obsolete entries, plural forms)
 // and hands each entry but the header to sink; obsolete entries are passed over.
+// Entries before the header are handed on once it is read.
 // The header must name the charset UTF-8 (or none) and the mode (X-Tekimo-Mode).
 ReadResult ReadPo(std::string_view file, const RecordSink& sink);
 

@@ -16,6 +16,7 @@
 #include "bench/gxtgen.h"
 #include "cli/cli.h"
 #include "cli/exchange_commands.h"
+#include "exchange/tables.h"
 #include "gxt/gxt.h"
 
 namespace fs = std::filesystem;
@@ -498,11 +499,11 @@ TEST_F(ExchangeCliTest, GarbageIsRefusedWithoutTouchingTheTables)
         std::memcpy(garbage.data() + i, &word, 8);
     }
     for (exchange::Format format : {exchange::Format::Po, exchange::Format::Csv}) {
-        const ImportOutcome outcome = ImportEntries(gxt, std::string(garbage), format, true);
+        const exchange::ImportResult outcome = exchange::ImportTables(gxt, garbage, format, true);
         EXPECT_FALSE(outcome.read.ok);
         EXPECT_GE(outcome.read.line, 1u);
         EXPECT_FALSE(outcome.read.error.empty());
-        EXPECT_EQ(outcome.changed, 0u);
+        EXPECT_EQ(outcome.changes.size(), 0u);
     }
     GXT fresh;
     ASSERT_TRUE(LoadGxtFile(m_file, fresh, std::cerr));

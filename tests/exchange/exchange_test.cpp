@@ -3,8 +3,11 @@
 #include "exchange/csv.h"
 #include "exchange/exchange.h"
 #include "exchange/po.h"
+#include "exchange/tables.h"
 
 #include <gtest/gtest.h>
+
+#include "bench/gxtgen.h"
 
 #include <string>
 #include <vector>
@@ -205,7 +208,7 @@ TEST(PoReader, TakesWhatTranslationToolsWrite)
         }
         const Read read = ReadFile(Format::Po, bytes);
         ASSERT_TRUE(read.result.ok) << read.result.line << ": " << read.result.error;
-        EXPECT_EQ(read.result.mode, exchange::Mode::JapaneseSubtitles);
+        EXPECT_EQ(read.result.mode, exchange::Mode::Subtitle);
         const std::vector<Got> want = {
             {14, 18, true, "MAIN", "$00000001", "wrapped text", "wrapped source", true},
             {21, 24, true, "A/B", "$0000000a", "AA\a'", "one", false},
@@ -300,15 +303,33 @@ TEST(CsvReader, RefusesAFileThatIsNotCsv)
     }
 }
 
-TEST(Matcher, MatchesByTableAndKeyOnly)
+// A table set read from tables laid out as the game's files are.
+GXT Target(const std::vector<gxtgen::Table>& tables)
+{
+    const std::vector<uint8_t> bytes = gxtgen::Layout(tables);
+    MemoryFile file(bytes);
+    GXT gxt;
+    EXPECT_NE(gxt.Read(file), 0);
+    return gxt;
+}
+
+gxtgen::Table MakeTable(std::string name, std::vector<gxtgen::Entry> entries)
+{
+    gxtgen::Table table{std::move(name), std::move(entries), {}};
+    for (size_t i = 0; i < table.entries.size(); ++i)
+        table.textOrder.push_back(static_cast<uint32_t>(i));
+    return table;
+}
+
+TEST(Importer, MatchesByTableAndKeyOnly)
 {
     // Keys out of order, and a table name given twice: the first answers.
-    const std::vector<exchange::TargetTable> target = {
-        {"MAIN", {30, 10, 20}},
-        {"SIDE", {10}},
-        {"MAIN", {10}},
-    };
-    exchange::Matcher matcher(target, false);
+    const GXT target = Target({
+        MakeTable("MAIN", {{30, "old"}, {10, "old"}, {20, "old"}}),
+        MakeTable("SIDE", {{10, "old"}}),
+        MakeTable("MAIN", {{10, "old"}}),
+    });
+    exchange::Importer matcher(target, false);
     auto add = [&matcher](size_t line, std::string_view table, std::string_view key, std::string_view text,
                           bool fuzzy = false) {
         Record r;
@@ -328,12 +349,13 @@ TEST(Matcher, MatchesByTableAndKeyOnly)
     add(6, "MAIN", "$0000001E", "thirty");
     add(7, "SIDE", "$0000000A", "third");
     add(8, "main", "$0000001E", "x");
-    const exchange::ImportPlan plan = matcher.Finish();
+    exchange::ReadResult read;
+    read.ok = true;
+    const exchange::ImportResult plan = matcher.Finish(read);
     ASSERT_EQ(plan.changes.size(), 1u);
     EXPECT_EQ(plan.changes[0].table, 0u);
     EXPECT_EQ(plan.changes[0].entry, 2u);
-    EXPECT_EQ(plan.Text(plan.changes[0]), "twenty");
-    EXPECT_EQ(plan.Original(plan.changes[0]), std::nullopt);
+    EXPECT_EQ(plan.Bytes(plan.changes[0]), "twenty");
     EXPECT_EQ(plan.unchanged, 0u);
     EXPECT_EQ(plan.skipped, 7u);  // fuzzy, five given twice, one unknown table
     std::vector<std::pair<size_t, exchange::ProblemKind>> problems;
