@@ -91,9 +91,13 @@ private:
         if (m_pos >= m_file.size())
             return false;
         m_rowLine = m_line;
-        m_cells.clear();
+        m_count = 0;
         for (;;) {
-            std::string& cell = m_cells.emplace_back();
+            // The cells' strings are kept from row to row, with their room.
+            if (m_count == m_cells.size())
+                m_cells.emplace_back();
+            std::string& cell = m_cells[m_count++];
+            cell.clear();
             if (m_pos < m_file.size() && m_file[m_pos] == '"') {
                 const size_t begin = m_line;
                 ++m_pos;
@@ -144,7 +148,7 @@ private:
         std::array<int, 6> column;
         column.fill(-1);
         bool moded = false;
-        for (size_t i = 0; i < m_cells.size(); ++i) {
+        for (size_t i = 0; i < m_count; ++i) {
             const std::string& cell = m_cells[i];
             for (size_t c = 0; c < column.size(); ++c)
                 if (cell == kColumns[c] && column[c] < 0)
@@ -165,12 +169,12 @@ private:
 
         while (Row()) {
             bool blank = true;
-            for (const std::string& cell : m_cells)
-                blank = blank && cell.empty();
+            for (size_t i = 0; i < m_count; ++i)
+                blank = blank && m_cells[i].empty();
             if (blank)
                 continue;
             auto cell = [&](int c) -> std::optional<std::string_view> {
-                if (c < 0 || static_cast<size_t>(c) >= m_cells.size())
+                if (c < 0 || static_cast<size_t>(c) >= m_count)
                     return std::nullopt;
                 return m_cells[static_cast<size_t>(c)];
             };
@@ -198,7 +202,8 @@ private:
     size_t m_pos = 0;
     size_t m_line = 1;
     size_t m_rowLine = 1;
-    std::vector<std::string> m_cells;
+    std::vector<std::string> m_cells;  // the first m_count are the row's
+    size_t m_count = 0;
 };
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "exchange/exchange.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "exchange/csv.h"
 #include "exchange/po.h"
@@ -98,11 +102,27 @@ std::unique_ptr<Writer> MakeWriter(Format format, const Header& header, Sink sin
 
 size_t FindAnyOf(std::string_view text, size_t from, std::string_view bytes)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    size_t i = from;
+#if defined(__SSE2__)
+    // The readers look for two to four bytes: sixteen bytes of text at a time.
+    if (bytes.size() <= 4 && !bytes.empty()) {
+        __m128i wanted[4];
+        for (size_t k = 0; k < 4; ++k)
+            wanted[k] = _mm_set1_epi8(bytes[std::min(k, bytes.size() - 1)]);
+        for (; i + 16 <= text.size(); i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, wanted[0]), _mm_cmpeq_epi8(v, wanted[1])),
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, wanted[2]), _mm_cmpeq_epi8(v, wanted[3])));
+            if (const int mask = _mm_movemask_epi8(hit))
+                return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
     uint64_t set[4] = {};
     for (char c : bytes)
         set[static_cast<unsigned char>(c) >> 6] |= uint64_t(1) << (static_cast<unsigned char>(c) & 63);
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    for (size_t i = from; i < text.size(); ++i)
+    for (; i < text.size(); ++i)
         if (set[p[i] >> 6] >> (p[i] & 63) & 1)
             return i;
     return std::string_view::npos;

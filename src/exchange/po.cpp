@@ -362,14 +362,13 @@ private:
     void AppendQuoted(std::string_view s, std::string& out) const
     {
         const size_t start = out.size();
+        bool raw = false;  // a byte written as a number, which may break the UTF-8 around it
         size_t i = 1;
         for (;;) {
             // The closing quote, or an escape before it.
-            size_t stop = s.find('"', i);
+            const size_t stop = FindAnyOf(s, i, "\"\\");
             if (stop == std::string_view::npos)
                 Fail("string not closed");
-            if (const void* escape = std::memchr(s.data() + i, '\\', stop - i))
-                stop = static_cast<size_t>(static_cast<const char*>(escape) - s.data());
             out.append(s, i, stop - i);
             i = stop + 1;
             if (s[stop] == '"')
@@ -412,6 +411,7 @@ private:
                 if (digits == 0)
                     Fail("\\x without hexadecimal digits");
                 out += static_cast<char>(value);
+                raw = true;
                 break;
             }
             case 'u':
@@ -425,6 +425,7 @@ private:
                     if (value > 0xFF)
                         Fail("octal escape above \\377");
                     out += static_cast<char>(value);
+                    raw = true;
                     break;
                 }
                 Fail(std::string("unknown escape \\") + e);
@@ -432,7 +433,8 @@ private:
         }
         if (!Trim(s.substr(i)).empty())
             Fail("text after the closing quote");
-        if (const size_t bad = FindInvalidUtf8(std::string_view(out).substr(start)); bad != std::string_view::npos)
+        // The rest comes from the file, which is valid UTF-8, cut at ASCII bytes.
+        if (raw && FindInvalidUtf8(std::string_view(out).substr(start)) != std::string_view::npos)
             Fail("an escape makes invalid UTF-8");
     }
 

@@ -124,6 +124,23 @@ size_t AsciiPrefix(std::string_view text)
     return i;
 }
 
+// Whether the subtitle mapping leaves every byte 0x01..0x7F alone both ways, so that a
+// text of those bytes needs no mapping.
+bool AsciiLeftAlone()
+{
+    static const bool leftAlone = [] {
+        for (int b = 1; b < 0x80; ++b) {
+            char forward[2] = {static_cast<char>(b), 0}, back[2] = {static_cast<char>(b), 0};
+            GxtToJapanese(forward);
+            JapaneseToGxt(back);
+            if (forward[0] != b || back[0] != b)
+                return false;
+        }
+        return true;
+    }();
+    return leftAlone;
+}
+
 }  // namespace
 
 void ToShownBytes(std::string_view file, Mode mode, std::string& shown)
@@ -250,8 +267,11 @@ bool ShowsLosslessly(std::string_view file, Mode mode)
         }
         return t;
     }();
-    for (const char c : file)
-        if (!kLossless[static_cast<unsigned char>(c)])
+    size_t i = 0;
+    if (AsciiLeftAlone())
+        i = AsciiPrefix(file);
+    for (; i < file.size(); ++i)
+        if (!kLossless[static_cast<unsigned char>(file[i])])
             return false;
     return true;
 }
@@ -289,7 +309,7 @@ void Utf8ToFileBytes(std::string_view utf8, Mode mode, Encoded& out)
             return;
         }
     }
-    if (mode == Mode::Plain)
+    if (mode == Mode::Plain || (ascii == utf8.size() && AsciiLeftAlone()))
         return;
     JapaneseToGxt(out.bytes.data(), [&out](unsigned char) { ++out.fullWidthBytes; });
     if (out.fullWidthBytes == 0)

@@ -263,6 +263,8 @@ TEST(ShownText, WhichBytesComeBackFromTheirShownForm)
         SCOPED_TRACE(b);
         EXPECT_TRUE(entrytext::ShowsLosslessly(Byte(b), Mode::Plain));
         EXPECT_EQ(entrytext::ShowsLosslessly("ok" + Byte(b), Mode::Subtitle), SubtitleStoredBack(b) == b);
+        EXPECT_EQ(entrytext::ShowsLosslessly("a longer text, " + Byte(b) + " in the middle", Mode::Subtitle),
+                  SubtitleStoredBack(b) == b);
         all += Byte(b);
     }
     EXPECT_TRUE(entrytext::ShowsLosslessly(all, Mode::Plain));
