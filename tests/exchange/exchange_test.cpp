@@ -10,6 +10,7 @@
 #include "bench/gxtgen.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -368,6 +369,108 @@ TEST(Importer, MatchesByTableAndKeyOnly)
                                                            {6, K::GivenTwice},
                                                            {7, K::GivenTwice},
                                                            {8, K::UnknownTable}}));
+}
+
+}  // namespace
+
+namespace {
+
+// What an import makes of one translation of MAIN $00000001, by what the entry holds.
+TEST(Importer, EachTranslationMadeBytesAsItArrives)
+{
+    using K = exchange::ProblemKind;
+    const struct Case {
+        const char* what;
+        std::string holds;  // the entry's bytes
+        exchange::Mode mode;
+        std::string text, original;
+        std::string stored;  // empty: no change
+        std::vector<K> problems;
+    } cases[] = {
+        {"katakana in the subtitle codes", "old", exchange::Mode::Subtitle, "ｱｲ", "AI", "\x80\x81", {}},
+        {"the text it holds", "\x80\x81", exchange::Mode::Subtitle, "ｱｲ", "AI", "", {}},
+        // 0xB0 shows as the prolonged sound mark, which stores as 0x60: shown as
+        // exported, it is left as it is.
+        {"shown as it was exported", "\xB0", exchange::Mode::Subtitle, "ｰ", "-", "", {}},
+        {"the same mark typed anew", "x", exchange::Mode::Subtitle, "ｰ", "-", "`", {}},
+        {"full-width in the subtitle mode", "old", exchange::Mode::Subtitle, "日", "x", "", {K::CannotStore}},
+        {"full-width in the plain mode", "old", exchange::Mode::Plain, "日", "x", "\x93\xFA", {}},
+        {"tokens the original lacks", "old", exchange::Mode::Plain, "~r~A~", "A", "~r~A~", {K::Tokens}},
+        {"tokens in another order", "old", exchange::Mode::Plain, "~n~A~r~", "~r~B~n~", "~n~A~r~", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GXT target = Target({MakeTable("MAIN", {{1, c.holds}})});
+        exchange::Importer importer(target, false);
+        Record r;
+        r.line = 3;
+        r.identified = true;
+        r.table = "MAIN";
+        r.key = "$00000001";
+        r.text = c.text;
+        r.original = c.original;
+        r.mode = c.mode;
+        importer.Add(r);
+        exchange::ReadResult read;
+        read.ok = true;
+        const exchange::ImportResult result = importer.Finish(read);
+        std::vector<K> problems;
+        for (const exchange::Problem& p : result.problems)
+            problems.push_back(p.kind);
+        EXPECT_EQ(problems, c.problems);
+        if (c.stored.empty()) {
+            EXPECT_TRUE(result.changes.empty());
+        } else {
+            ASSERT_EQ(result.changes.size(), 1u);
+            EXPECT_EQ(result.Bytes(result.changes[0]), c.stored);
+        }
+        EXPECT_EQ(result.changes.size() + result.unchanged + result.skipped, 1u);
+    }
+}
+
+TEST(Importer, AnEntryGivenTwiceKeepsNothingOfEither)
+{
+    // What was said of the first text goes with it; a refused file keeps nothing at all.
+    const GXT target = Target({MakeTable("MAIN", {{1, "old"}, {2, "old"}})});
+    for (const bool fileOk : {true, false}) {
+        exchange::Importer importer(target, false);
+        Record r;
+        r.identified = true;
+        r.table = "MAIN";
+        r.mode = exchange::Mode::Subtitle;
+        for (auto [line, key, text] :
+             {std::tuple{1, "$00000001", "日"}, std::tuple{5, "$00000002", "ｱ"}, std::tuple{9, "$00000001", "ｲ"}}) {
+            r.line = size_t(line);
+            r.key = key;
+            r.text = text;
+            importer.Add(r);
+        }
+        exchange::ReadResult read;
+        read.ok = fileOk;
+        const exchange::ImportResult result = importer.Finish(read);
+        if (!fileOk) {
+            EXPECT_TRUE(result.changes.empty());
+            EXPECT_TRUE(result.problems.empty());
+            continue;
+        }
+        ASSERT_EQ(result.changes.size(), 1u);
+        EXPECT_EQ(result.changes[0].entry, 1u);
+        EXPECT_EQ(result.Bytes(result.changes[0]), "\x80");
+        ASSERT_EQ(result.problems.size(), 2u);
+        EXPECT_EQ(result.problems[0].kind, exchange::ProblemKind::GivenTwice);
+        EXPECT_EQ(result.problems[1].kind, exchange::ProblemKind::GivenTwice);
+        EXPECT_EQ(result.skipped, 2u);
+    }
+}
+
+TEST(PoReader, EntriesBeforeTheHeaderGetItsMode)
+{
+    std::vector<std::pair<size_t, exchange::Mode>> got;
+    const exchange::ReadResult read = exchange::ReadPo("msgctxt \"MAIN/$00000001\"\nmsgid \"A\"\nmsgstr \"B\"\n\n"
+                                                       "msgid \"\"\nmsgstr \"X-Tekimo-Mode: japanese-subtitles\\n\"\n",
+                                                       [&got](const Record& r) { got.emplace_back(r.line, r.mode); });
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(got, (std::vector<std::pair<size_t, exchange::Mode>>{{1, exchange::Mode::Subtitle}}));
 }
 
 }  // namespace
