@@ -40,7 +40,7 @@ inline std::vector<Kept> ReadAll(exchange::Format format, std::string_view file,
         ++records;
         if (importer)
             importer->Add(r);
-        if (r.identified)
+        if (r.identified && exchange::ParseFileKey(r.key))  // what a writer is given
             kept.push_back({std::string(r.table), std::string(r.key), std::string(r.text),
                             r.original ? std::optional<std::string>(*r.original) : std::nullopt});
     });

@@ -9,6 +9,7 @@
 
 #include "exchange/csv.h"
 #include "exchange/po.h"
+#include "text/key.h"
 
 namespace exchange {
 
@@ -98,6 +99,11 @@ std::unique_ptr<Writer> MakeWriter(Format format, const Header& header, Sink sin
     if (format == Format::Pot)
         po.emptyTranslations = true;
     return std::make_unique<PoWriter>(po, std::move(sink));
+}
+
+std::optional<uint32_t> ParseFileKey(std::string_view text)
+{
+    return text.size() == 9 && text[0] == '$' ? entrytext::ParseKey(text) : std::nullopt;
 }
 
 size_t FindAnyOf(std::string_view text, size_t from, std::string_view bytes)

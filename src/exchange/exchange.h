@@ -115,6 +115,10 @@ struct Problem {
     std::string text;
 };
 
+// A key as a file gives it, as the list shows it: "$" and eight hexadecimal digits
+// (either case).
+std::optional<uint32_t> ParseFileKey(std::string_view text);
+
 // The offset of the first of the given bytes in text from `from` on, or npos
 // (string_view::find_first_of asks memchr once for every byte it passes).
 size_t FindAnyOf(std::string_view text, size_t from, std::string_view bytes);

@@ -202,9 +202,7 @@ size_t Importer::Find(const Record& record, size_t& tableIndex, uint32_t& entry)
         Report(record.line, ProblemKind::BadIdentity, record.why);
         return SIZE_MAX;
     }
-    // As the list shows it: "$" and eight hexadecimal digits.
-    const std::optional<uint32_t> key =
-        record.key.size() == 9 && record.key[0] == '$' ? entrytext::ParseKey(record.key) : std::nullopt;
+    const std::optional<uint32_t> key = ParseFileKey(record.key);
     if (!key) {
         Report(record.line, ProblemKind::BadIdentity, "bad key \"" + std::string(record.key) + "\"");
         return SIZE_MAX;
