@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/exchange_commands.h"
 #include "gxt/gxt.h"
 #include "gxt/savefile.h"
 #include "text/key.h"
@@ -27,6 +28,16 @@ constexpr CommandDef kCommands[] = {
      "Print each table as a [NAME] line and its entries as KEY<TAB>TEXT lines in UTF-8; "
      "--japanese maps the texts as the editor's subtitle mode does."},
     {"resave", "resave IN OUT", "Read IN and write it to OUT with every offset recomputed; OUT is replaced whole."},
+    {"export", "export FILE OUT [--original ORIG] [--japanese] [--names NAMES]",
+     "Write every entry of FILE to OUT for translation tools (.po, or .pot with every translation empty) or "
+     "spreadsheets (.csv): tables in file order, entries in key order, the text of ORIG's entry of the same "
+     "table and key as the original, a key's name from NAMES (one name a line); --japanese writes the "
+     "translations as the editor's subtitle mode shows them."},
+    {"import", "import FILE IN OUT [--fuzzy] [--skip-bad]",
+     "Store the translations of the PO or CSV file IN in FILE's entries of the same table and key and write "
+     "the result to OUT (which may be FILE) as resave does; empty translations and, without --fuzzy, fuzzy "
+     "entries change nothing. Each problem is reported with its line; with any error nothing is written "
+     "unless --skip-bad."},
 };
 
 constexpr const char* kExitStatus = "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error.\n";
@@ -267,7 +278,40 @@ int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
     return Save(gxt, outPath, err) ? 0 : 1;
 }
 
+// info, dump and resave: files and, for dump, --japanese.
+int RunFileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
+{
+    const std::string& command = args[0];
+    std::vector<std::string> files;
+    bool japanese = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--japanese" && command == "dump")
+            japanese = true;
+        else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-")
+            return usage();
+        else
+            files.push_back(args[i]);
+    }
+    if (command == "info" && files.size() == 1)
+        return Info(files[0], out, err);
+    if (command == "dump" && files.size() == 1)
+        return Dump(files[0], japanese, out, err);
+    if (command == "resave" && files.size() == 2)
+        return Resave(files[0], files[1], err);
+    return usage();
+}
+
 }  // namespace
+
+bool LoadGxtFile(const std::string& path, GXT& gxt, std::ostream& err)
+{
+    return Load(path, gxt, err);
+}
+
+bool SaveGxtFile(GXT& gxt, const std::string& path, std::ostream& err)
+{
+    return Save(gxt, path, err);
+}
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -295,27 +339,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return 0;
         }
     }
-
-    std::vector<std::string> files;
-    bool japanese = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--japanese" && command == "dump")
-            japanese = true;
-        else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-")
-            return Usage(err, def);
-        else
-            files.push_back(args[i]);
-    }
-
+    const UsageError usage = [&err, def] { return Usage(err, def); };
     int status;
-    if (command == "info" && files.size() == 1)
-        status = Info(files[0], out, err);
-    else if (command == "dump" && files.size() == 1)
-        status = Dump(files[0], japanese, out, err);
-    else if (command == "resave" && files.size() == 2)
-        status = Resave(files[0], files[1], err);
+    if (command == "export")
+        status = RunExport(args, out, err, usage);
+    else if (command == "import")
+        status = RunImport(args, out, err, usage);
     else
-        return Usage(err, def);
+        status = RunFileCommand(args, out, err, usage);
 
     out.flush();
     if (!out) {

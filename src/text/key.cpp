@@ -1,5 +1,7 @@
 #include "text/key.h"
 
+#include <array>
+
 namespace entrytext {
 
 void AppendKey(std::string& out, uint32_t key)
@@ -24,19 +26,25 @@ std::optional<uint32_t> ParseKey(std::string_view text)
         text.remove_prefix(1);
     if (text.empty() || text.size() > 8)
         return std::nullopt;
+    // A table instead of a chain of tests: keys are random, and so are their digits.
+    static constexpr auto kDigit = [] {
+        std::array<uint8_t, 256> t{};
+        t.fill(0xFF);
+        for (int c = 0; c < 10; ++c)
+            t['0' + c] = uint8_t(c);
+        for (int c = 0; c < 6; ++c)
+            t['A' + c] = t['a' + c] = uint8_t(10 + c);
+        return t;
+    }();
     uint32_t key = 0;
+    uint8_t bad = 0;
     for (const char c : text) {
-        uint32_t digit;
-        if (c >= '0' && c <= '9')
-            digit = uint32_t(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            digit = uint32_t(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f')
-            digit = uint32_t(c - 'a' + 10);
-        else
-            return std::nullopt;
-        key = key << 4 | digit;
+        const uint8_t digit = kDigit[static_cast<unsigned char>(c)];
+        bad |= digit;
+        key = key << 4 | (digit & 0xF);
     }
+    if (bad & 0x80)
+        return std::nullopt;
     return key;
 }
 

@@ -1,6 +1,9 @@
 #include "text/shown.h"
 
+#include <array>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -56,6 +59,86 @@ void FindFullWidth(std::u16string_view text, Encoded& out)
         if (reported)
             out.fullWidth.push_back({i, text[i]});
     }
+}
+
+// Code points of UTF-8 one at a time; anything that is not valid UTF-8 reads as U+FFFD,
+// one byte at a time.
+struct Utf8Char {
+    char32_t ch;
+    size_t length;
+};
+
+Utf8Char NextUtf8(std::string_view utf8, size_t i)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data()) + i;
+    const size_t left = utf8.size() - i;
+    const unsigned c = p[0];
+    if (c < 0x80)
+        return {c, 1};
+    size_t length;
+    char32_t ch, least;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2, ch = c & 0x1F, least = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3, ch = c & 0x0F, least = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4, ch = c & 0x07, least = 0x10000;
+    } else {
+        return {0xFFFD, 1};
+    }
+    if (left < length)
+        return {0xFFFD, 1};
+    for (size_t k = 1; k < length; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return {0xFFFD, 1};
+        ch = ch << 6 | (p[k] & 0x3F);
+    }
+    if (ch < least || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        return {0xFFFD, 1};
+    return {ch, length};
+}
+
+void AppendUtf16(char32_t ch, std::u16string& out)
+{
+    if (ch < 0x10000) {
+        out += static_cast<char16_t>(ch);
+    } else {
+        out += static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF));
+    }
+}
+
+// How many of the first bytes are 0x01..0x7F, which the codec stores as themselves.
+size_t AsciiPrefix(std::string_view text)
+{
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const uint64_t zero = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+        if ((word & 0x8080808080808080u) || zero)
+            break;
+    }
+    while (i < text.size() && text[i] != 0 && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Whether the subtitle mapping leaves every byte 0x01..0x7F alone both ways, so that a
+// text of those bytes needs no mapping.
+bool AsciiLeftAlone()
+{
+    static const bool leftAlone = [] {
+        for (int b = 1; b < 0x80; ++b) {
+            char forward[2] = {static_cast<char>(b), 0}, back[2] = {static_cast<char>(b), 0};
+            GxtToJapanese(forward);
+            JapaneseToGxt(back);
+            if (forward[0] != b || back[0] != b)
+                return false;
+        }
+        return true;
+    }();
+    return leftAlone;
 }
 
 }  // namespace
@@ -168,6 +251,81 @@ Encoded ToFileBytes(std::u16string_view text, Mode mode)
     if (out.fullWidthBytes != 0)
         FindFullWidth(text, out);
     return out;
+}
+
+bool ShowsLosslessly(std::string_view file, Mode mode)
+{
+    if (mode == Mode::Plain)
+        return true;
+    static const std::array<bool, 256> kLossless = [] {
+        std::array<bool, 256> t{};
+        for (int b = 1; b < 256; ++b) {
+            char text[2] = {static_cast<char>(b), 0};
+            GxtToJapanese(text);
+            JapaneseToGxt(text);
+            t[b] = static_cast<unsigned char>(text[0]) == b;
+        }
+        return t;
+    }();
+    size_t i = 0;
+    if (AsciiLeftAlone())
+        i = AsciiPrefix(file);
+    for (; i < file.size(); ++i)
+        if (!kLossless[static_cast<unsigned char>(file[i])])
+            return false;
+    return true;
+}
+
+void Utf8ToFileBytes(std::string_view utf8, Mode mode, Encoded& out)
+{
+    out.bytes.clear();
+    out.unstorable.clear();
+    out.fullWidth.clear();
+    out.fullWidthBytes = 0;
+    // Most of a text is ASCII: it goes as it is, the rest through the codec.
+    const size_t ascii = AsciiPrefix(utf8);
+    out.bytes.append(utf8.substr(0, ascii));
+    if (ascii < utf8.size()) {
+        std::u16string wide;
+        wide.reserve(utf8.size() - ascii);
+        for (size_t i = ascii; i < utf8.size();) {
+            const Utf8Char c = NextUtf8(utf8, i);
+            AppendUtf16(c.ch, wide);
+            i += c.length;
+        }
+        const cp932::EncodeResult encoded = cp932::Encode(wide);
+        if (encoded.ok) {
+            out.bytes += encoded.bytes;
+        } else {
+            out.bytes.clear();
+            for (size_t i = ascii; i < utf8.size();) {
+                const Utf8Char c = NextUtf8(utf8, i);
+                wide.clear();
+                AppendUtf16(c.ch, wide);
+                if (!cp932::Encode(wide).ok)
+                    out.unstorable.push_back({i, c.ch});
+                i += c.length;
+            }
+            return;
+        }
+    }
+    if (mode == Mode::Plain || (ascii == utf8.size() && AsciiLeftAlone()))
+        return;
+    JapaneseToGxt(out.bytes.data(), [&out](unsigned char) { ++out.fullWidthBytes; });
+    if (out.fullWidthBytes == 0)
+        return;
+    std::u16string wide;
+    for (size_t i = ascii; i < utf8.size();) {
+        const Utf8Char c = NextUtf8(utf8, i);
+        wide.clear();
+        AppendUtf16(c.ch, wide);
+        std::string bytes = cp932::Encode(wide).bytes;
+        bool reported = false;
+        JapaneseToGxt(bytes.data(), [&reported](unsigned char) { reported = true; });
+        if (reported)
+            out.fullWidth.push_back({i, c.ch});
+        i += c.length;
+    }
 }
 
 }  // namespace entrytext

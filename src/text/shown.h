@@ -41,6 +41,11 @@ struct CharAt {
     bool operator==(const CharAt&) const = default;
 };
 
+// Whether file bytes come back as themselves from their shown form: always in the plain
+// mode; in the subtitle mode unless a byte is shown as another byte's code (0xB0..0xDF
+// as a file byte), which storing the shown text turns into that other byte.
+bool ShowsLosslessly(std::string_view file, Mode mode);
+
 // A typed text made bytes, and what of it cannot be stored as typed.
 struct Encoded {
     std::string bytes;  // empty unless ok()
@@ -63,5 +68,11 @@ Encoded EncodeShown(std::u16string_view text);
 
 // A typed text to the bytes the file stores.
 Encoded ToFileBytes(std::u16string_view text, Mode mode);
+
+// The same for a text in UTF-8, as translation files hold it, into out (whose buffers
+// are reused: a million texts convert without a string each). The characters' places
+// are byte offsets into utf8. A byte that is not part of valid UTF-8 reads as U+FFFD,
+// which cannot be stored.
+void Utf8ToFileBytes(std::string_view utf8, Mode mode, Encoded& out);
 
 }  // namespace entrytext

@@ -451,6 +451,10 @@ TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
         {{"info", "--help"}, "usage: tekimo-cli info FILE\n\n", "List the tables"},
         {{"dump", "x.gxt", "-h"}, "usage: tekimo-cli dump FILE [--japanese]\n\n", "--japanese maps the texts"},
         {{"resave", "--help", "a", "b", "c"}, "usage: tekimo-cli resave IN OUT\n\n", "Exit status"},
+        {{"export", "--help"},
+         "usage: tekimo-cli export FILE OUT [--original ORIG] [--japanese] [--names NAMES]\n\n",
+         "spreadsheets (.csv)"},
+        {{"import", "a.gxt", "-h"}, "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad]\n\n", "--skip-bad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -464,6 +468,9 @@ TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
     Result r = Cli({"resave", "only-one.gxt"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "usage: tekimo-cli resave IN OUT\n");
+    r = Cli({"import", "only-one.gxt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad]\n");
     r = Cli({"frob"});
     EXPECT_NE(r.err.find("tekimo-cli: unknown command: frob\n"), std::string::npos) << r.err;
 }

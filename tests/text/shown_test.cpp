@@ -184,3 +184,92 @@ TEST(ShownText, Utf8OfShownBytesAgreesWithDecodingThemFirst)
         }
     }
 }
+
+namespace {
+
+// A translation file's UTF-8 must store as the same text typed would: the same bytes,
+// the same characters named, their places counted in bytes of the UTF-8.
+TEST(ShownText, Utf8StoresAsTheSameTextTyped)
+{
+    const std::u16string texts[] = {
+        u"",
+        u"PLAIN ASCII, long enough for the wide check~n~",
+        u"ｱｲ#<>[\\]`",
+        u"ｱé😀xé",
+        u"€™ and more ASCII behind",
+        u"Ａ-あ",
+        u"漢字 and ｶﾀｶﾅ",
+        u"\uF781\uF7FD",
+        std::u16string(u"A\0B", 3),
+        u"0123456\u00E9",
+    };
+    Encoded reused;
+    reused.bytes = "left over";
+    reused.unstorable.push_back({0, U'x'});
+    for (const std::u16string& text : texts) {
+        const std::string utf8 = entrytext::ToUtf8(text);
+        for (const Mode mode : {Mode::Plain, Mode::Subtitle}) {
+            SCOPED_TRACE(testing::PrintToString(utf8) + (mode == Mode::Plain ? " plain" : " subtitle"));
+            const Encoded typed = entrytext::ToFileBytes(text, mode);
+            entrytext::Utf8ToFileBytes(utf8, mode, reused);
+            EXPECT_EQ(reused.ok(), typed.ok());
+            EXPECT_EQ(reused.bytes, typed.bytes);
+            EXPECT_EQ(reused.fullWidthBytes, typed.fullWidthBytes);
+            auto chars = [](const std::vector<CharAt>& list) {
+                std::u32string out;
+                for (const CharAt& c : list)
+                    out += c.ch;
+                return out;
+            };
+            EXPECT_EQ(chars(reused.unstorable), chars(typed.unstorable));
+            EXPECT_EQ(chars(reused.fullWidth), chars(typed.fullWidth));
+            for (const auto* list : {&reused.unstorable, &reused.fullWidth}) {
+                for (const CharAt& c : *list) {
+                    std::u16string one;
+                    if (c.ch < 0x10000)
+                        one = char16_t(c.ch);
+                    else
+                        one = {char16_t(0xD800 + ((c.ch - 0x10000) >> 10)),
+                               char16_t(0xDC00 + ((c.ch - 0x10000) & 0x3FF))};
+                    EXPECT_EQ(utf8.compare(c.index, entrytext::ToUtf8(one).size(), entrytext::ToUtf8(one)), 0);
+                }
+            }
+        }
+    }
+    // Places in bytes, and bytes that are no UTF-8 named as U+FFFD where they stand.
+    const struct {
+        std::string utf8;
+        Mode mode;
+        std::vector<CharAt> unstorable, fullWidth;
+    } cases[] = {
+        {"ab\xC3\xA9\xE2\x82\xAC", Mode::Plain, {{2, U'é'}, {4, U'€'}}, {}},
+        {"a\xFF\xEF\xBD\xB1\xC3", Mode::Plain, {{1, 0xFFFD}, {5, 0xFFFD}}, {}},
+        {"\xED\xA0\x80", Mode::Plain, {{0, 0xFFFD}, {1, 0xFFFD}, {2, 0xFFFD}}, {}},  // a surrogate's bytes
+        {"~r~\xEF\xBD\xB1\xE6\x97\xA5", Mode::Subtitle, {}, {{6, U'日'}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.utf8));
+        Encoded out;
+        entrytext::Utf8ToFileBytes(c.utf8, c.mode, out);
+        EXPECT_EQ(out.unstorable, c.unstorable);
+        EXPECT_EQ(out.fullWidth, c.fullWidth);
+    }
+}
+
+TEST(ShownText, WhichBytesComeBackFromTheirShownForm)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_TRUE(entrytext::ShowsLosslessly(Byte(b), Mode::Plain));
+        EXPECT_EQ(entrytext::ShowsLosslessly("ok" + Byte(b), Mode::Subtitle), SubtitleStoredBack(b) == b);
+        EXPECT_EQ(entrytext::ShowsLosslessly("a longer text, " + Byte(b) + " in the middle", Mode::Subtitle),
+                  SubtitleStoredBack(b) == b);
+        all += Byte(b);
+    }
+    EXPECT_TRUE(entrytext::ShowsLosslessly(all, Mode::Plain));
+    EXPECT_FALSE(entrytext::ShowsLosslessly(all, Mode::Subtitle));
+    EXPECT_TRUE(entrytext::ShowsLosslessly("", Mode::Subtitle));
+}
+
+}  // namespace

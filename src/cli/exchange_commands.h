@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "gxt/gxt.h"
+
+// tekimo-cli export and import: a GXT file to PO or CSV and back.
+
+// Shows the command's usage on the error stream and gives the exit status of a usage error.
+using UsageError = std::function<int()>;
+
+// args start with "export" or "import"; returns the exit status.
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage);
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage);
+
+// From cli.cpp: reading and saving a GXT file as the other commands do, reasons on err.
+bool LoadGxtFile(const std::string& path, GXT& gxt, std::ostream& err);
+bool SaveGxtFile(GXT& gxt, const std::string& path, std::ostream& err);

@@ -1,0 +1,187 @@
+#include "exchange/exchange.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "exchange/csv.h"
+#include "exchange/po.h"
+#include "text/key.h"
+
+namespace exchange {
+
+const char* ModeName(Mode mode)
+{
+    return mode == Mode::Subtitle ? "japanese-subtitles" : "plain";
+}
+
+std::optional<Mode> ModeNamed(std::string_view name)
+{
+    if (name == "plain")
+        return Mode::Plain;
+    if (name == "japanese-subtitles")
+        return Mode::Subtitle;
+    return std::nullopt;
+}
+
+const char* StatusName(Status status)
+{
+    switch (status) {
+    case Status::Untranslated:
+        return "untranslated";
+    case Status::Translated:
+        return "translated";
+    case Status::NoOriginal:
+        break;
+    }
+    return "no-original";
+}
+
+const char* ProblemKindName(ProblemKind kind)
+{
+    switch (kind) {
+    case ProblemKind::BadIdentity:
+        return "bad identity";
+    case ProblemKind::UnknownTable:
+        return "unknown table";
+    case ProblemKind::UnknownKey:
+        return "unknown key";
+    case ProblemKind::GivenTwice:
+        return "given twice";
+    case ProblemKind::CannotStore:
+        return "cannot store";
+    case ProblemKind::Tokens:
+        break;
+    }
+    return "tokens";
+}
+
+std::optional<Format> FormatOfPath(std::string_view path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+        return std::nullopt;
+    std::string suffix(path.substr(dot + 1));
+    for (char& c : suffix)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (suffix == "po")
+        return Format::Po;
+    if (suffix == "pot")
+        return Format::Pot;
+    if (suffix == "csv")
+        return Format::Csv;
+    return std::nullopt;
+}
+
+void Writer::FlushIfLarge()
+{
+    if (m_buffer.size() >= (size_t(1) << 20)) {
+        m_sink(m_buffer);
+        m_buffer.clear();
+    }
+}
+
+void Writer::Finish()
+{
+    if (!m_buffer.empty())
+        m_sink(m_buffer);
+    m_buffer.clear();
+}
+
+std::unique_ptr<Writer> MakeWriter(Format format, const Header& header, Sink sink)
+{
+    if (format == Format::Csv)
+        return std::make_unique<CsvWriter>(header, std::move(sink));
+    Header po = header;
+    if (format == Format::Pot)
+        po.emptyTranslations = true;
+    return std::make_unique<PoWriter>(po, std::move(sink));
+}
+
+std::optional<uint32_t> ParseFileKey(std::string_view text)
+{
+    return text.size() == 9 && text[0] == '$' ? entrytext::ParseKey(text) : std::nullopt;
+}
+
+size_t FindAnyOf(std::string_view text, size_t from, std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    size_t i = from;
+#if defined(__SSE2__)
+    // The readers look for two to four bytes: sixteen bytes of text at a time.
+    if (bytes.size() <= 4 && !bytes.empty()) {
+        __m128i wanted[4];
+        for (size_t k = 0; k < 4; ++k)
+            wanted[k] = _mm_set1_epi8(bytes[std::min(k, bytes.size() - 1)]);
+        for (; i + 16 <= text.size(); i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, wanted[0]), _mm_cmpeq_epi8(v, wanted[1])),
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, wanted[2]), _mm_cmpeq_epi8(v, wanted[3])));
+            if (const int mask = _mm_movemask_epi8(hit))
+                return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
+    uint64_t set[4] = {};
+    for (char c : bytes)
+        set[static_cast<unsigned char>(c) >> 6] |= uint64_t(1) << (static_cast<unsigned char>(c) & 63);
+    for (; i < text.size(); ++i)
+        if (set[p[i] >> 6] >> (p[i] & 63) & 1)
+            return i;
+    return std::string_view::npos;
+}
+
+size_t FindInvalidUtf8(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        // Most of a translation file is ASCII: eight bytes at a time.
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080u)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;  // overlong
+            else if (c == 0xED)
+                high = 0x9F;  // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;  // above U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + length > n || p[i + 1] < low || p[i + 1] > high)
+            return i;
+        for (size_t k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace exchange

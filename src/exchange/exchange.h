@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/shown.h"
+
+// What the PO and CSV units share: entries as the formats carry them (all texts in
+// UTF-8, as shown) and the records a reader hands on. Nothing here knows bytes of a
+// GXT file: tables.h turns table sets into entries and records into changes.
+namespace exchange {
+
+// How the translations in a file were written (the original is always plain): the
+// editor's modes.
+using Mode = entrytext::Mode;
+const char* ModeName(Mode mode);  // "plain", "japanese-subtitles"
+std::optional<Mode> ModeNamed(std::string_view name);
+
+enum class Status { Untranslated, Translated, NoOriginal };
+const char* StatusName(Status status);  // "untranslated", "translated", "no-original"
+
+// One entry on its way out. The views must stay valid for the call that takes it.
+struct Entry {
+    std::string_view table;                    // table name as shown
+    std::string_view key;                      // the key as the list shows it, "$HHHHHHHH"
+    std::string_view name;                     // the key's name, empty when none is known
+    std::optional<std::string_view> original;  // the original's text as shown; none: the original lacks the key
+    std::string_view text;                     // the text as shown in the file's mode
+    Status status = Status::NoOriginal;
+};
+
+// What a writer puts in front of the entries.
+struct Header {
+    std::string project;    // the GXT file's name
+    std::string date;       // "YYYY-MM-DD HH:MM+ZZZZ"
+    std::string generator;  // "Tekimo VERSION"
+    Mode mode = Mode::Plain;
+    bool withOriginal = false;       // an original was given (else every entry's msgid is its own text)
+    bool emptyTranslations = false;  // a template: every translation left empty
+};
+
+// Receives a writer's output in pieces.
+using Sink = std::function<void(std::string_view bytes)>;
+
+// A format's writer: entries go into a buffer that goes to the sink in large pieces.
+class Writer {
+public:
+    explicit Writer(Sink sink) : m_sink(std::move(sink)) {}
+    virtual ~Writer() = default;
+    virtual void Add(const Entry& entry) = 0;
+    // Hands the rest to the sink; call once, after the last Add.
+    void Finish();
+
+protected:
+    void FlushIfLarge();
+    std::string m_buffer;
+
+private:
+    Sink m_sink;
+};
+
+enum class Format { Po, Pot, Csv };
+// The format a file name's suffix (".po", ".pot", ".csv", any case) asks for.
+std::optional<Format> FormatOfPath(std::string_view path);
+// The writer of a format; its first output goes to sink at Finish or once enough has piled up.
+std::unique_ptr<Writer> MakeWriter(Format format, const Header& header, Sink sink);
+
+// One entry as a reader found it. The views are valid during the call that hands it on.
+struct Record {
+    size_t line = 0;                           // where the entry starts, from 1
+    size_t textLine = 0;                       // where its translation starts
+    bool identified = false;                   // table and key were given in the expected form
+    std::string why;                           // when not: what is wrong with them
+    std::string_view table;                    // when identified
+    std::string_view key;                      // when identified: "$" and eight hex digits as given
+    std::string_view text;                     // the translation; empty: change nothing
+    std::optional<std::string_view> original;  // the original it was made from, when the file says
+    bool fuzzy = false;
+    Mode mode = Mode::Plain;  // the file's, from its header, which is read before any record goes out
+};
+using RecordSink = std::function<void(const Record& record)>;
+
+// A reader's verdict on the file as a whole. A file that fails is to be left
+// unused entirely, whatever records went out before the failure.
+struct ReadResult {
+    bool ok = false;
+    size_t line = 0;    // where it failed
+    std::string error;  // why
+    Mode mode = Mode::Plain;
+};
+
+enum class ProblemKind {
+    BadIdentity,  // a missing or malformed context or key
+    UnknownTable,
+    UnknownKey,
+    GivenTwice,   // the same table and key in more than one entry: all of them skipped
+    CannotStore,  // the text holds characters the file cannot store
+    Tokens,       // the text's tokens differ from the original's (a warning)
+};
+const char* ProblemKindName(ProblemKind kind);
+inline bool IsWarning(ProblemKind kind)
+{
+    return kind == ProblemKind::Tokens;
+}
+
+struct Problem {
+    size_t line = 0;
+    ProblemKind kind = ProblemKind::BadIdentity;
+    std::string text;
+};
+
+// A key as a file gives it, as the list shows it: "$" and eight hexadecimal digits
+// (either case).
+std::optional<uint32_t> ParseFileKey(std::string_view text);
+
+// The offset of the first of the given bytes in text from `from` on, or npos
+// (string_view::find_first_of asks memchr once for every byte it passes).
+size_t FindAnyOf(std::string_view text, size_t from, std::string_view bytes);
+
+// The offset of the first byte that is not part of valid UTF-8 (no overlong forms,
+// no surrogates, nothing above U+10FFFF), or npos.
+size_t FindInvalidUtf8(std::string_view text);
+
+}  // namespace exchange

@@ -1,0 +1,549 @@
+// tekimo-cli export and import, end to end: golden files, the round trip through
+// gettext's own tools, and what import reports.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/gxtgen.h"
+#include "cli/cli.h"
+#include "cli/exchange_commands.h"
+#include "exchange/tables.h"
+#include "gxt/gxt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result Cli(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Bytes(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+gxtgen::Table MakeTable(std::string name, std::vector<gxtgen::Entry> entries)
+{
+    gxtgen::Table table{std::move(name), std::move(entries), {}};
+    for (size_t i = 0; i < table.entries.size(); ++i)
+        table.textOrder.push_back(static_cast<uint32_t>(i));
+    return table;
+}
+
+// The translated file: every kind of text, in the subtitle codes where it is Japanese.
+std::string TranslationFile()
+{
+    return Bytes(gxtgen::Layout({
+        MakeTable("MAIN",
+                  {
+                      {0x00000001, "~r~\x8B\x9D\xAE\x82~n~~k~~PED_FIREWEAPON~"},  // tokens around katakana
+                      {0x00000002, "C:\\GAME"},                                   // a backslash, untranslated
+                      {0x00000003, "\"\x80\x81\""},                               // quotes
+                      {0x00000004, "\x80\x81\x82"},                               // katakana only
+                      {0x00000005, "\xFD\xFE\xFF\xED\x40\x01\xE0"},               // bytes code page 932 cannot show
+                      {0x00000006, ""},                                           // an empty text
+                      {0x00000007, "one\ntwo\tthree\r"},                          // line breaks and a tab
+                      {0x00000008, "NEW"},                                        // a key the original lacks
+                      {0x00000009, ""},                                           // empty in both
+                      {0x0000000A, "B"},     // a translation without the original's closing line break
+                      {0x87AA5FA6, "\x8B"},  // LANDSTK, named by the names file
+                  }),
+        MakeTable("EXTRA", {{0x00000001, "ONLY HERE"}}),  // a table the original lacks
+    }));
+}
+
+std::string OriginalFile()
+{
+    return Bytes(gxtgen::Layout({
+        MakeTable("MAIN",
+                  {
+                      {0x00000001, "~r~WASTED~n~Press ~k~~PED_FIREWEAPON~"},
+                      {0x00000002, "C:\\GAME"},
+                      {0x00000003, "Say \"yes\""},
+                      {0x00000004, "ABC"},
+                      {0x00000005, "\xA0x\xFF"},
+                      {0x00000006, "Empty"},
+                      {0x00000007, "1\n2"},
+                      {0x00000009, ""},
+                      {0x0000000A, "A\n"},
+                      {0x87AA5FA6, "Land"},
+                      {0x0000FFFF, "not in the translation"},
+                  }),
+    }));
+}
+
+const char* const kNames = "# key names\r\n\r\nLANDSTK\r\n  MAIN  \r\n";
+
+bool HaveTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class ExchangeCliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tekimo-exchange-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+        m_file = File("golden.gxt", TranslationFile());
+        m_original = File("original.gxt", OriginalFile());
+        m_names = File("names.txt", kNames);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("SOURCE_DATE_EPOCH");
+        fs::remove_all(m_dir);
+    }
+
+    std::string File(const std::string& name, std::string_view bytes)
+    {
+        WriteAll(m_dir / name, bytes);
+        return (m_dir / name).string();
+    }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    // What resave writes for the translated file.
+    std::string Resaved()
+    {
+        const std::string out = Path("resaved.gxt");
+        EXPECT_EQ(Cli({"resave", m_file, out}).status, 0);
+        return ReadAll(out);
+    }
+
+    fs::path m_dir;
+    std::string m_file, m_original, m_names;
+};
+
+TEST_F(ExchangeCliTest, ExportWritesTheGoldenFiles)
+{
+    struct Case {
+        const char* golden;
+        std::vector<std::string> options;
+    };
+    const std::vector<Case> cases = {
+        {"golden-japanese.po", {"--japanese"}},
+        {"golden-plain.csv", {}},
+        {"golden-no-original.po", {"--no-original"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const std::string out = Path(c.golden);
+        std::vector<std::string> args = {"export", m_file, out, "--names", m_names};
+        bool withOriginal = true;
+        for (const std::string& option : c.options) {
+            if (option == "--no-original")
+                withOriginal = false;
+            else
+                args.push_back(option);
+        }
+        if (withOriginal) {
+            args.push_back("--original");
+            args.push_back(m_original);
+        }
+        const Result r = Cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const fs::path golden = fs::path(TEKIMO_GOLDEN_DIR) / c.golden;
+        if (std::getenv("TEKIMO_UPDATE_GOLDEN"))
+            WriteAll(golden, ReadAll(out));
+        EXPECT_EQ(ReadAll(out), ReadAll(golden)) << "compare " << out << " with " << golden;
+    }
+    const Result r = Cli({"export", m_file, Path("x.po"), "--original", m_original, "--names", m_names});
+    EXPECT_EQ(r.out, "8 translated, 2 untranslated, 2 without original\n1 keys named from 2 names, 0 collisions\n");
+}
+
+TEST_F(ExchangeCliTest, AnUnchangedExportImportsBackAsResaveWrites)
+{
+    const std::string resaved = Resaved();
+    for (const char* name : {"a.po", "a.pot", "a.csv"}) {
+        for (bool japanese : {false, true}) {
+            for (bool original : {false, true}) {
+                SCOPED_TRACE(std::string(name) + (japanese ? " japanese" : " plain") +
+                             (original ? " with original" : ""));
+                std::vector<std::string> args = {"export", m_file, Path(name)};
+                if (japanese)
+                    args.push_back("--japanese");
+                if (original) {
+                    args.push_back("--original");
+                    args.push_back(m_original);
+                }
+                ASSERT_EQ(Cli(args).status, 0);
+                const std::string out = Path("back.gxt");
+                const Result r = Cli({"import", m_file, Path(name), out});
+                EXPECT_EQ(r.status, 0) << r.err;
+                EXPECT_EQ(r.err, "");
+                EXPECT_EQ(r.out.substr(0, 10), "0 changed,") << r.out;
+                EXPECT_EQ(ReadAll(out), resaved);
+                fs::remove(out);
+            }
+        }
+    }
+}
+
+TEST_F(ExchangeCliTest, ATemplateHasNoTranslations)
+{
+    ASSERT_EQ(Cli({"export", m_file, Path("a.pot"), "--original", m_original}).status, 0);
+    const std::string pot = ReadAll(Path("a.pot"));
+    // Only the header's msgstr holds anything.
+    EXPECT_EQ(pot.find("msgstr \"\"\n\"Project-Id-Version"), pot.find("msgstr"));
+    size_t strings = 0;
+    for (size_t at = pot.find("\nmsgstr "); at != std::string::npos; at = pot.find("\nmsgstr ", at + 1)) {
+        ++strings;
+        EXPECT_EQ(pot.compare(at, 11, "\nmsgstr \"\"\n"), 0) << pot.substr(at, 40);
+    }
+    EXPECT_EQ(strings, 13u);  // the header and 12 entries
+}
+
+TEST_F(ExchangeCliTest, GettextsOwnToolsAcceptEveryFileWritten)
+{
+    if (!HaveTool("msgcat") || !HaveTool("msgfmt"))
+        GTEST_SKIP() << "gettext's msgcat and msgfmt are not installed (scripts/install-deps.sh installs them)";
+    const std::string resaved = Resaved();
+    for (bool japanese : {false, true}) {
+        for (const char* name : {"a.po", "a.pot", "b.po"}) {
+            SCOPED_TRACE(std::string(name) + (japanese ? " japanese" : " plain"));
+            std::vector<std::string> args = {"export", m_file, Path(name), "--names", m_names};
+            if (japanese)
+                args.push_back("--japanese");
+            if (name[0] == 'a') {
+                args.push_back("--original");
+                args.push_back(m_original);
+            }
+            ASSERT_EQ(Cli(args).status, 0);
+            const std::string po = Path(name);
+            EXPECT_EQ(std::system(("msgfmt -c -o /dev/null '" + po + "'").c_str()), 0);
+            ASSERT_EQ(std::system(("msgcat --no-wrap -o '" + Path("cat.po") + "' '" + po + "'").c_str()), 0);
+            EXPECT_EQ(ReadAll(Path("cat.po")), ReadAll(po));
+
+            // msgcat's own wrapping at 79 columns (strings over continuation lines) imports the same.
+            ASSERT_EQ(std::system(("msgcat -w 20 -o '" + Path("wrapped.po") + "' '" + po + "'").c_str()), 0);
+            ASSERT_NE(ReadAll(Path("wrapped.po")), ReadAll(po));
+            const Result r = Cli({"import", m_file, Path("wrapped.po"), Path("back.gxt")});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out.substr(0, 10), "0 changed,");
+            EXPECT_EQ(ReadAll(Path("back.gxt")), resaved);
+        }
+    }
+}
+
+// A PO file of the translated file with the given entries, in the given mode. Its
+// header takes lines 1 to 14 and a blank line: the first entry starts at line 16.
+std::string Po(std::string_view entries, std::string_view mode = "japanese-subtitles",
+               std::string_view charset = "UTF-8")
+{
+    std::string po = "msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: golden.gxt\\n\"\n"
+                     "\"POT-Creation-Date: 2023-11-14 22:13+0000\\n\"\n\"PO-Revision-Date: 2023-11-14 22:13+0000\\n\"\n"
+                     "\"Last-Translator: Someone <someone@example.org>\\n\"\n\"Language-Team: Japanese\\n\"\n"
+                     "\"Language: ja\\n\"\n\"MIME-Version: 1.0\\n\"\n";
+    po += "\"Content-Type: text/plain; charset=" + std::string(charset) + "\\n\"\n";
+    po += "\"Content-Transfer-Encoding: 8bit\\n\"\n\"Plural-Forms: nplurals=1; plural=0;\\n\"\n"
+          "\"X-Generator: Poedit 3.2\\n\"\n";
+    po += mode.empty() ? std::string("\"X-Comment: none\\n\"\n") : "\"X-Tekimo-Mode: " + std::string(mode) + "\\n\"\n";
+    po += "\n";
+    po += entries;
+    return po;
+}
+
+TEST_F(ExchangeCliTest, ImportReportsEachProblemWithItsLine)
+{
+    struct Case {
+        const char* what;
+        std::string file;  // IN's contents; its name ends in .csv when it starts with "csv:"
+        std::vector<std::string> options;
+        int status;
+        std::string summary;  // the standard output
+        std::string errors;   // the error output, IN standing for IN's path
+        std::string stored4;  // MAIN $00000004 afterwards in OUT, when written
+    };
+    const std::string kept = "\x80\x81\x82";
+    const std::vector<Case> cases = {
+        {"bad context",
+         Po("msgctxt \"MAIN\"\nmsgid \"ABC\"\nmsgstr \"ｱ\"\n"),
+         {},
+         1,
+         "0 changed, 0 unchanged, 1 skipped\n",
+         "IN:16: error: bad context \"MAIN\" (TABLE/$HHHHHHHH expected)\n"
+         "NOTHING",
+         ""},
+        {"missing context",
+         Po("msgid \"ABC\"\nmsgstr \"ｱ\"\n"),
+         {},
+         1,
+         "0 changed, 0 unchanged, 1 skipped\n",
+         "IN:16: error: no msgctxt\nNOTHING",
+         ""},
+        {"bad key",
+         Po("msgctxt \"MAIN/$0004\"\nmsgid \"ABC\"\nmsgstr \"ｱ\"\n"),
+         {},
+         1,
+         "0 changed, 0 unchanged, 1 skipped\n",
+         "IN:16: error: bad key \"$0004\"\nNOTHING",
+         ""},
+        {"unknown table",
+         Po("msgctxt \"NOPE/$00000004\"\nmsgid \"ABC\"\nmsgstr \"ｱ\"\n"),
+         {},
+         1,
+         "0 changed, 0 unchanged, 1 skipped\n",
+         "IN:16: error: no table \"NOPE\"\nNOTHING",
+         ""},
+        {"unknown key",
+         Po("msgctxt \"MAIN/$0000FFFF\"\nmsgid \"x\"\nmsgstr \"ｱ\"\n"),
+         {},
+         1,
+         "0 changed, 0 unchanged, 1 skipped\n",
+         "IN:16: error: no key $0000FFFF in table \"MAIN\"\nNOTHING",
+         ""},
+        {"given twice",
+         Po("msgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"ｱ\"\n\nmsgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\n"
+            "msgstr \"ｲ\"\n"),
+         {"--skip-bad"},
+         0,
+         "0 changed, 0 unchanged, 2 skipped\n",
+         "IN:16: error: MAIN/$00000004 given again at line 20; both skipped\n"
+         "IN:20: error: MAIN/$00000004 given twice (first at line 16); both skipped\n",
+         kept},
+        {"full-width characters in the subtitle mode",
+         Po("msgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"日本日ｱ\"\n"),
+         {},
+         1,
+         "0 changed, 0 unchanged, 1 skipped\n",
+         "IN:18: error: cannot be stored: \"日\", \"本\"\nNOTHING",
+         ""},
+        {"characters code page 932 lacks",
+         Po("msgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"1€ \\000\"\n", "plain"),
+         {},
+         1,
+         "0 changed, 0 unchanged, 1 skipped\n",
+         "IN:18: error: cannot be stored: \"€\", \"U+0000\"\nNOTHING",
+         ""},
+        {"full-width is fine in plain mode",
+         Po("msgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"日本\"\n", "plain"),
+         {},
+         0,
+         "1 changed, 0 unchanged, 0 skipped\n",
+         "",
+         "\x93\xFA\x96\x7B"},
+        {"tokens unlike the original's: a warning",
+         Po("msgctxt \"MAIN/$00000004\"\nmsgid \"~r~ABC~n~\"\nmsgstr \"~g~ｱｲ~N~~k~~PED~\"\n"),
+         {},
+         0,
+         "1 changed, 0 unchanged, 0 skipped\n",
+         "IN:18: warning: tokens differ from the original: ~r~ missing, ~g~ extra, ~k~~PED~ extra\n",
+         "~g~\x80\x81~N~~k~~PED~"},
+        {"the rest with --skip-bad",
+         Po("msgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"ｱｲ\"\n\nmsgctxt \"MAIN/$7\"\nmsgid \"x\"\nmsgstr "
+            "\"y\"\n"),
+         {"--skip-bad"},
+         0,
+         "1 changed, 0 unchanged, 1 skipped\n",
+         "IN:20: error: bad key \"$7\"\n",
+         "\x80\x81"},
+        {"fuzzy skipped",
+         Po("#, fuzzy, c-format\nmsgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"ｱｲ\"\n"),
+         {},
+         0,
+         "0 changed, 0 unchanged, 1 skipped\n",
+         "",
+         kept},
+        {"fuzzy taken when asked",
+         Po("#, fuzzy\nmsgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"ｱｲ\"\n"),
+         {"--fuzzy"},
+         0,
+         "1 changed, 0 unchanged, 0 skipped\n",
+         "",
+         "\x80\x81"},
+        {"empty msgstr and obsolete entries change nothing",
+         Po("msgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"\"\n\n#~ msgctxt \"MAIN/$00000004\"\n#~ msgid "
+            "\"ABC\"\n"
+            "#~ msgstr \"ｲ\"\n"),
+         {},
+         0,
+         "0 changed, 1 unchanged, 0 skipped\n",
+         "",
+         kept},
+        {"what translation tools write",
+         "\xEF\xBB\xBF" +
+             Po("# translator's note\r\n#. table: MAIN\r\n#: somewhere:1\r\n#, fuzzy\r\n#| msgctxt "
+                "\"MAIN/$00000004\"\r\n"
+                "#| msgid \"AB\"\r\nmsgctxt \"MAIN/$00000004\"\r\nmsgid \"\"\r\n\"A\"\r\n\"BC\"\r\nmsgstr \"\"\r\n"
+                "\"ｱ\"\r\n  \"ｲ\"\r\n\r\nmsgctxt \"MAIN/$00000003\"\r\nmsgid \"Say\"\r\nmsgid_plural \"Says\"\r\n"
+                "msgstr[0] \"\\\"ｳ\\\"\"\r\nmsgstr[1] \"unused\"\r\n"),
+         {"--fuzzy"},
+         0,
+         "2 changed, 0 unchanged, 0 skipped\n",
+         "",
+         "\x80\x81"},
+        {"csv",
+         "csv:table,key,translation,mode=japanese-subtitles\nMAIN,$00000004,ｲｱ\n\nMAIN,$00000003,\"a,\"\"b\"\"\nc\"\n"
+         "MAIN,$000000004,x\nMAIN,$00000009\nNOPE,$00000001,x\n,,\n",
+         {"--skip-bad"},
+         0,
+         "2 changed, 0 unchanged, 3 skipped\n",
+         "IN:6: error: bad key \"$000000004\"\nIN:7: error: no translation cell\nIN:8: error: no table \"NOPE\"\n",
+         "\x81\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool csv = c.file.rfind("csv:", 0) == 0;
+        const std::string in = File(csv ? "in.csv" : "in.po", csv ? c.file.substr(4) : c.file);
+        const std::string out = Path("out.gxt");
+        fs::remove(out);
+        std::vector<std::string> args = {"import", m_file, in, out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Result r = Cli(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.summary);
+        std::string errors = c.errors;
+        for (size_t at; (at = errors.find("IN:")) != std::string::npos;)
+            errors.replace(at, 2, in);
+        if (const size_t at = errors.find("NOTHING"); at != std::string::npos)
+            errors.replace(at, 7, "tekimo-cli: " + in + ": 1 error, nothing written (--skip-bad writes the rest)\n");
+        EXPECT_EQ(r.err, errors);
+        if (c.stored4.empty()) {
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        GXT gxt;
+        ASSERT_TRUE(LoadGxtFile(out, gxt, std::cerr));
+        EXPECT_EQ(gxt.Text(0, 3), c.stored4);
+    }
+}
+
+TEST_F(ExchangeCliTest, ABrokenFileIsRefusedWholeWithItsLine)
+{
+    const std::string good = "msgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"ｱｲ\"\n\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string error;  // after "IN:"
+    };
+    const std::vector<Case> cases = {
+        {"another charset", Po(good, "japanese-subtitles", "ISO-8859-1"),
+         "1: error: charset ISO-8859-1 is not UTF-8; save the file as UTF-8"},
+        {"no mode", Po(good, ""), "1: error: the header names no mode (X-Tekimo-Mode: plain or japanese-subtitles)"},
+        {"no header", good, "1: error: no header entry (msgid \"\") naming the mode"},
+        {"a \\u escape", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"x\"\nmsgstr \"\\u30A2\"\n"),
+         "22: error: \\u escapes are not accepted; write the character itself"},
+        {"invalid UTF-8", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"x\"\nmsgstr \"\xB1\"\n"),
+         "22: error: invalid UTF-8 at column 9"},
+        {"an escape that makes invalid UTF-8", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"\\261\"\nmsgstr \"\"\n"),
+         "21: error: an escape makes invalid UTF-8"},
+        {"a NUL byte", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"x" + std::string(1, '\0') + "\"\n"),
+         "21: error: NUL byte"},
+        {"a truncated string", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"x\"\nmsgstr \"abc"),
+         "22: error: string not closed"},
+        {"an entry cut short", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"x\"\n"),
+         "20: error: entry without msgstr"},
+        {"a line of 10 MB", Po(good + std::string(10 << 20, 'x') + "\n"),
+         "20: error: unknown keyword \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\""},
+        {"csv: a quoted field not closed", "csv:table,key,translation,mode=plain\r\nMAIN,$00000004,\"abc\r\n\r\n",
+         "2: error: quoted field not closed"},
+        {"csv: no mode", "csv:table,key,translation\r\n",
+         "1: error: the header row names no mode (a cell mode=plain or mode=japanese-subtitles)"},
+        {"csv: invalid UTF-8", "csv:table,key,translation,mode=plain\nMAIN,$00000004,ok\nMAIN,$00000003,\xFF\n",
+         "3: error: invalid UTF-8"},
+    };
+    const std::string before = ReadAll(m_file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool csv = c.file.rfind("csv:", 0) == 0;
+        const std::string in = File(csv ? "in.csv" : "in.po", csv ? c.file.substr(4) : c.file);
+        const Result r = Cli({"import", m_file, in, m_file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, in + ":" + c.error + "\ntekimo-cli: " + in + ": nothing imported\n");
+        EXPECT_EQ(ReadAll(m_file), before);
+    }
+}
+
+TEST_F(ExchangeCliTest, GarbageIsRefusedWithoutTouchingTheTables)
+{
+    GXT gxt;
+    ASSERT_TRUE(LoadGxtFile(m_file, gxt, std::cerr));
+    std::mt19937_64 random(8);
+    std::string garbage(100 << 20, '\0');
+    for (size_t i = 0; i + 8 <= garbage.size(); i += 8) {
+        const uint64_t word = random();
+        std::memcpy(garbage.data() + i, &word, 8);
+    }
+    for (exchange::Format format : {exchange::Format::Po, exchange::Format::Csv}) {
+        const exchange::ImportResult outcome = exchange::ImportTables(gxt, garbage, format, true);
+        EXPECT_FALSE(outcome.read.ok);
+        EXPECT_GE(outcome.read.line, 1u);
+        EXPECT_FALSE(outcome.read.error.empty());
+        EXPECT_EQ(outcome.changes.size(), 0u);
+    }
+    GXT fresh;
+    ASSERT_TRUE(LoadGxtFile(m_file, fresh, std::cerr));
+    for (size_t t = 0; t < fresh.TableCount(); ++t)
+        for (size_t i = 0; i < fresh.EntryCount(t); ++i)
+            EXPECT_EQ(gxt.Text(t, i), fresh.Text(t, i));
+}
+
+TEST_F(ExchangeCliTest, ExportAndImportRefuseWhatTheyCannotUse)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"export", m_file, Path("a.txt")},
+         2,
+         "tekimo-cli: " + Path("a.txt") + ": the name must end in .po, .pot or .csv\n"},
+        {{"export", m_file}, 2, ""},
+        {{"export", m_file, Path("a.po"), "--names"}, 2, ""},
+        {{"import", m_file, Path("a.po")}, 2, ""},
+        {{"import", m_file, Path("a.po"), Path("b.gxt"), "--all"}, 2, ""},
+        {{"export", m_file, Path("a.po"), "--names", File("bad.txt", "OK\n\xC3(\n")},
+         1,
+         "tekimo-cli: " + Path("bad.txt") + ":2: invalid UTF-8\n"},
+        {{"import", m_file, Path("missing.po"), Path("b.gxt")},
+         1,
+         "tekimo-cli: " + Path("missing.po") + ": cannot read: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + std::to_string(c.args.size()));
+        const Result r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        if (c.status == 2)
+            EXPECT_EQ(r.err.rfind("usage: ", 0) == 0 || r.err == c.err, true) << r.err;
+        else
+            EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_FALSE(fs::exists(Path("b.gxt")));
+}
+
+}  // namespace
