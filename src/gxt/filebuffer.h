@@ -64,5 +64,8 @@ struct FileBufferAllocator {
     }
 
 private:
-    static bool Huge(size_t n) { return n >= 4 * kHugePage / sizeof(T); }
+    static bool Huge(size_t n)
+    {
+        return n >= 4 * kHugePage / sizeof(T);
+    }
 };
