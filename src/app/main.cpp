@@ -6,6 +6,7 @@
 
 #include "app/commandline.h"
 #include "app/myapp.h"
+#include "framework/firstpaint.h"
 
 int main(int argc, char* argv[])
 {
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     if (qtbase.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtbase);
 
+    FirstPaintReport::InstallIfAsked(1);  // the list of the file opened
     CMyApp theApp;
     if (!theApp.InitInstance())
         return 1;

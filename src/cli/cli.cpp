@@ -129,6 +129,16 @@ std::string Reason(const ReadFailure& why)
     return reason + where;
 }
 
+// The table set of a command. It is never destroyed: the process ends after the
+// command, and the kernel drops its memory at once, where freeing the blocks of a
+// large file one by one would take a good part of a resave. The next command (in
+// tests, which run several in one process) reads over it.
+GXT& TableSet()
+{
+    static GXT* const gxt = new GXT;
+    return *gxt;
+}
+
 // Reads a whole file; on failure says why on err and returns false.
 bool Load(const std::string& path, GXT& gxt, std::ostream& err)
 {
@@ -201,7 +211,7 @@ std::string Count(size_t n, const char* one, const char* many)
 
 int Info(const std::string& path, std::ostream& out, std::ostream& err)
 {
-    GXT gxt;
+    GXT& gxt = TableSet();
     if (!Load(path, gxt, err))
         return 1;
     size_t entries = 0;
@@ -224,7 +234,7 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err)
 
 int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream& err)
 {
-    GXT gxt;
+    GXT& gxt = TableSet();
     if (!Load(path, gxt, err))
         return 1;
     WarnUnterminated(gxt, err);
@@ -271,7 +281,7 @@ bool Save(GXT& gxt, const std::string& path, std::ostream& err)
 
 int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
 {
-    GXT gxt;
+    GXT& gxt = TableSet();
     if (!Load(in, gxt, err))
         return 1;
     WarnUnterminated(gxt, err);

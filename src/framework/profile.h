@@ -4,6 +4,10 @@
 #include <QLatin1String>
 #include <QString>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 // Every section and key that the program keeps in its INI file.
 inline constexpr QLatin1String kSectionSettings("Settings");
 inline constexpr QLatin1String kKeyWindow("Window");
@@ -48,6 +52,11 @@ public:
     bool WriteProfileString(const QString& section, const QString& key, const QString& value);
 
     bool RemoveKey(const QString& section, const QString& key);
+
+    // Several keys of a section in one write: a key with a value is set, a key
+    // without one removed.
+    using KeyValues = std::vector<std::pair<QString, std::optional<QString>>>;
+    bool WriteProfileStrings(const QString& section, const KeyValues& values);
 
 private:
     QString m_strPath;

@@ -54,16 +54,14 @@ void CRecentFileList::ReadList(const CProfile& profile)
     }
 }
 
+// In one write: each write puts the whole file on disk, which at start-up, where a
+// file opened joins the list, would be one wait for the disk per entry.
 bool CRecentFileList::WriteList(CProfile& profile) const
 {
-    bool ok = true;
-    for (int i = 0; i < m_nMaxFiles; ++i) {
-        const QString key = RecentFileKey(i);
-        ok = (i < m_files.size() ? profile.WriteProfileString(kSectionRecentFileList, key, m_files[i])
-                                 : profile.RemoveKey(kSectionRecentFileList, key)) &&
-             ok;
-    }
-    return ok;
+    CProfile::KeyValues values;
+    for (int i = 0; i < m_nMaxFiles; ++i)
+        values.emplace_back(RecentFileKey(i), i < m_files.size() ? std::optional(m_files[i]) : std::nullopt);
+    return profile.WriteProfileStrings(kSectionRecentFileList, values);
 }
 
 QString CRecentFileList::DisplayName(int index) const

@@ -23,6 +23,8 @@ constexpr int kReadFlags = O_NONBLOCK;  // an open that cannot wait for a FIFO's
 
 constexpr size_t kWriteBuffer = 1 << 20;
 constexpr size_t kReadBuffer = 64 << 10;
+// How much written data StartWritingEarly lets gather before setting the device going.
+constexpr size_t kWriteEarlyStep = 4 << 20;
 
 // What a file that is not a regular one is, for the reason of a refusal.
 const char* KindOf(mode_t mode)
@@ -327,5 +329,14 @@ void DiskFile::WriteAll(const void* buffer, size_t count)
             Fail(FileError::Op::Write, ENOSPC);
         bytes += n;
         count -= size_t(n);
+        m_unstarted += size_t(n);
     }
+#ifdef __linux__
+    // Asks for writeback of every dirty page of the file not yet on its way; returns
+    // at once. Only a hint: Sync still makes everything durable.
+    if (m_writeEarly && m_unstarted >= kWriteEarlyStep) {
+        m_unstarted = 0;
+        (void)::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+#endif
 }

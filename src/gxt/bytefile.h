@@ -91,6 +91,9 @@ public:
 
     // Flushes and makes the bytes durable (fsync); throws FileError(Write).
     void Sync();
+    // For a file that will be synced: the device starts on the bytes as they are
+    // written, rather than all at once in Sync, which then waits for the tail only.
+    void StartWritingEarly() { m_writeEarly = true; }
     // Flushes and closes; throws FileError on failure. The descriptor is closed
     // even then; later calls do nothing.
     void Close();
@@ -111,4 +114,6 @@ private:
     std::vector<uint8_t, FileBufferAllocator<uint8_t>> m_readBuffer;
     size_t m_readPos = 0;  // next unread byte in m_readBuffer
     size_t m_readLen = 0;  // valid bytes in m_readBuffer
+    bool m_writeEarly = false;
+    size_t m_unstarted = 0;  // bytes written since the device was last set going
 };

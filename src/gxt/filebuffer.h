@@ -4,14 +4,25 @@
 #include <new>
 #include <type_traits>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 // For buffers that the reader fills from the file at once: elements are left
 // uninitialised (zeroing them first would only cost a pass over the data), and the
 // memory is 64-byte aligned, as the kernel copies file data into such memory
 // several times faster on common machines than into memory 16 bytes off.
+//
+// Buffers of several megabytes go in huge pages where the system has them: texts
+// stored out of order are read from all over such a buffer, and with small pages
+// nearly every one of those reads waits for a page table walk; a fresh buffer also
+// costs one page fault per 2 MiB instead of one per 4 KiB.
 template <class T>
 struct FileBufferAllocator {
     using value_type = T;
     static constexpr std::align_val_t kAlign{64};
+    static constexpr size_t kHugePage = size_t(2) << 20;
+    static constexpr std::align_val_t kHugeAlign{kHugePage};
 
     FileBufferAllocator() = default;
     template <class U>
@@ -19,11 +30,21 @@ struct FileBufferAllocator {
     {
     }
 
-    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
-    void deallocate(T* p, size_t) noexcept
+    T* allocate(size_t n)
     {
-        ::operator delete(p, kAlign);
-    }  // unsized: not every compiler offers sized deallocation
+        if (!Huge(n))
+            return static_cast<T*>(::operator new(n * sizeof(T), kAlign));
+        void* p = ::operator new(n * sizeof(T), kHugeAlign);
+#if defined(MADV_HUGEPAGE)
+        (void)::madvise(p, n * sizeof(T) / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint only
+#endif
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n) noexcept
+    {
+        // Unsized: not every compiler offers sized deallocation.
+        ::operator delete(p, Huge(n) ? kHugeAlign : kAlign);
+    }
 
     template <class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
@@ -40,5 +61,11 @@ struct FileBufferAllocator {
     bool operator==(const FileBufferAllocator<U>&) const noexcept
     {
         return true;
+    }
+
+private:
+    static bool Huge(size_t n)
+    {
+        return n >= 4 * kHugePage / sizeof(T);
     }
 };

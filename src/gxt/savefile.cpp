@@ -74,6 +74,7 @@ SaveFile::SaveFile(const std::string& path) : m_path(path), m_target(path)
         Fail(errno, "");
     m_temp = temp;
     m_file = std::make_unique<DiskFile>(fd, path);
+    m_file->StartWritingEarly();  // Commit syncs it anyway
 
     mode_t mode;
     if (exists) {

@@ -1,6 +1,8 @@
 #include "jp/cp932source.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace cp932 {
 namespace {
@@ -13,6 +15,15 @@ struct PairRow {
 // kSingles[256] and kPairRows[], written by tekimo_cp932gen from the build machine's ICU.
 #include "cp932table.inc"
 
+// The row of each lead byte in kPairRows, or -1.
+constexpr std::array<int16_t, 256> kRowOfLead = [] {
+    std::array<int16_t, 256> rows{};
+    rows.fill(-1);
+    for (size_t i = 0; i < std::size(kPairRows); ++i)
+        rows[kPairRows[i].lead] = static_cast<int16_t>(i);
+    return rows;
+}();
+
 }  // namespace
 
 char16_t SourceCharacter(const char* bytes, int length)
@@ -20,12 +31,9 @@ char16_t SourceCharacter(const char* bytes, int length)
     const auto lead = static_cast<unsigned char>(bytes[0]);
     if (length == 1)
         return kSingles[lead];
-    if (length != 2)
+    if (length != 2 || kRowOfLead[lead] < 0)
         return 0;
-    for (const PairRow& row : kPairRows)
-        if (row.lead == lead)
-            return row.trail[static_cast<unsigned char>(bytes[1])];
-    return 0;
+    return kPairRows[kRowOfLead[lead]].trail[static_cast<unsigned char>(bytes[1])];
 }
 
 }  // namespace cp932

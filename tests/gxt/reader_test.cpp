@@ -421,6 +421,115 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A file of several megabytes, which the reader takes in whole and then reads table
+// by table side by side: many tables of many texts, the first one large.
+std::vector<Table> ManyTables()
+{
+    std::vector<Table> tables;
+    for (uint32_t t = 0; t < 400; ++t) {
+        Table table{t == 0 ? "MAIN" : "T" + std::to_string(t), {}};
+        const uint32_t count = t == 0 ? 40000 : 300 + t % 7;
+        for (uint32_t i = 0; i < count; ++i)
+            table.entries.push_back({t << 20 | i, "text " + std::to_string(i * 7919 % 100003) + " of " +
+                                                      std::to_string(t) + std::string(i % 13, '~')});
+        tables.push_back(std::move(table));
+    }
+    return tables;
+}
+
+// Where table t's text block starts in bytes, as BuildFile lays it out.
+size_t TextBlockAt(const std::vector<uint8_t>& bytes, size_t t)
+{
+    const size_t record = WordAt(bytes, 12 + 12 * t + 8);
+    const size_t keys = record + (t == 0 ? 0 : 8);
+    return keys + 8 + WordAt(bytes, keys + 4);
+}
+
+}  // namespace
+
+TEST(GxtRead, LargeFilesReadAsSmallOnes)
+{
+    const std::vector<Table> tables = ManyTables();
+    std::vector<size_t> shuffled(tables.size());
+    for (size_t t = 0; t < shuffled.size(); ++t)
+        shuffled[t] = (t * 37 + 11) % shuffled.size();  // 37 and 400 are coprime
+    const std::vector<Layout> layouts = {
+        {},
+        {.align = 4, .textsReversed = true},
+        {.shareEqualTexts = true, .lastTextOpen = true},
+        {.recordOrder = shuffled, .textsReversed = true},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.textsReversed ? "reversed" : "in order");
+        const std::vector<uint8_t> bytes = BuildFile(tables, layout);
+        ASSERT_GT(bytes.size(), 4u << 20);
+        GXT gxt;
+        ASSERT_NE(ReadBytes(gxt, bytes), 0) << DescribeReadError(gxt.LastFailure().error);
+        EXPECT_EQ(gxt.LastFailure().table, -1);
+        EXPECT_EQ(Contents(gxt), tables);
+        EXPECT_EQ(gxt.UnterminatedTexts(), layout.lastTextOpen ? tables.size() : 0u);
+        // What is written reads back to the same table set.
+        GXT again;
+        ASSERT_NE(ReadBytes(again, WriteBytes(gxt)), 0);
+        EXPECT_EQ(Contents(again), Contents(gxt));
+    }
+}
+
+TEST(GxtRead, LargeFilesTellTheFirstFailureInDirectoryOrder)
+{
+    const std::vector<uint8_t> good = BuildFile(ManyTables());
+    const size_t length = good.size();
+    using Edit = std::function<void(std::vector<uint8_t>&)>;
+    auto tdatTag = [](size_t t) { return [t](std::vector<uint8_t>& b) { PutWord(b, TextBlockAt(b, t), kTagTKEY); }; };
+    auto offsetPastEnd = [length](size_t t) {
+        return [t, length](std::vector<uint8_t>& b) { PutWord(b, 12 + 12 * t + 8, uint32_t(length + 5)); };
+    };
+    auto textOutside = [](size_t t) {
+        return [t](std::vector<uint8_t>& b) {
+            const size_t block = TextBlockAt(b, t);
+            PutWord(b, block - 8, WordAt(b, block + 4));  // the last key entry points at the end of the data
+        };
+    };
+    struct Case {
+        const char* what;
+        std::vector<Edit> edits;
+        ReadError error;
+        int64_t table;
+    };
+    const std::vector<Case> cases = {
+        {"a bad tag in a late table", {tdatTag(390)}, ReadError::BadTdatTag, 390},
+        {"two bad tables", {tdatTag(300), textOutside(120)}, ReadError::TextOffsetOutside, 120},
+        {"the large first table and a later one", {tdatTag(250), textOutside(0)}, ReadError::TextOffsetOutside, 0},
+        {"a record out of the file behind a bad table", {offsetPastEnd(200), tdatTag(150)}, ReadError::BadTdatTag, 150},
+        {"a record out of the file before a bad table",
+         {offsetPastEnd(100), tdatTag(150)},
+         ReadError::OffsetPastEnd,
+         100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = good;
+        size_t at = 0;
+        for (const Edit& edit : c.edits)
+            edit(bytes);
+        if (c.error == ReadError::BadTdatTag)
+            at = TextBlockAt(good, size_t(c.table));
+        else if (c.error == ReadError::TextOffsetOutside)
+            at = TextBlockAt(good, size_t(c.table)) - 8;
+        else
+            at = length + 5;
+        GXT gxt;
+        EXPECT_EQ(ReadBytes(gxt, bytes), 0);
+        EXPECT_EQ(gxt.LastFailure().error, c.error) << DescribeReadError(gxt.LastFailure().error);
+        EXPECT_EQ(gxt.LastFailure().table, c.table);
+        EXPECT_EQ(gxt.LastFailure().offset, at);
+        EXPECT_EQ(gxt.TableCount(), 0u);
+        EXPECT_TRUE(gxt.pTkey.empty() && gxt.pTdat.empty());
+    }
+}
+
 TEST(GxtRead, ErrorsOfTheByteFilePassThrough)
 {
     for (int reads : {0, 3, 8}) {

@@ -1,0 +1,143 @@
+// The editor's start-up: from the start of the process to the first paint of the list
+// of a real-size file, against a minimal Qt Widgets program (a main window with an
+// empty table view) to its first paint, in turns so that a busy machine slows both
+// alike. Both report the paint on standard output (TEKIMO_REPORT_FIRST_PAINT).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string g_editor, g_file;
+
+// Starts a program with stdout to a pipe and waits for its report of the first
+// paint; returns the seconds from the start, then kills the program.
+double TimeToFirstPaint(std::vector<std::string> args)
+{
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    if (spawned != 0) {
+        ::close(pipe[0]);
+        throw std::runtime_error("cannot start " + args[0]);
+    }
+    std::string got;
+    double seconds = -1;
+    while (seconds < 0) {
+        pollfd p{pipe[0], POLLIN, 0};
+        if (::poll(&p, 1, 20000) <= 0)
+            break;
+        char buffer[256];
+        const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, size_t(n));
+        if (got.find("first paint\n") != std::string::npos)
+            seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(pipe[0]);
+    if (seconds < 0)
+        throw std::runtime_error(args[0] + " never reported its first paint");
+    return seconds;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each iteration: the minimal program, then the editor; the time is the editor's,
+// the counters the medians and their ratio.
+void BM_StartupAgainstMinimal(benchmark::State& state)
+{
+    std::vector<double> minimal, editor;
+    try {
+        for (auto _ : state) {
+            minimal.push_back(TimeToFirstPaint({MINIMAL_QT}));
+            editor.push_back(TimeToFirstPaint({g_editor, g_file}));
+            state.SetIterationTime(editor.back());
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["minimal_ms"] = 1000 * Median(minimal);
+    state.counters["editor_ms"] = 1000 * Median(editor);
+    state.counters["editor/minimal"] = Median(editor) / Median(minimal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string pattern = (fs::temp_directory_path() / "tekimo-bench-startup-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return 1;
+    const fs::path dir = pattern;
+    int status = 0;
+    try {
+        // A copy of the editor, so that the profile it keeps beside itself is a fresh one.
+        g_editor = (dir / "tekimo").string();
+        fs::copy_file(TEKIMO_EDITOR, g_editor);
+        g_file = (dir / "real.gxt").string();
+        const std::string gen = TEKIMO_GEN;
+        const std::string command = "'" + gen + "' '" + g_file + "'";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("tekimo-gen failed");
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        ::setenv("TEKIMO_REPORT_FIRST_PAINT", "1", 1);
+        TimeToFirstPaint({MINIMAL_QT});  // a first start of each, to warm the caches
+        TimeToFirstPaint({g_editor, g_file});
+
+        benchmark::RegisterBenchmark("first paint: editor with a real file vs minimal Qt", BM_StartupAgainstMinimal)
+            ->UseManualTime()
+            ->Iterations(20)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        std::printf("\ntarget: editor/minimal at most 1.25\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_startup: %s\n", e.what());
+        status = 1;
+    }
+    fs::remove_all(dir);
+    return status;
+}
