@@ -172,7 +172,6 @@ public:
 
 private:
     int ReadAll(ByteFile& file, const WarningSink& warn);
-    int ReadFrom(GxtCursor& in, const WarningSink& warn, const char* inMemory);
     uint64_t LayOutTexts(size_t t);
     void Clear();
     void CheckConsistent() const;

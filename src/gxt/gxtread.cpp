@@ -1,27 +1,18 @@
 // The reader: every size and offset checked against the file before it is trusted.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <exception>
-#include <system_error>
-#include <thread>
 
 #include "gxt/gxt.h"
 #include "gxt/textends.h"
 
 // Reads fields and blocks from the current position up to a limit (the end of the
 // file, or where the next record begins), checking every size before anything is
-// read or allocated, and records why when something does not fit. It reads either
-// through a byte file or from the file's bytes already in memory.
+// read or allocated, and records why when something does not fit.
 class GxtCursor {
 public:
     GxtCursor(ByteFile& file, ReadFailure& why)
-        : m_file(&file), m_why(why), m_length(file.GetLength()), m_pos(file.GetPosition()), m_limit(m_length)
-    {
-    }
-    GxtCursor(const char* bytes, uint64_t length, uint64_t pos, ReadFailure& why)
-        : m_bytes(bytes), m_why(why), m_length(length), m_pos(pos), m_limit(length)
+        : m_file(file), m_why(why), m_length(file.GetLength()), m_pos(file.GetPosition()), m_limit(m_length)
     {
     }
 
@@ -30,8 +21,7 @@ public:
 
     void SeekRecord(uint64_t offset, uint64_t limit)
     {
-        if (m_file)
-            m_file->Seek(offset);
+        m_file.Seek(offset);
         m_pos = offset;
         m_limit = std::min(limit, m_length);
     }
@@ -49,21 +39,12 @@ public:
     {
         if (!Room(n))
             return false;
-        if (m_bytes) {
-            if (n)
-                std::memcpy(buffer, m_bytes + m_pos, n);
-        } else if (n && m_file->Read(buffer, n) != n) {
-            // A short read means the file changed under us; it ends early all the same.
+        // A short read means the file changed under us; it ends early all the same.
+        if (n && m_file.Read(buffer, n) != n)
             return Fail(ReadError::Truncated, m_pos);
-        }
         m_pos += n;
         return true;
     }
-
-    // The next n bytes where they lie, when the file is in memory; else null, and
-    // the caller reads them with Bytes.
-    const char* InPlace(size_t n) const { return m_bytes && n <= m_limit - m_pos ? m_bytes + m_pos : nullptr; }
-    void Skip(size_t n) { m_pos += n; }
 
     bool Word(uint32_t& word) { return Bytes(&word, sizeof word); }
 
@@ -93,8 +74,7 @@ public:
     }
 
 private:
-    ByteFile* m_file = nullptr;
-    const char* m_bytes = nullptr;
+    ByteFile& m_file;
     ReadFailure& m_why;
     const uint64_t m_length;
     uint64_t m_pos;
@@ -197,16 +177,11 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
     };
 
     // Texts stored in entry order (as this program writes them): the text data is
-    // copied straight into the pool and every text is a slice of it.
-    const char* inPlace = in.InPlace(dwSize);
+    // read straight into the pool and every text is a slice of it.
     if (OffsetsAscend(entries)) {
         char* data = aText.AssignData(dwSize, count);
-        if (inPlace) {
-            std::memcpy(data, inPlace, dwSize);
-            in.Skip(dwSize);
-        } else if (!in.Bytes(data, dwSize)) {
+        if (!in.Bytes(data, dwSize))
             return 0;
-        }
         const size_t bad = MeasureTexts(data, dwSize, entries.data(), count, aText.AddSlices(count), [](size_t) {});
         if (bad < count) {
             aText.RemoveAll();
@@ -217,20 +192,15 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
         return 1;
     }
 
-    // Any other order: each text is copied out in entry order as soon as it is
-    // measured, while its bytes are in the cache, so that the writer later sends the
-    // table out in one piece; the data is read where it lies, or into a buffer reused
-    // from table to table. Texts that share bytes would take more room copied than
-    // the data does; then the pool becomes a copy of the data after all.
-    const char* data = inPlace;
-    if (data) {
-        in.Skip(dwSize);
-    } else {
-        char* scratch = in.Scratch(dwSize);
-        if (!in.Bytes(scratch, dwSize))
-            return 0;
-        data = scratch;
-    }
+    // Any other order: the data goes to a buffer reused from table to table, and each
+    // text is copied out in entry order as soon as it is measured, while its bytes are
+    // in the cache, so that the writer later sends the table out in one piece. Texts
+    // that share bytes would take more room copied than the data does; then the pool
+    // becomes a copy of the data after all.
+    char* data = in.Scratch(size_t(dwSize) + 1);
+    if (!in.Bytes(data, dwSize))
+        return 0;
+    data[dwSize] = 0;  // closes a last text that the data leaves open
     char* pool = aText.AssignData(dwSize, count);
     TextArray::Slice* slices = aText.AddSlices(count);
     const size_t room = size_t(dwSize) + 1;
@@ -286,120 +256,9 @@ void GXT::Clear()
     pTdat.clear();
 }
 
-namespace {
-
-// Files from this size on are read whole in one go, and then their tables out of
-// memory by several threads at once; smaller ones block by block. Past the upper
-// bound a file would be mostly bytes that no table uses.
-constexpr uint64_t kInMemoryFrom = 4 << 20;
-constexpr uint64_t kInMemoryTo = uint64_t(1) << 30;
-// The threads take tables in runs of about this many bytes of records.
-constexpr uint64_t kRunBytes = 1 << 20;
-constexpr unsigned kMaxThreads = 4;
-
-// Where a table's record lies: from offset up to (not into) the next record.
-struct Record {
-    uint64_t offset;
-    uint64_t limit;
-};
-
-// The first table, in directory order, whose record did not read.
-struct Outcome {
-    size_t table = SIZE_MAX;
-    ReadFailure why;
-    std::exception_ptr error;  // what the read threw instead of failing
-
-    void Take(size_t t, const ReadFailure& failure, std::exception_ptr thrown)
-    {
-        if (t < table)
-            *this = {t, failure, std::move(thrown)};
-    }
-};
-
-// Reads every record of bytes (length long) with readOne(cursor, t), several
-// threads at once for a large file. Tables past a failed one may be left unread.
-template <class ReadOne>
-Outcome ReadRecords(const char* bytes, uint64_t length, const std::vector<Record>& records, const ReadOne& readOne)
-{
-    // Runs of tables next to each other in the directory, each a share of the work.
-    std::vector<size_t> runs{0};
-    uint64_t inRun = 0;
-    for (size_t t = 0; t < records.size(); ++t) {
-        inRun += records[t].limit - records[t].offset;
-        if (inRun >= kRunBytes) {
-            runs.push_back(t + 1);
-            inRun = 0;
-        }
-    }
-    if (runs.back() != records.size())
-        runs.push_back(records.size());
-    const size_t runCount = runs.size() - 1;
-
-    std::atomic<size_t> nextRun{0};
-    std::atomic<size_t> firstFailed{SIZE_MAX};
-    auto work = [&](Outcome& outcome) {
-        for (size_t r; (r = nextRun.fetch_add(1)) < runCount;) {
-            for (size_t t = runs[r]; t < runs[r + 1] && t < firstFailed.load(); ++t) {
-                ReadFailure why;
-                std::exception_ptr thrown;
-                try {
-                    GxtCursor in(bytes, length, 0, why);
-                    in.SeekRecord(records[t].offset, records[t].limit);
-                    if (readOne(in, t))
-                        continue;
-                } catch (...) {
-                    thrown = std::current_exception();
-                }
-                outcome.Take(t, why, std::move(thrown));
-                for (size_t seen = firstFailed.load(); t < seen && !firstFailed.compare_exchange_weak(seen, t);) {
-                }
-                break;
-            }
-        }
-    };
-
-    const unsigned threads =
-        std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), kMaxThreads, runCount});
-    std::vector<Outcome> outcomes(threads);
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads);
-    for (unsigned i = 1; i < threads; ++i) {
-        try {
-            helpers.emplace_back(work, std::ref(outcomes[i]));
-        } catch (const std::system_error&) {
-            break;  // fewer helpers, then
-        }
-    }
-    work(outcomes[0]);
-    for (std::thread& helper : helpers)
-        helper.join();
-    Outcome first;
-    for (Outcome& o : outcomes)
-        if (o.table < first.table)
-            first = std::move(o);
-    return first;
-}
-
-}  // namespace
-
 int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
 {
-    const uint64_t length = file.GetLength();
-    if (length < kInMemoryFrom || length > kInMemoryTo) {
-        GxtCursor in(file, m_failure);
-        return ReadFrom(in, warn, nullptr);
-    }
-    const uint64_t start = file.GetPosition();
-    std::vector<char, FileBufferAllocator<char>> bytes(static_cast<size_t>(length));
-    file.Seek(0);
-    // Fewer bytes mean that the file shrank under us; it ends there all the same.
-    const size_t got = file.Read(bytes.data(), bytes.size());
-    GxtCursor in(bytes.data(), got, start, m_failure);
-    return ReadFrom(in, warn, bytes.data());
-}
-
-int GXT::ReadFrom(GxtCursor& in, const WarningSink& warn, const char* inMemory)
-{
+    GxtCursor in(file, m_failure);
     const uint64_t start = in.Position();
     if (!in.Word(dwMagic))
         return 0;
@@ -427,7 +286,8 @@ int GXT::ReadFrom(GxtCursor& in, const WarningSink& warn, const char* inMemory)
     for (const GXT_TABL_ENTRY& e : tabl.pEntry)
         starts.push_back(e.dwOffset);
     std::sort(starts.begin(), starts.end());
-    auto locate = [&](size_t t, Record& record) {
+
+    for (size_t t = 0; t < n; ++t) {
         const uint64_t offset = tabl.pEntry[t].dwOffset;
         m_failure.table = int64_t(t);
         if (offset >= in.Length())
@@ -435,44 +295,11 @@ int GXT::ReadFrom(GxtCursor& in, const WarningSink& warn, const char* inMemory)
         const auto same = std::equal_range(starts.begin(), starts.end(), offset);
         if (same.second - same.first > 1 || (offset >= start && offset < directoryEnd))
             return in.Fail(ReadError::RecordsOverlap, offset);
-        record = {offset, same.second == starts.end() ? in.Length() : *same.second};
-        return true;
-    };
+        const uint64_t limit = same.second == starts.end() ? in.Length() : *same.second;
 
-    if (!inMemory) {
-        for (size_t t = 0; t < n; ++t) {
-            Record record;
-            if (!locate(t, record))
-                return 0;
-            in.SeekRecord(record.offset, record.limit);
-            if (!pTkey[t].Read(in, tabl.pEntry[t].szName) || !pTdat[t].Read(in, pTkey[t]))
-                return 0;
-        }
-        m_failure.table = -1;
-        return 1;
-    }
-
-    // Out of memory every table reads on its own, so they are read side by side and
-    // the failure told is the first in directory order, as one after another would
-    // give it: the records up to the first one out of place, then their contents.
-    std::vector<Record> records;
-    records.reserve(n);
-    for (Record record; records.size() < n && locate(records.size(), record);)
-        records.push_back(record);
-    const ReadFailure misplaced = m_failure;
-    const Outcome outcome = ReadRecords(inMemory, in.Length(), records, [this](GxtCursor& record, size_t t) {
-        return pTkey[t].Read(record, tabl.pEntry[t].szName) && pTdat[t].Read(record, pTkey[t]);
-    });
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    if (outcome.table < records.size()) {
-        m_failure = outcome.why;
-        m_failure.table = int64_t(outcome.table);
-        return 0;
-    }
-    if (records.size() < n) {
-        m_failure = misplaced;
-        return 0;
+        in.SeekRecord(offset, limit);
+        if (!pTkey[t].Read(in, tabl.pEntry[t].szName) || !pTdat[t].Read(in, pTkey[t]))
+            return 0;
     }
     m_failure.table = -1;
     return 1;

@@ -113,8 +113,7 @@ void TextArray::AdoptData(const char* data, size_t bytes)
         if (bytes >= kMaxPool)
             throw std::length_error("TextArray: text data over 4 GiB");
         m_pool.resize(bytes + 1);
-        std::memcpy(m_pool.data(), data, bytes);
-        m_pool[bytes] = 0;  // closes a last text that the data leaves open
+        std::memcpy(m_pool.data(), data, bytes + 1);
         return;
     }
     m_pool.clear();

@@ -11,7 +11,7 @@ void ZeroFinder::Load(size_t block)
     m_block = block;
     m_mask = 0;
     const char* p = m_data + block;
-    if (block + 64 <= m_size) {
+    if (block + 64 <= m_size + 1) {
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         for (int k = 0; k < 4; ++k) {
@@ -21,11 +21,9 @@ void ZeroFinder::Load(size_t block)
         return;
 #endif
     }
-    const size_t n = std::min<size_t>(64, m_size - block);
+    const size_t n = std::min<size_t>(64, m_size + 1 - block);
     for (size_t k = 0; k < n; ++k)
         m_mask |= uint64_t(p[k] == 0) << k;
-    if (m_size - block < 64)
-        m_mask |= uint64_t(1) << (m_size - block);  // the end of the data
 }
 
 size_t CountUnterminated(const char* data, size_t size, const GXT_TKEY_ENTRY* entries, size_t count)

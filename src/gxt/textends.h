@@ -9,15 +9,14 @@
 #include "gxt/gxt.h"
 #include "gxt/textarray.h"
 
-// Finds zero bytes in data[0, size), and takes the end of the data for one (data[size]
-// is never read, so the data may lie inside a larger buffer), 64 bytes at a time:
+// Finds zero bytes in data[0, size], where data[size] is a zero, 64 bytes at a time:
 // one mask per block, kept for the next call, so texts that follow one another cost
 // a few instructions each instead of a search of their own.
 class ZeroFinder {
 public:
     ZeroFinder(const char* data, size_t size) : m_data(data), m_size(size) {}
 
-    // The first zero at or after pos (pos <= size), or size.
+    // The first zero at or after pos (pos <= size).
     size_t Next(size_t pos)
     {
         for (;;) {
@@ -40,7 +39,7 @@ private:
 };
 
 // Finds where each text ends: at the first zero byte from its offset, or at the end
-// of the data, and fills slices in entry order. Entries
+// of the data (data[size] must be a zero), and fills slices in entry order. Entries
 // that point again into the text just measured reuse its end. Entries that keep
 // pointing back into long texts would make that quadratic, so past a budget of
 // scanned bytes the lengths come from one sweep in offset order instead, and onText
