@@ -1,13 +1,146 @@
 #include "doc/mydoc.h"
 
-#include <stdexcept>
+#include <QUndoCommand>
+#include <QUndoStack>
 
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "app/resources/resource.h"
 #include "app/resources/strings.h"
 #include "doc/updatehints.h"
 #include "framework/archive.h"
+#include "framework/cmdui.h"
 #include "framework/messagebox.h"
+#include "text/key.h"
+#include "text/shown.h"
 
-CMyDoc::CMyDoc() = default;
+// A step of text changes. The first redo is the change itself, made where the user
+// is looking; every later undo or redo brings its entry into sight.
+class CTextsCommand : public QUndoCommand {
+public:
+    CTextsCommand(CMyDoc& doc, const QString& name) : m_doc(doc) { setText(name); }
+
+    void undo() override
+    {
+        Apply(true);
+        Show();
+    }
+    void redo() override
+    {
+        Apply(false);
+        if (m_bDone)
+            Show();
+        m_bDone = true;
+    }
+
+protected:
+    virtual void Apply(bool undo) = 0;
+    virtual void FirstEntry(size_t& table, size_t& entry) const = 0;
+
+    void Store(size_t table, size_t entry, std::string_view bytes) { m_doc.ApplyTexts(table, entry, bytes); }
+
+private:
+    void Show()
+    {
+        size_t table = 0, entry = 0;
+        FirstEntry(table, entry);
+        const CShowEntryHint show(table, entry);
+        m_doc.UpdateAllViews(nullptr, &show);
+    }
+
+    CMyDoc& m_doc;
+    bool m_bDone = false;
+};
+
+namespace {
+
+// One entry's change. A hundred thousand of them stay small: both texts share one
+// allocation.
+class CEntryTextCommand final : public CTextsCommand {
+public:
+    CEntryTextCommand(CMyDoc& doc, const QString& name, size_t table, size_t entry, std::string_view before,
+                      std::string_view after)
+        : CTextsCommand(doc, name), m_nTable(uint32_t(table)), m_nEntry(uint32_t(entry)),
+          m_nBefore(uint32_t(before.size())), m_nAfter(uint32_t(after.size())),
+          m_bytes(new char[before.size() + after.size()])
+    {
+        std::memcpy(m_bytes.get(), before.data(), before.size());
+        std::memcpy(m_bytes.get() + before.size(), after.data(), after.size());
+    }
+
+protected:
+    void Apply(bool undo) override
+    {
+        const std::string_view bytes =
+            undo ? std::string_view(m_bytes.get(), m_nBefore) : std::string_view(m_bytes.get() + m_nBefore, m_nAfter);
+        Store(m_nTable, m_nEntry, bytes);
+    }
+    void FirstEntry(size_t& table, size_t& entry) const override
+    {
+        table = m_nTable;
+        entry = m_nEntry;
+    }
+
+private:
+    uint32_t m_nTable, m_nEntry, m_nBefore, m_nAfter;
+    std::unique_ptr<char[]> m_bytes;
+};
+
+// Many entries' changes, all texts in one pool.
+class CEntryTextsCommand final : public CTextsCommand {
+public:
+    struct Change {
+        size_t table, entry;
+        size_t before, beforeLength, after, afterLength;  // places in the pool
+    };
+
+    CEntryTextsCommand(CMyDoc& doc, const QString& name, std::vector<Change> changes, std::string pool)
+        : CTextsCommand(doc, name), m_changes(std::move(changes)), m_pool(std::move(pool))
+    {
+    }
+
+protected:
+    void Apply(bool undo) override
+    {
+        // Backwards when undoing, so each entry ends with the text it had first.
+        const size_t n = m_changes.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Change& c = m_changes[undo ? n - 1 - k : k];
+            const std::string_view bytes = undo ? std::string_view(m_pool).substr(c.before, c.beforeLength)
+                                                : std::string_view(m_pool).substr(c.after, c.afterLength);
+            Store(c.table, c.entry, bytes);
+        }
+    }
+    void FirstEntry(size_t& table, size_t& entry) const override
+    {
+        table = m_changes.front().table;
+        entry = m_changes.front().entry;
+    }
+
+private:
+    std::vector<Change> m_changes;
+    std::string m_pool;
+};
+
+}  // namespace
+
+CMyDoc::CMyDoc() : m_pUndo(std::make_unique<QUndoStack>())
+{
+    QObject::connect(m_pUndo.get(), &QUndoStack::cleanChanged, m_pUndo.get(),
+                     [this](bool clean) { CDocument::SetModifiedFlag(!clean); });
+    OnCommand(ID_EDIT_UNDO, [this] { Undo(); });
+    OnCommand(ID_EDIT_REDO, [this] { Redo(); });
+    OnUpdateCommandUI(ID_EDIT_UNDO, [this](CCmdUI* ui) {
+        ui->Enable(CanUndo());
+        ui->SetPrompt(CanUndo() ? texts::UndoPrompt(UndoStepName()) : CommandPrompt(ID_EDIT_UNDO));
+    });
+    OnUpdateCommandUI(ID_EDIT_REDO, [this](CCmdUI* ui) {
+        ui->Enable(CanRedo());
+        ui->SetPrompt(CanRedo() ? texts::RedoPrompt(RedoStepName()) : CommandPrompt(ID_EDIT_REDO));
+    });
+}
 
 CMyDoc::~CMyDoc() = default;
 
@@ -54,12 +187,100 @@ bool CMyDoc::OnSaveDocument(const QString& path)
     return CDocument::OnSaveDocument(path);
 }
 
-void CMyDoc::SetEntryText(size_t table, size_t entry, std::string_view bytes)
+void CMyDoc::DeleteContents()
+{
+    m_pUndo->clear();
+}
+
+void CMyDoc::SetModifiedFlag(bool modified)
+{
+    if (!modified)
+        m_pUndo->setClean();
+    CDocument::SetModifiedFlag(modified);
+}
+
+void CMyDoc::CheckEntry(size_t table, size_t entry) const
 {
     if (!m_pGxt || table >= m_pGxt->TableCount() || entry >= m_pGxt->EntryCount(table))
-        throw std::out_of_range("CMyDoc::SetEntryText: no such entry");
+        throw std::out_of_range("CMyDoc: no such entry");
+}
+
+void CMyDoc::SetEntryText(size_t table, size_t entry, std::string_view bytes)
+{
+    CheckEntry(table, entry);
+    const std::string_view before = m_pGxt->Text(table, entry);
+    if (before == bytes)
+        return;
+    const QString name = texts::EditStep(
+        QString::fromStdU16String(entrytext::ShownText(m_pGxt->TableName(table), entrytext::Mode::Plain)),
+        QString::fromLatin1(entrytext::FormatKey(m_pGxt->Key(table, entry))));
+    m_pUndo->push(new CEntryTextCommand(*this, name, table, entry, before, bytes));
+}
+
+void CMyDoc::SetEntryTexts(const std::vector<CEntryEdit>& edits, const QString& stepName)
+{
+    for (const CEntryEdit& e : edits)
+        CheckEntry(e.table, e.entry);
+    // The last edit of each entry, in the order of the first.
+    std::unordered_map<uint64_t, size_t> last;
+    last.reserve(edits.size());
+    for (size_t i = 0; i < edits.size(); ++i)
+        last[uint64_t(edits[i].table) << 32 | edits[i].entry] = i;
+
+    std::vector<CEntryTextsCommand::Change> changes;
+    std::string pool;
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const CEntryEdit& e = edits[i];
+        const auto it = last.find(uint64_t(e.table) << 32 | e.entry);
+        if (it == last.end())
+            continue;  // taken already
+        const std::string& bytes = edits[it->second].bytes;
+        last.erase(it);
+        const std::string_view before = m_pGxt->Text(e.table, e.entry);
+        if (before == bytes)
+            continue;
+        changes.push_back({e.table, e.entry, pool.size(), before.size(), pool.size() + before.size(), bytes.size()});
+        pool.append(before);
+        pool.append(bytes);
+    }
+    if (changes.empty())
+        return;
+    m_pUndo->push(new CEntryTextsCommand(*this, stepName, std::move(changes), std::move(pool)));
+}
+
+void CMyDoc::ApplyTexts(size_t table, size_t entry, std::string_view bytes)
+{
     m_pGxt->SetText(table, entry, bytes);
-    SetModifiedFlag(true);
     const CEntryChangedHint changed(table, entry);
     UpdateAllViews(nullptr, &changed);
+}
+
+bool CMyDoc::CanUndo() const
+{
+    return m_pUndo->canUndo();
+}
+
+bool CMyDoc::CanRedo() const
+{
+    return m_pUndo->canRedo();
+}
+
+QString CMyDoc::UndoStepName() const
+{
+    return m_pUndo->undoText();
+}
+
+QString CMyDoc::RedoStepName() const
+{
+    return m_pUndo->redoText();
+}
+
+void CMyDoc::Undo()
+{
+    m_pUndo->undo();
+}
+
+void CMyDoc::Redo()
+{
+    m_pUndo->redo();
 }

@@ -8,6 +8,7 @@
 
 class CEntryChangedHint;
 class CMyDoc;
+class QLineEdit;
 
 // The entry list: the rows of the table on show, column 0 the text (through the
 // subtitle mapping while the mode is on), column 1 the key; in-place editing of
@@ -23,6 +24,11 @@ public:
     CEntryModel* Model() const { return m_pModel; }
     // The one selected row (the list allows no more), or -1.
     int GetSelectedRow() const;
+    // Selects a row alone and scrolls it into view; the focus row moves with it
+    // only when asked.
+    void SelectRow(int row, bool moveCurrent);
+    // The in-place editor while an edit is open, else null.
+    QLineEdit* OpenEditor() const;
 
     void OnUpdate(CView* sender, const CUpdateHint* hint) override;
 
@@ -45,9 +51,11 @@ protected:
 private:
     void RegisterFindCommands();  // myview_find.cpp
     void RegisterStatusPanes();   // myview_status.cpp
+    void RegisterUndoCommands();
 
     void FitTextColumn();
     void ListTable(size_t table);
+    void ShowEntry(size_t table, size_t entry);
     void OnEntryChanged(const CEntryChangedHint& changed);
     bool OnEndLabelEdit(int row, const QString& typed);
     void OnViewJapanese();

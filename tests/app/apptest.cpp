@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "bench/gxtgen.h"
 #include "doc/mydoc.h"
@@ -47,6 +48,13 @@ QByteArray CanonicalGxt(const std::vector<FixtureTable>& tables)
     if (!gxt.tabl.pEntry.empty())
         gxt.tabl.pEntry[0].dwOffset = 12 + gxt.tabl.dwSize;
     return GxtBytes(gxt);
+}
+
+QString ShownTitle(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    EXPECT_NE(handle, nullptr) << "the window was never shown";
+    return handle ? handle->title() : window->windowTitle();
 }
 
 QByteArray SampleGxt()
@@ -134,6 +142,11 @@ CMyView* AppTest::View() const
 CMyDoc* AppTest::Doc() const
 {
     return View() ? View()->GetDocument() : nullptr;
+}
+
+QString AppTest::Title() const
+{
+    return ShownTitle(Frame());
 }
 
 QAction* AppTest::Action(unsigned id) const

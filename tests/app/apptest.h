@@ -33,6 +33,9 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
+// A window's title as the platform shows it: Qt's "[*]" resolved.
+QString ShownTitle(const QWidget* window);
+
 // A small GXT file in the layout the writer produces (MAIN first, no padding), so
 // that a save without edits gives the same bytes. Tables: name, then (key, text).
 struct FixtureTable {
@@ -69,6 +72,8 @@ protected:
     QString IniPath() const { return Path(QStringLiteral("tekimo.ini")); }
 
     CMainFrame* Frame() const;
+    // The main window's title as the platform shows it, the modified mark resolved.
+    QString Title() const;
     CMyView* View() const;
     CMyDoc* Doc() const;
     QAction* Action(unsigned id) const;
