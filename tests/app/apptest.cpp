@@ -227,6 +227,20 @@ QStringList AppTest::TableNames() const
     return names;
 }
 
+void AppTest::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    Idle();
+    Activate();
+    QTest::keyClick(View(), key, modifiers);
+    Idle();
+}
+
+int AppTest::SelectedRow() const
+{
+    const QModelIndexList rows = View()->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
 void AppTest::ClickRow(int row) const
 {
     CMyView* view = View();

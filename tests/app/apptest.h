@@ -98,6 +98,12 @@ protected:
     QComboBox* TableCombo() const;
     QStringList TableNames() const;
 
+    // A key pressed in the entry list, the window active, with an idle moment on
+    // either side (the commands' enabled states reach their actions at idle time).
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    // The one selected row of the list, or -1.
+    int SelectedRow() const;
+
     // Selects a row with a click on its text.
     void ClickRow(int row) const;
     // Selects a row (unless it is) and starts its in-place edit with F2; the editor, or null.
