@@ -170,4 +170,11 @@ Encoded ToFileBytes(std::u16string_view text, Mode mode)
     return out;
 }
 
+void ShownToFileBytes(std::string_view shown, Mode mode, std::string& file)
+{
+    file.assign(shown);
+    if (mode == Mode::Subtitle)
+        JapaneseToGxt(file.data());
+}
+
 }  // namespace entrytext

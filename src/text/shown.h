@@ -63,4 +63,9 @@ Encoded EncodeShown(std::u16string_view text);
 // A typed text to the bytes the file stores.
 Encoded ToFileBytes(std::u16string_view text, Mode mode);
 
+// Shown bytes to the bytes the file stores, into file: what ToFileBytes gives for
+// the text the shown bytes decode to (the codec is lossless), without the detour
+// through UTF-16. Full-width bytes are stored as the mapping leaves them, unreported.
+void ShownToFileBytes(std::string_view shown, Mode mode, std::string& file);
+
 }  // namespace entrytext

@@ -82,6 +82,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     RegisterFindCommands();
     RegisterStatusPanes();
     RegisterUndoCommands();
+    RegisterGotoCommand();
 }
 
 CMyView::~CMyView() = default;

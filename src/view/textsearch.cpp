@@ -35,20 +35,28 @@ inline size_t CharLength(std::string_view text, size_t i)
     return kClass[ByteAt(text, i)] == kLead && i + 1 < text.size() ? 2 : 1;
 }
 
+// The first place at or after from where needle occurs in text starting on a
+// character's first byte, or npos. charStart is a character's first byte at or before
+// from; it is moved on, never past the place found.
+size_t FindOnCharStart(std::string_view text, std::string_view needle, size_t from, size_t& charStart)
+{
+    for (size_t pos = text.find(needle, from); pos != std::string_view::npos; pos = text.find(needle, pos + 1)) {
+        while (charStart < pos)
+            charStart += CharLength(text, charStart);
+        if (charStart == pos)
+            return pos;
+        // pos is the second byte of a character; the next candidate lies past it.
+    }
+    return std::string_view::npos;
+}
+
 // Whether needle occurs in text starting on a character's first byte.
 bool ContainsOnCharStart(std::string_view text, std::string_view needle)
 {
     if (needle.empty())
         return true;
-    size_t charStart = 0;  // never past the next candidate
-    for (size_t pos = text.find(needle); pos != std::string_view::npos; pos = text.find(needle, pos + 1)) {
-        while (charStart < pos)
-            charStart += CharLength(text, charStart);
-        if (charStart == pos)
-            return true;
-        // pos is the second byte of a character; the next candidate lies past it.
-    }
-    return false;
+    size_t charStart = 0;
+    return FindOnCharStart(text, needle, 0, charStart) != std::string_view::npos;
 }
 
 }  // namespace
@@ -103,4 +111,32 @@ bool CTextMatcher::Matches(std::string_view text) const
     m_folded.assign(text);
     FoldCase(m_folded);
     return ContainsOnCharStart(m_folded, m_find);
+}
+
+size_t CTextMatcher::Replace(std::string_view text, std::string_view with, std::string& out) const
+{
+    if (m_find.empty() || text.size() < m_find.size())
+        return 0;
+    // Folding keeps every character's place and length, so a place in the folded text
+    // is the same place in the text.
+    std::string_view haystack = text;
+    if (!m_bMatchCase) {
+        m_folded.assign(text);
+        FoldCase(m_folded);
+        haystack = m_folded;
+    }
+    size_t charStart = 0, done = 0, count = 0;
+    for (size_t pos = FindOnCharStart(haystack, m_find, 0, charStart); pos != std::string_view::npos;
+         pos = FindOnCharStart(haystack, m_find, done, charStart)) {
+        if (count++ == 0)
+            out.clear();
+        out.append(text.substr(done, pos - done));
+        out.append(with);
+        done = pos + m_find.size();
+        // The find text is whole characters, so the next one starts where it ends.
+        charStart = done;
+    }
+    if (count != 0)
+        out.append(text.substr(done));
+    return count;
 }
