@@ -1,5 +1,8 @@
 #include "doc/mydoc.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -8,11 +11,15 @@
 #include <unordered_map>
 
 #include "app/resources/resource.h"
+#include "app/resources/settings.h"
 #include "app/resources/strings.h"
 #include "doc/updatehints.h"
 #include "framework/archive.h"
 #include "framework/cmdui.h"
+#include "framework/filedialog.h"
 #include "framework/messagebox.h"
+#include "framework/profile.h"
+#include "framework/winapp.h"
 #include "text/key.h"
 #include "text/shown.h"
 
@@ -140,6 +147,10 @@ CMyDoc::CMyDoc() : m_pUndo(std::make_unique<QUndoStack>())
         ui->Enable(CanRedo());
         ui->SetPrompt(CanRedo() ? texts::RedoPrompt(RedoStepName()) : CommandPrompt(ID_EDIT_REDO));
     });
+    OnCommand(ID_VIEW_KEYNAMES, [this] { OnViewKeyNames(); });
+    OnCommand(ID_FILE_BACKUP, [this] { OnFileBackup(); });
+    OnUpdateCommandUI(ID_FILE_BACKUP, [this](CCmdUI* ui) { ui->SetCheck(m_bBackupOnSave ? 1 : 0); });
+    m_bBackupOnSave = AfxGetProfile().GetProfileString(kSectionSettings, kKeyBackupOnSave) == u"1";
 }
 
 CMyDoc::~CMyDoc() = default;
@@ -184,7 +195,54 @@ bool CMyDoc::OnSaveDocument(const QString& path)
         AfxMessageBox(texts::NothingToSave(), MB_ICONERROR);
         return false;
     }
-    return CDocument::OnSaveDocument(path);
+    const bool backup = !BackupPathFor(path).isEmpty();
+    if (!CDocument::OnSaveDocument(path))
+        return false;
+    if (backup)
+        m_backedUp.push_back(QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+QString CMyDoc::BackupPathFor(const QString& path) const
+{
+    if (!m_bBackupOnSave || m_backedUp.contains(QFileInfo(path).absoluteFilePath()) || !QFileInfo::exists(path))
+        return {};
+    return path + QStringLiteral(".bak");
+}
+
+void CMyDoc::OnFileBackup()
+{
+    m_bBackupOnSave = !m_bBackupOnSave;
+    AfxGetProfile().WriteProfileString(kSectionSettings, kKeyBackupOnSave,
+                                       m_bBackupOnSave ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void CMyDoc::OnViewKeyNames()
+{
+    const QString last = AfxGetProfile().GetProfileString(kSectionSettings, kKeyKeyNames);
+    const auto path = AfxGetFileName(AfxGetMainWidget(), FileDialogKind::Open, last, texts::KeyNamesFilter());
+    if (path)
+        LoadKeyNames(*path);
+}
+
+bool CMyDoc::LoadKeyNames(const QString& path, bool quiet)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString text = texts::KeyNamesUnreadable(QDir::toNativeSeparators(path));
+        if (quiet)
+            ShowMessage(text);
+        else
+            AfxMessageBox(text, MB_ICONERROR);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    m_keyNames = entrytext::KeyNames::Parse(std::string_view(bytes.constData(), size_t(bytes.size())));
+    AfxGetProfile().WriteProfileString(kSectionSettings, kKeyKeyNames, QFileInfo(path).absoluteFilePath());
+    ShowMessage(texts::KeyNamesLoaded(m_keyNames.Size(), m_keyNames.Collisions()));
+    const CKeyNamesHint names;
+    UpdateAllViews(nullptr, &names);
+    return true;
 }
 
 void CMyDoc::DeleteContents()

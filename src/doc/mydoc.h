@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <memory>
@@ -62,6 +63,17 @@ public:
     // Tells the user something in passing (the status bar in the program).
     virtual void ShowMessage(const QString&) {}
 
+    // Reads a key names file (also the command ID_VIEW_KEYNAMES, which asks for one):
+    // the names replace the known ones, the path is remembered, and the status bar
+    // says how many were read and how many collided. A file that cannot be read is
+    // said so (a box, or with quiet only the status bar) and the known names stay.
+    bool LoadKeyNames(const QString& path, bool quiet = false);
+
+    // The first save of each file in a session keeps the file it replaces as
+    // NAME.gxt.bak (the checked command ID_FILE_BACKUP, remembered).
+    bool m_bBackupOnSave = false;
+    QString BackupPathFor(const QString& path) const override;
+
     std::unique_ptr<GXT> m_pGxt;  // null while no table set is loaded
     // The names known for keys; they outlive the files opened.
     entrytext::KeyNames m_keyNames;
@@ -70,6 +82,9 @@ private:
     friend class CTextsCommand;
     void ApplyTexts(size_t table, size_t entry, std::string_view bytes);
     void CheckEntry(size_t table, size_t entry) const;
+    void OnViewKeyNames();
+    void OnFileBackup();
 
     std::unique_ptr<QUndoStack> m_pUndo;
+    QStringList m_backedUp;  // the files saved this session with a backup kept
 };

@@ -126,11 +126,6 @@ inline QString KeyNamesUnreadable(const QString& file)
 {
     return QStringLiteral("キー名リスト %1 を読み込めません。今までのキー名をそのまま使います。").arg(file);
 }
-// The status bar after a save that kept the replaced file.
-inline QString BackupKept(const QString& file, const QString& backup)
-{
-    return QStringLiteral("保存しました: %1 (元のファイルは %2)").arg(file, backup);
-}
 
 // The File menu's placeholder while no file is in the recently-used list.
 inline QString RecentFiles()
