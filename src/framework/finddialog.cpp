@@ -53,6 +53,14 @@ bool CFindReplaceDialog::BeginCreate(const QString& findWhat, const QString& rep
         option.box->setObjectName(option.name);
         option.box->setChecked(option.checked);
     }
+
+    m_pFindNext = new QPushButton(texts::FindNext(), this);
+    m_pFindNext->setObjectName(QStringLiteral("findNext"));
+    m_pFindNext->setDefault(true);
+    m_pCancel = new QPushButton(texts::ButtonCancel(), this);
+    m_pCancel->setObjectName(QStringLiteral("cancel"));
+    connect(m_pFindNext, &QPushButton::clicked, this, [this] { Notify(FR_FINDNEXT); });
+    connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
     return true;
 }
 
@@ -99,12 +107,6 @@ bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QS
     directionLayout->addWidget(m_pUp);
     directionLayout->addWidget(m_pDown);
 
-    m_pFindNext = new QPushButton(texts::FindNext(), this);
-    m_pFindNext->setObjectName(QStringLiteral("findNext"));
-    m_pFindNext->setDefault(true);
-    auto* cancel = new QPushButton(texts::ButtonCancel(), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-
     // The text and Find Next on the first row; the options under the text, Cancel under Find Next.
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_pFindLabel, 0, 0);
@@ -112,7 +114,7 @@ bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QS
     grid->addWidget(m_pFindNext, 0, 3);
     grid->addWidget(OptionsBox(), 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
     grid->addWidget(direction, 1, 2);
-    grid->addWidget(cancel, 1, 3, Qt::AlignTop);
+    grid->addWidget(m_pCancel, 1, 3, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -120,8 +122,6 @@ bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QS
     const auto updateFindNext = [this] { m_pFindNext->setEnabled(!m_pFindWhat->text().isEmpty()); };
     updateFindNext();
     connect(m_pFindWhat, &QLineEdit::textChanged, this, updateFindNext);
-    connect(m_pFindNext, &QPushButton::clicked, this, [this] { Notify(FR_FINDNEXT); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_pFindWhat->selectAll();
     m_pFindWhat->setFocus();

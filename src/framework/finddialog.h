@@ -67,7 +67,7 @@ public:
 
 protected:
     // The steps of Create that both variants share: the window over its owner, the find
-    // text's field and label, match case and the program's options.
+    // text's field and label, match case, the program's options, Find Next and Cancel.
     bool BeginCreate(const QString& findWhat, const QString& replaceWith, unsigned flags, QWidget* owner);
     QLabel* m_pFindLabel = nullptr;
     QWidget* OptionsBox();  // match case and the program's options, one under the other
@@ -78,6 +78,7 @@ protected:
     QRadioButton* m_pUp = nullptr;
     QRadioButton* m_pDown = nullptr;
     QPushButton* m_pFindNext = nullptr;
+    QPushButton* m_pCancel = nullptr;
     QString m_strReplace;
     unsigned m_flags = 0;
 

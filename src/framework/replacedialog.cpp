@@ -24,19 +24,14 @@ bool CReplaceDialog::Create(const QString& findWhat, const QString& replaceWith,
     replaceWithField->setObjectName(QStringLiteral("replaceWith"));
     withLabel->setBuddy(replaceWithField);
 
-    m_pFindNext = new QPushButton(texts::FindNext(), this);
-    m_pFindNext->setObjectName(QStringLiteral("findNext"));
-    m_pFindNext->setDefault(true);
     auto* replace = new QPushButton(texts::ReplaceNext(), this);
     replace->setObjectName(QStringLiteral("replace"));
     auto* replaceAll = new QPushButton(texts::ReplaceAll(), this);
     replaceAll->setObjectName(QStringLiteral("replaceAll"));
-    auto* cancel = new QPushButton(texts::ButtonCancel(), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
 
     // The two texts on the left, the options under them; the buttons in a column on the right.
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {m_pFindNext, replace, replaceAll, cancel})
+    for (QPushButton* button : {m_pFindNext, replace, replaceAll, m_pCancel})
         buttons->addWidget(button);
     buttons->addStretch(1);
     auto* grid = new QGridLayout(this);
@@ -57,10 +52,8 @@ bool CReplaceDialog::Create(const QString& findWhat, const QString& replaceWith,
     updateButtons();
     connect(m_pFindWhat, &QLineEdit::textChanged, this, updateButtons);
     connect(replaceWithField, &QLineEdit::textChanged, this, [this](const QString& text) { m_strReplace = text; });
-    connect(m_pFindNext, &QPushButton::clicked, this, [this] { Notify(FR_FINDNEXT); });
     connect(replace, &QPushButton::clicked, this, [this] { Notify(FR_REPLACE); });
     connect(replaceAll, &QPushButton::clicked, this, [this] { Notify(FR_REPLACEALL); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_pFindWhat->selectAll();
     m_pFindWhat->setFocus();
