@@ -279,21 +279,33 @@ void CMyDoc::SetEntryTexts(const std::vector<CEntryEdit>& edits, const QString& 
 {
     for (const CEntryEdit& e : edits)
         CheckEntry(e.table, e.entry);
-    // The last edit of each entry, in the order of the first.
+    // The last edit of each entry, in the order of the first. Edits in entry order
+    // (a replace's) name each entry once and need no look-up.
+    const auto place = [](const CEntryEdit& e) { return uint64_t(e.table) << 32 | e.entry; };
+    bool ascending = true;
+    for (size_t i = 1; i < edits.size() && ascending; ++i)
+        ascending = place(edits[i - 1]) < place(edits[i]);
     std::unordered_map<uint64_t, size_t> last;
-    last.reserve(edits.size());
-    for (size_t i = 0; i < edits.size(); ++i)
-        last[uint64_t(edits[i].table) << 32 | edits[i].entry] = i;
+    if (!ascending) {
+        last.reserve(edits.size());
+        for (size_t i = 0; i < edits.size(); ++i)
+            last[place(edits[i])] = i;
+    }
 
     std::vector<CEntryTextsCommand::Change> changes;
     std::string pool;
+    changes.reserve(edits.size());
     for (size_t i = 0; i < edits.size(); ++i) {
         const CEntryEdit& e = edits[i];
-        const auto it = last.find(uint64_t(e.table) << 32 | e.entry);
-        if (it == last.end())
-            continue;  // taken already
-        const std::string& bytes = edits[it->second].bytes;
-        last.erase(it);
+        size_t which = i;
+        if (!ascending) {
+            const auto it = last.find(place(e));
+            if (it == last.end())
+                continue;  // taken already
+            which = it->second;
+            last.erase(it);
+        }
+        const std::string& bytes = edits[which].bytes;
         const std::string_view before = m_pGxt->Text(e.table, e.entry);
         if (before == bytes)
             continue;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "text/shown.h"
 
@@ -59,12 +60,34 @@ bool ContainsOnCharStart(std::string_view text, std::string_view needle)
     return FindOnCharStart(text, needle, 0, charStart) != std::string_view::npos;
 }
 
+// Eight ASCII bytes at once: each of A..Z gets 0x20 added. Nothing but ASCII may be
+// in word (every byte below 0x80), so no sum carries into the next byte.
+inline uint64_t FoldAsciiWord(uint64_t word)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    const uint64_t atLeastA = word + (0x80 - 'A') * kOnes;
+    const uint64_t pastZ = word + (0x80 - 'Z' - 1) * kOnes;
+    const uint64_t capitals = atLeastA & ~pastZ & (0x80 * kOnes);
+    return word | (capitals >> 2);
+}
+
 }  // namespace
 
 void FoldCase(std::string& text)
 {
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
+        // Runs of ASCII, most of a game text, eight bytes at a time: no lead byte there.
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                word = FoldAsciiWord(word);
+                std::memcpy(text.data() + i, &word, 8);
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char b = ByteAt(text, i);
         switch (kClass[b]) {
         case kCapital:

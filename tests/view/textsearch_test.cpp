@@ -27,6 +27,27 @@ TEST(FoldCase, SingleBytesOnlyCapitalsChange)
     }
 }
 
+TEST(FoldCase, LongRunsOfAsciiFoldLikeSingleBytes)
+{
+    // Every ASCII byte at every place of a run long enough to be folded eight bytes at a time.
+    for (int b = 1; b < 128; ++b) {
+        const char folded = char(b >= 'A' && b <= 'Z' ? b + 0x20 : b);
+        for (size_t at = 0; at < 17; ++at) {
+            std::string text(17, 'q'), expected(17, 'q');
+            text[at] = char(b);
+            expected[at] = folded;
+            ASSERT_EQ(Folded(text), expected) << "byte " << b << " at " << at;
+        }
+    }
+    // A run of ASCII, then a full-width capital, then ASCII again.
+    EXPECT_EQ(Folded("ABCDEFGHIJ\x82\x60KLMNOPQRSTUVWXYZ@[`{"), "abcdefghij\x82\x81klmnopqrstuvwxyz@[`{");
+    EXPECT_EQ(Folded("\x82\x41"
+                     "BCDEFGHIJK"),
+              "\x82\x41"
+              "bcdefghijk")
+        << "a second byte before a run";
+}
+
 TEST(FoldCase, PairsOnlyFullWidthCapitalsChange)
 {
     // Every lead byte with every second byte: only 0x82 0x60..0x79 (Ａ..Ｚ) move, to
