@@ -49,10 +49,14 @@ xvfb-run -a -s "-screen 0 1024x720x24" bash -c '
   shot find.png
   xdotool key Escape
   sleep 0.3
+  # Keys typed in the find dialog stay there: back to the list first.
+  xdotool mousemove --window "$win" 60 104 click 1
+  sleep 0.3
   xdotool key --window "$win" ctrl+h
   sleep 0.8
+  xdotool key ctrl+a
   xdotool type --delay 50 "~r~"
-  xdotool key Tab
+  xdotool key Tab ctrl+a
   xdotool type --delay 50 "~g~"
   sleep 0.5
   shot replace.png

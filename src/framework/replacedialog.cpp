@@ -1,5 +1,6 @@
 #include "framework/replacedialog.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,9 @@ bool CReplaceDialog::Create(const QString& findWhat, const QString& replaceWith,
     auto* replaceWithField = new QLineEdit(replaceWith, this);
     replaceWithField->setObjectName(QStringLiteral("replaceWith"));
     withLabel->setBuddy(replaceWithField);
+    // Tab goes from one text to the other, then through the options.
+    setTabOrder(m_pFindWhat, replaceWithField);
+    setTabOrder(replaceWithField, m_pMatchCase);
 
     auto* replace = new QPushButton(texts::ReplaceNext(), this);
     replace->setObjectName(QStringLiteral("replace"));

@@ -88,6 +88,8 @@ TEST_F(ReplaceDialogTest, ShowsBothTextsTheOptionsAndFourButtons)
     for (const auto& b : buttons)
         EXPECT_EQ(Child<QPushButton>(b.name)->text(), QString::fromUtf8(b.text));
     EXPECT_TRUE(Child<QPushButton>("findNext")->isDefault());
+    EXPECT_EQ(Child<QLineEdit>("findWhat")->nextInFocusChain(), Child<QLineEdit>("replaceWith"))
+        << "Tab goes from one text to the other";
 
     // Nothing to find: only Cancel can be pressed.
     QTest::keyClick(Child<QLineEdit>("findWhat"), Qt::Key_A, Qt::ControlModifier);
