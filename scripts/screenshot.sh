@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the real editor under Xvfb on a file and saves what a user sees:
-#   screenshots/main.png, view-menu.png, about.png and find.png, and the main window
+#   screenshots/main.png, view-menu.png, about.png, find.png and replace.png, and the main window
 #   again as docs/screenshot.png, the picture that the README and the metainfo show
 # Usage: scripts/screenshot.sh BUILD_DIR FILE
 set -euo pipefail
@@ -49,7 +49,20 @@ xvfb-run -a -s "-screen 0 1024x720x24" bash -c '
   shot find.png
   xdotool key Escape
   sleep 0.3
+  # Keys typed in the find dialog stay there: back to the list first.
+  xdotool mousemove --window "$win" 60 104 click 1
+  sleep 0.3
+  xdotool key --window "$win" ctrl+h
+  sleep 0.8
+  xdotool key ctrl+a
+  xdotool type --delay 50 "~r~"
+  xdotool key Tab ctrl+a
+  xdotool type --delay 50 "~g~"
+  sleep 0.5
+  shot replace.png
+  xdotool key Escape
+  sleep 0.3
 '
 mkdir -p docs
 mv "$out/window.png" docs/screenshot.png
-echo "screenshots: docs/screenshot.png $out/main.png $out/view-menu.png $out/about.png $out/find.png"
+echo "screenshots: docs/screenshot.png $out/main.png $out/view-menu.png $out/about.png $out/find.png $out/replace.png"

@@ -11,6 +11,7 @@
 #include "app/commandline.h"
 #include "app/resources/menus.h"
 #include "app/resources/resource.h"
+#include "app/resources/settings.h"
 #include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
@@ -34,6 +35,11 @@ public:
         if (CFrameWnd* frame = AfxGetMainWnd())
             frame->statusBar()->showMessage(texts::Saved(QFileInfo(path).fileName()), kSavedMessageMs);
         return true;
+    }
+    void ShowMessage(const QString& text) override
+    {
+        if (CFrameWnd* frame = AfxGetMainWnd())
+            frame->statusBar()->showMessage(text, kStartNoteMs);
     }
 };
 
@@ -75,6 +81,10 @@ bool CMyApp::InitInstance()
                    stderr);
     if (!ProcessShellCommand(info))
         return false;
+    // The key names of the last session, without a box if they are gone.
+    const QString names = AfxGetProfile().GetProfileString(kSectionSettings, kKeyKeyNames);
+    if (auto* doc = dynamic_cast<CMyDoc*>(GetDocTemplate()->GetDocument()); doc && !names.isEmpty())
+        doc->LoadKeyNames(names, true);
 
     if (m_nCmdShow == SW_SHOWMAXIMIZED)
         m_pMainWnd->showMaximized();

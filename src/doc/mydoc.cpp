@@ -1,13 +1,157 @@
 #include "doc/mydoc.h"
 
-#include <stdexcept>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUndoCommand>
+#include <QUndoStack>
 
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "app/resources/resource.h"
+#include "app/resources/settings.h"
 #include "app/resources/strings.h"
 #include "doc/updatehints.h"
 #include "framework/archive.h"
+#include "framework/cmdui.h"
+#include "framework/filedialog.h"
 #include "framework/messagebox.h"
+#include "framework/profile.h"
+#include "framework/winapp.h"
+#include "text/key.h"
+#include "text/shown.h"
 
-CMyDoc::CMyDoc() = default;
+// A step of text changes. The first redo is the change itself, made where the user
+// is looking; every later undo or redo brings its entry into sight.
+class CTextsCommand : public QUndoCommand {
+public:
+    CTextsCommand(CMyDoc& doc, const QString& name) : m_doc(doc) { setText(name); }
+
+    void undo() override
+    {
+        Apply(true);
+        Show();
+    }
+    void redo() override
+    {
+        Apply(false);
+        if (m_bDone)
+            Show();
+        m_bDone = true;
+    }
+
+protected:
+    virtual void Apply(bool undo) = 0;
+    virtual void FirstEntry(size_t& table, size_t& entry) const = 0;
+
+    void Store(size_t table, size_t entry, std::string_view bytes) { m_doc.ApplyTexts(table, entry, bytes); }
+
+private:
+    void Show()
+    {
+        size_t table = 0, entry = 0;
+        FirstEntry(table, entry);
+        const CShowEntryHint show(table, entry);
+        m_doc.UpdateAllViews(nullptr, &show);
+    }
+
+    CMyDoc& m_doc;
+    bool m_bDone = false;
+};
+
+namespace {
+
+// One entry's change. A hundred thousand of them stay small: both texts share one
+// allocation.
+class CEntryTextCommand final : public CTextsCommand {
+public:
+    CEntryTextCommand(CMyDoc& doc, const QString& name, size_t table, size_t entry, std::string_view before,
+                      std::string_view after)
+        : CTextsCommand(doc, name), m_nTable(uint32_t(table)), m_nEntry(uint32_t(entry)),
+          m_nBefore(uint32_t(before.size())), m_nAfter(uint32_t(after.size())),
+          m_bytes(new char[before.size() + after.size()])
+    {
+        std::memcpy(m_bytes.get(), before.data(), before.size());
+        std::memcpy(m_bytes.get() + before.size(), after.data(), after.size());
+    }
+
+protected:
+    void Apply(bool undo) override
+    {
+        const std::string_view bytes =
+            undo ? std::string_view(m_bytes.get(), m_nBefore) : std::string_view(m_bytes.get() + m_nBefore, m_nAfter);
+        Store(m_nTable, m_nEntry, bytes);
+    }
+    void FirstEntry(size_t& table, size_t& entry) const override
+    {
+        table = m_nTable;
+        entry = m_nEntry;
+    }
+
+private:
+    uint32_t m_nTable, m_nEntry, m_nBefore, m_nAfter;
+    std::unique_ptr<char[]> m_bytes;
+};
+
+// Many entries' changes, all texts in one pool.
+class CEntryTextsCommand final : public CTextsCommand {
+public:
+    struct Change {
+        size_t table, entry;
+        size_t before, beforeLength, after, afterLength;  // places in the pool
+    };
+
+    CEntryTextsCommand(CMyDoc& doc, const QString& name, std::vector<Change> changes, std::string pool)
+        : CTextsCommand(doc, name), m_changes(std::move(changes)), m_pool(std::move(pool))
+    {
+    }
+
+protected:
+    void Apply(bool undo) override
+    {
+        // Backwards when undoing, so each entry ends with the text it had first.
+        const size_t n = m_changes.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Change& c = m_changes[undo ? n - 1 - k : k];
+            const std::string_view bytes = undo ? std::string_view(m_pool).substr(c.before, c.beforeLength)
+                                                : std::string_view(m_pool).substr(c.after, c.afterLength);
+            Store(c.table, c.entry, bytes);
+        }
+    }
+    void FirstEntry(size_t& table, size_t& entry) const override
+    {
+        table = m_changes.front().table;
+        entry = m_changes.front().entry;
+    }
+
+private:
+    std::vector<Change> m_changes;
+    std::string m_pool;
+};
+
+}  // namespace
+
+CMyDoc::CMyDoc() : m_pUndo(std::make_unique<QUndoStack>())
+{
+    QObject::connect(m_pUndo.get(), &QUndoStack::cleanChanged, m_pUndo.get(),
+                     [this](bool clean) { CDocument::SetModifiedFlag(!clean); });
+    OnCommand(ID_EDIT_UNDO, [this] { Undo(); });
+    OnCommand(ID_EDIT_REDO, [this] { Redo(); });
+    OnUpdateCommandUI(ID_EDIT_UNDO, [this](CCmdUI* ui) {
+        ui->Enable(CanUndo());
+        ui->SetPrompt(CanUndo() ? texts::UndoPrompt(UndoStepName()) : CommandPrompt(ID_EDIT_UNDO));
+    });
+    OnUpdateCommandUI(ID_EDIT_REDO, [this](CCmdUI* ui) {
+        ui->Enable(CanRedo());
+        ui->SetPrompt(CanRedo() ? texts::RedoPrompt(RedoStepName()) : CommandPrompt(ID_EDIT_REDO));
+    });
+    OnCommand(ID_VIEW_KEYNAMES, [this] { OnViewKeyNames(); });
+    OnCommand(ID_FILE_BACKUP, [this] { OnFileBackup(); });
+    OnUpdateCommandUI(ID_FILE_BACKUP, [this](CCmdUI* ui) { ui->SetCheck(m_bBackupOnSave ? 1 : 0); });
+    m_bBackupOnSave = AfxGetProfile().GetProfileString(kSectionSettings, kKeyBackupOnSave) == u"1";
+}
 
 CMyDoc::~CMyDoc() = default;
 
@@ -51,15 +195,162 @@ bool CMyDoc::OnSaveDocument(const QString& path)
         AfxMessageBox(texts::NothingToSave(), MB_ICONERROR);
         return false;
     }
-    return CDocument::OnSaveDocument(path);
+    const bool backup = !BackupPathFor(path).isEmpty();
+    if (!CDocument::OnSaveDocument(path))
+        return false;
+    if (backup)
+        m_backedUp.push_back(QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+QString CMyDoc::BackupPathFor(const QString& path) const
+{
+    if (!m_bBackupOnSave || m_backedUp.contains(QFileInfo(path).absoluteFilePath()) || !QFileInfo::exists(path))
+        return {};
+    return path + QStringLiteral(".bak");
+}
+
+void CMyDoc::OnFileBackup()
+{
+    m_bBackupOnSave = !m_bBackupOnSave;
+    AfxGetProfile().WriteProfileString(kSectionSettings, kKeyBackupOnSave,
+                                       m_bBackupOnSave ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void CMyDoc::OnViewKeyNames()
+{
+    const QString last = AfxGetProfile().GetProfileString(kSectionSettings, kKeyKeyNames);
+    const auto path = AfxGetFileName(AfxGetMainWidget(), FileDialogKind::Open, last, texts::KeyNamesFilter());
+    if (path)
+        LoadKeyNames(*path);
+}
+
+bool CMyDoc::LoadKeyNames(const QString& path, bool quiet)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString text = texts::KeyNamesUnreadable(QDir::toNativeSeparators(path));
+        if (quiet)
+            ShowMessage(text);
+        else
+            AfxMessageBox(text, MB_ICONERROR);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    m_keyNames = entrytext::KeyNames::Parse(std::string_view(bytes.constData(), size_t(bytes.size())));
+    AfxGetProfile().WriteProfileString(kSectionSettings, kKeyKeyNames, QFileInfo(path).absoluteFilePath());
+    ShowMessage(texts::KeyNamesLoaded(m_keyNames.Size(), m_keyNames.Collisions()));
+    const CKeyNamesHint names;
+    UpdateAllViews(nullptr, &names);
+    return true;
+}
+
+void CMyDoc::DeleteContents()
+{
+    m_pUndo->clear();
+}
+
+void CMyDoc::SetModifiedFlag(bool modified)
+{
+    if (!modified)
+        m_pUndo->setClean();
+    CDocument::SetModifiedFlag(modified);
+}
+
+void CMyDoc::CheckEntry(size_t table, size_t entry) const
+{
+    if (!m_pGxt || table >= m_pGxt->TableCount() || entry >= m_pGxt->EntryCount(table))
+        throw std::out_of_range("CMyDoc: no such entry");
 }
 
 void CMyDoc::SetEntryText(size_t table, size_t entry, std::string_view bytes)
 {
-    if (!m_pGxt || table >= m_pGxt->TableCount() || entry >= m_pGxt->EntryCount(table))
-        throw std::out_of_range("CMyDoc::SetEntryText: no such entry");
+    CheckEntry(table, entry);
+    const std::string_view before = m_pGxt->Text(table, entry);
+    if (before == bytes)
+        return;
+    const QString name = texts::EditStep(
+        QString::fromStdU16String(entrytext::ShownText(m_pGxt->TableName(table), entrytext::Mode::Plain)),
+        QString::fromLatin1(entrytext::FormatKey(m_pGxt->Key(table, entry))));
+    m_pUndo->push(new CEntryTextCommand(*this, name, table, entry, before, bytes));
+}
+
+void CMyDoc::SetEntryTexts(const std::vector<CEntryEdit>& edits, const QString& stepName)
+{
+    for (const CEntryEdit& e : edits)
+        CheckEntry(e.table, e.entry);
+    // The last edit of each entry, in the order of the first. Edits in entry order
+    // (a replace's) name each entry once and need no look-up.
+    const auto place = [](const CEntryEdit& e) { return uint64_t(e.table) << 32 | e.entry; };
+    bool ascending = true;
+    for (size_t i = 1; i < edits.size() && ascending; ++i)
+        ascending = place(edits[i - 1]) < place(edits[i]);
+    std::unordered_map<uint64_t, size_t> last;
+    if (!ascending) {
+        last.reserve(edits.size());
+        for (size_t i = 0; i < edits.size(); ++i)
+            last[place(edits[i])] = i;
+    }
+
+    std::vector<CEntryTextsCommand::Change> changes;
+    std::string pool;
+    changes.reserve(edits.size());
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const CEntryEdit& e = edits[i];
+        size_t which = i;
+        if (!ascending) {
+            const auto it = last.find(place(e));
+            if (it == last.end())
+                continue;  // taken already
+            which = it->second;
+            last.erase(it);
+        }
+        const std::string& bytes = edits[which].bytes;
+        const std::string_view before = m_pGxt->Text(e.table, e.entry);
+        if (before == bytes)
+            continue;
+        changes.push_back({e.table, e.entry, pool.size(), before.size(), pool.size() + before.size(), bytes.size()});
+        pool.append(before);
+        pool.append(bytes);
+    }
+    if (changes.empty())
+        return;
+    m_pUndo->push(new CEntryTextsCommand(*this, stepName, std::move(changes), std::move(pool)));
+}
+
+void CMyDoc::ApplyTexts(size_t table, size_t entry, std::string_view bytes)
+{
     m_pGxt->SetText(table, entry, bytes);
-    SetModifiedFlag(true);
     const CEntryChangedHint changed(table, entry);
     UpdateAllViews(nullptr, &changed);
+}
+
+bool CMyDoc::CanUndo() const
+{
+    return m_pUndo->canUndo();
+}
+
+bool CMyDoc::CanRedo() const
+{
+    return m_pUndo->canRedo();
+}
+
+QString CMyDoc::UndoStepName() const
+{
+    return m_pUndo->undoText();
+}
+
+QString CMyDoc::RedoStepName() const
+{
+    return m_pUndo->redoText();
+}
+
+void CMyDoc::Undo()
+{
+    m_pUndo->undo();
+}
+
+void CMyDoc::Redo()
+{
+    m_pUndo->redo();
 }

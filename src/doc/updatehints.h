@@ -23,3 +23,16 @@ public:
     const size_t m_nTable;
     const size_t m_nEntry;
 };
+
+// Bring an entry into sight: its table on show (listed afresh if it was not), the
+// entry selected and scrolled into view. Sent after an undo or redo.
+class CShowEntryHint : public CUpdateHint {
+public:
+    CShowEntryHint(size_t table, size_t entry) : m_nTable(table), m_nEntry(entry) {}
+
+    const size_t m_nTable;
+    const size_t m_nEntry;
+};
+
+// The names known for keys changed: the key column is shown anew.
+class CKeyNamesHint : public CUpdateHint {};

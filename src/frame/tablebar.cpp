@@ -53,6 +53,11 @@ void CTableBar::OnInitialUpdate()
 
 void CTableBar::OnUpdate(CView*, const CUpdateHint* hint)
 {
+    if (const auto* entry = dynamic_cast<const CShowEntryHint*>(hint)) {
+        if (entry->m_nTable < size_t(m_pCombo->count()))
+            m_pCombo->setCurrentIndex(int(entry->m_nTable));
+        return;
+    }
     // No hint: a new table set, shown from its first table.
     const auto* show = dynamic_cast<const CShowTableHint*>(hint);
     if (hint && !show)

@@ -26,6 +26,13 @@ void CActionCmdUI::SetText(const QString& text)
         m_pAction->setText(text);
 }
 
+void CActionCmdUI::SetPrompt(const QString& prompt)
+{
+    CCmdUI::SetPrompt(prompt);
+    if (m_pAction->statusTip() != prompt)
+        m_pAction->setStatusTip(prompt);
+}
+
 void CPaneCmdUI::SetText(const QString& text)
 {
     CCmdUI::SetText(text);

@@ -15,11 +15,14 @@ public:
     virtual void Enable(bool on = true) { m_bEnabled = on; }
     virtual void SetCheck(int check = 1) { m_nCheck = check; }
     virtual void SetText(const QString& text) { m_strText = text; }
+    // The status bar prompt of a menu item or button, when it says more than its string.
+    virtual void SetPrompt(const QString& prompt) { m_strPrompt = prompt; }
 
     unsigned m_nID;
     bool m_bEnabled = true;
     int m_nCheck = -1;  // -1: never set
     QString m_strText;
+    QString m_strPrompt;
     bool m_bTextSet = false;
 };
 
@@ -30,6 +33,7 @@ public:
     void Enable(bool on = true) override;
     void SetCheck(int check = 1) override;
     void SetText(const QString& text) override;
+    void SetPrompt(const QString& prompt) override;
 
 private:
     QAction* m_pAction;

@@ -128,6 +128,8 @@ bool CDocument::OnSaveDocument(const QString& path)
 {
     try {
         SaveFile file(LocalPath(path));
+        if (const QString backup = BackupPathFor(path); !backup.isEmpty())
+            file.KeepBackup(LocalPath(backup));
         CArchive ar(file, CArchive::store);
         Serialize(ar);
         file.Commit();

@@ -28,6 +28,8 @@ public:
     virtual bool OnOpenDocument(const QString& path);
     virtual bool OnSaveDocument(const QString& path);
     virtual void DeleteContents() {}
+    // Where a save to path keeps the file it replaces; empty (the default) for nowhere.
+    virtual QString BackupPathFor(const QString&) const { return {}; }
 
     virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     bool IsModified() const { return m_bModified; }

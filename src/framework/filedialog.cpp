@@ -57,9 +57,10 @@ QString WithDefaultSuffix(const QString& path)
     return path + FileType().extension;
 }
 
-std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath)
+std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath,
+                                      const QString& filter)
 {
-    const FileDialogRequest request{kind, initialPath, FileType().filter};
+    const FileDialogRequest request{kind, initialPath, filter.isEmpty() ? FileType().filter : filter};
     const FileDialogHandler handler = Handler();
     std::optional<QString> name = handler ? handler(request) : ShowDialog(parent, request);
     if (!name || name->isEmpty())

@@ -34,4 +34,6 @@ QString WithDefaultSuffix(const QString& path);
 
 // Asks for a file to open or a name to save under; nullopt when cancelled.
 // A name to save under always passes through WithDefaultSuffix, whoever chose it.
-std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath = {});
+// filter: the dialog's filter lines; empty for the document type's.
+std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath = {},
+                                      const QString& filter = {});

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "framework/texts.h"
 
@@ -25,29 +26,76 @@ CFindReplaceDialog::CFindReplaceDialog()
 
 CFindReplaceDialog::~CFindReplaceDialog() = default;
 
-bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QString& replaceWith, unsigned flags,
-                                QWidget* owner)
+bool CFindReplaceDialog::BeginCreate(const QString& findWhat, const QString& replaceWith, unsigned flags,
+                                     QWidget* owner)
 {
-    if (!findOnly || !owner || m_bCreated)
+    if (!owner || m_bCreated)
         return false;
     m_bCreated = true;
     m_strReplace = replaceWith;
-    m_flags = flags & ~(FR_FINDNEXT | FR_DIALOGTERM);
+    m_flags = flags & ~(FR_FINDNEXT | FR_REPLACE | FR_REPLACEALL | FR_DIALOGTERM);
 
     // A window of its own over the owner, closed with it; modeless.
     setParent(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(false);
-    setWindowTitle(texts::FindCaption());
 
-    auto* whatLabel = new QLabel(texts::FindWhat(), this);
+    m_pFindLabel = new QLabel(texts::FindWhat(), this);
     m_pFindWhat = new QLineEdit(findWhat, this);
     m_pFindWhat->setObjectName(QStringLiteral("findWhat"));
-    m_pFindWhat->setMinimumWidth(whatLabel->fontMetrics().averageCharWidth() * kFindWhatChars);
-    whatLabel->setBuddy(m_pFindWhat);
+    m_pFindWhat->setMinimumWidth(m_pFindLabel->fontMetrics().averageCharWidth() * kFindWhatChars);
+    m_pFindLabel->setBuddy(m_pFindWhat);
 
     m_pMatchCase = new QCheckBox(texts::FindMatchCase(), this);
     m_pMatchCase->setObjectName(QStringLiteral("matchCase"));
     m_pMatchCase->setChecked(MatchCase());
+    for (Option& option : m_options) {
+        option.box = new QCheckBox(option.label, this);
+        option.box->setObjectName(option.name);
+        option.box->setChecked(option.checked);
+    }
+
+    m_pFindNext = new QPushButton(texts::FindNext(), this);
+    m_pFindNext->setObjectName(QStringLiteral("findNext"));
+    m_pFindNext->setDefault(true);
+    m_pCancel = new QPushButton(texts::ButtonCancel(), this);
+    m_pCancel->setObjectName(QStringLiteral("cancel"));
+    connect(m_pFindNext, &QPushButton::clicked, this, [this] { Notify(FR_FINDNEXT); });
+    connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
+    return true;
+}
+
+QWidget* CFindReplaceDialog::OptionsBox()
+{
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(m_pMatchCase);
+    for (const Option& option : m_options)
+        layout->addWidget(option.box);
+    return box;
+}
+
+void CFindReplaceDialog::AddOption(const QString& name, const QString& label, bool checked)
+{
+    if (!m_bCreated)
+        m_options.push_back({name, label, checked});
+}
+
+bool CFindReplaceDialog::OptionChecked(const QString& name) const
+{
+    for (const Option& option : m_options)
+        if (option.name == name)
+            return option.checked;
+    return false;
+}
+
+bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QString& replaceWith, unsigned flags,
+                                QWidget* owner)
+{
+    if (!findOnly || !BeginCreate(findWhat, replaceWith, flags, owner))
+        return false;
+    setWindowTitle(texts::FindCaption());
 
     auto* direction = new QGroupBox(texts::FindDirection(), this);
     m_pUp = new QRadioButton(texts::FindUp(), direction);
@@ -59,20 +107,14 @@ bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QS
     directionLayout->addWidget(m_pUp);
     directionLayout->addWidget(m_pDown);
 
-    m_pFindNext = new QPushButton(texts::FindNext(), this);
-    m_pFindNext->setObjectName(QStringLiteral("findNext"));
-    m_pFindNext->setDefault(true);
-    auto* cancel = new QPushButton(texts::ButtonCancel(), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-
     // The text and Find Next on the first row; the options under the text, Cancel under Find Next.
     auto* grid = new QGridLayout(this);
-    grid->addWidget(whatLabel, 0, 0);
+    grid->addWidget(m_pFindLabel, 0, 0);
     grid->addWidget(m_pFindWhat, 0, 1, 1, 2);
     grid->addWidget(m_pFindNext, 0, 3);
-    grid->addWidget(m_pMatchCase, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(OptionsBox(), 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
     grid->addWidget(direction, 1, 2);
-    grid->addWidget(cancel, 1, 3, Qt::AlignTop);
+    grid->addWidget(m_pCancel, 1, 3, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -80,8 +122,6 @@ bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QS
     const auto updateFindNext = [this] { m_pFindNext->setEnabled(!m_pFindWhat->text().isEmpty()); };
     updateFindNext();
     connect(m_pFindWhat, &QLineEdit::textChanged, this, updateFindNext);
-    connect(m_pFindNext, &QPushButton::clicked, this, [this] { Notify(FR_FINDNEXT); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_pFindWhat->selectAll();
     m_pFindWhat->setFocus();
@@ -106,12 +146,16 @@ void CFindReplaceDialog::done(int result)
 
 void CFindReplaceDialog::Notify(unsigned what)
 {
-    m_flags &= ~(FR_DOWN | FR_MATCHCASE | FR_FINDNEXT | FR_DIALOGTERM);
+    m_flags &= ~(FR_DOWN | FR_MATCHCASE | FR_FINDNEXT | FR_REPLACE | FR_REPLACEALL | FR_DIALOGTERM);
     m_flags |= what;
-    if (m_pDown && m_pDown->isChecked())
+    // Without a choice of direction (the replace variant) the search goes down.
+    if (!m_pUp || (m_pDown && m_pDown->isChecked()))
         m_flags |= FR_DOWN;
     if (m_pMatchCase && m_pMatchCase->isChecked())
         m_flags |= FR_MATCHCASE;
+    for (Option& option : m_options)
+        if (option.box)
+            option.checked = option.box->isChecked();
     if (m_notify)
         m_notify(*this);
 }

@@ -130,9 +130,18 @@ void CFrameWnd::UpdateCmdUI()
 void CFrameWnd::OnUpdateFrameTitle()
 {
     const CDocument* doc = GetActiveDocument();
-    const QString title = doc ? texts::WindowTitle(doc->GetTitle(), m_strTitle) : m_strTitle;
+    // "[*]" is where the platform marks a modified document ("*" here); a name's own
+    // "[*]" is doubled so that it shows as it is.
+    const QString title =
+        doc ? texts::WindowTitle(QString(doc->GetTitle()).replace(QLatin1String("[*]"), QLatin1String("[*][*]")) +
+                                     QLatin1String("[*]"),
+                                 m_strTitle)
+            : m_strTitle;
     if (windowTitle() != title)
         setWindowTitle(title);
+    const bool modified = doc && doc->IsModified();
+    if (isWindowModified() != modified)
+        setWindowModified(modified);
 }
 
 void CFrameWnd::BuildMenu(const std::vector<MenuDef>& menus, const std::vector<AccelDef>& accelerators)
@@ -157,8 +166,12 @@ void CFrameWnd::BuildMenu(const std::vector<MenuDef>& menus, const std::vector<A
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
     }
+    // A command may have several keys; each works, and the first is the one menus show.
+    std::map<unsigned, QList<QKeySequence>> keys;
     for (const AccelDef& accel : accelerators)
-        CommandAction(accel.id)->setShortcut(accel.key);
+        keys[accel.id].push_back(accel.key);
+    for (const auto& [id, list] : keys)
+        CommandAction(id)->setShortcuts(list);
 }
 
 void CFrameWnd::UpdateMenu(QMenu* menu)

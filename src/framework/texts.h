@@ -105,4 +105,22 @@ inline QString FindNext()
     return QStringLiteral("次を検索(&F)");
 }
 
+// The replace dialog; its find text, match case, Find Next and Cancel as above.
+inline QString ReplaceCaption()
+{
+    return QStringLiteral("置換");
+}
+inline QString ReplaceWith()
+{
+    return QStringLiteral("置換後の文字列(&P):");
+}
+inline QString ReplaceNext()
+{
+    return QStringLiteral("置換して次に(&R)");
+}
+inline QString ReplaceAll()
+{
+    return QStringLiteral("すべて置換(&A)");
+}
+
 }  // namespace texts

@@ -47,6 +47,44 @@ bool FollowLinks(std::string& path)
     }
 }
 
+// Copies the file at from to a new file at to, made durable; false with errno set.
+bool CopyFileTo(const std::string& from, const std::string& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st;
+    const int out =
+        ::fstat(in, &st) == 0 ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777) : -1;
+    bool ok = out >= 0;
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0)
+                ok = errno == EINTR;
+            else
+                done += w;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    const int errnum = errno;
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    if (!ok && out >= 0)
+        ::unlink(to.c_str());
+    errno = errnum;
+    return ok;
+}
+
 }  // namespace
 
 SaveFile::SaveFile(const std::string& path) : m_path(path), m_target(path)
@@ -148,6 +186,8 @@ void SaveFile::Commit()
         Discard();
         Fail(e.errnum(), e.what());
     }
+    if (!m_backup.empty())
+        MakeBackup();
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         const int errnum = errno;
         Discard();
@@ -161,5 +201,34 @@ void SaveFile::Commit()
     if (folder >= 0) {
         (void)::fsync(folder);
         ::close(folder);
+    }
+}
+
+void SaveFile::MakeBackup()
+{
+    struct stat st;
+    if (::stat(m_target.c_str(), &st) != 0)
+        return;  // nothing is replaced
+    // A free name beside the backup, then the old file under it, then the name over
+    // the backup: the old backup stays whole until the new one is complete.
+    std::string name = FolderOf(m_backup) + "/." + NameOf(m_backup) + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int errnum = errno;
+        Discard();
+        Fail(errnum, "");
+    }
+    ::close(fd);
+    ::unlink(name.c_str());
+    if (::link(m_target.c_str(), name.c_str()) != 0 && !CopyFileTo(m_target, name)) {
+        const int errnum = errno;
+        Discard();
+        Fail(errnum, "");
+    }
+    if (::rename(name.c_str(), m_backup.c_str()) != 0) {
+        const int errnum = errno;
+        ::unlink(name.c_str());
+        Discard();
+        Fail(errnum, "");
     }
 }

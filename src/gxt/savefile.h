@@ -34,14 +34,23 @@ public:
     // the folder. On failure the temporary file is removed. Call it once.
     void Commit();
 
+    // Asks Commit to keep the file being replaced at backup (replacing what is there)
+    // before the new bytes take its place: a second name for the same file where the
+    // file system allows, else a copy, put in place by a rename so that the old
+    // backup is never half replaced. A target that does not exist yet keeps nothing.
+    // A backup that cannot be made fails the Commit before the target is touched.
+    void KeepBackup(const std::string& backup) { m_backup = backup; }
+
     const std::string& target() const { return m_target; }  // the file replaced
 
 private:
     [[noreturn]] void Fail(int errnum, const std::string& what) const;
     void Discard() noexcept;
+    void MakeBackup();
 
     std::string m_path;    // as given, for errors
     std::string m_target;  // path with its links followed
     std::string m_temp;    // the temporary file, empty once committed or removed
+    std::string m_backup;  // where Commit keeps the replaced file; empty for nowhere
     std::unique_ptr<DiskFile> m_file;
 };

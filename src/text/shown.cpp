@@ -328,4 +328,11 @@ void Utf8ToFileBytes(std::string_view utf8, Mode mode, Encoded& out)
     }
 }
 
+void ShownToFileBytes(std::string_view shown, Mode mode, std::string& file)
+{
+    file.assign(shown);
+    if (mode == Mode::Subtitle)
+        JapaneseToGxt(file.data());
+}
+
 }  // namespace entrytext

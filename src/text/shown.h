@@ -75,4 +75,9 @@ Encoded ToFileBytes(std::u16string_view text, Mode mode);
 // which cannot be stored.
 void Utf8ToFileBytes(std::string_view utf8, Mode mode, Encoded& out);
 
+// Shown bytes to the bytes the file stores, into file: what ToFileBytes gives for
+// the text the shown bytes decode to (the codec is lossless), without the detour
+// through UTF-16. Full-width bytes are stored as the mapping leaves them, unreported.
+void ShownToFileBytes(std::string_view shown, Mode mode, std::string& file);
+
 }  // namespace entrytext

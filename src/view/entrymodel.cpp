@@ -2,6 +2,7 @@
 
 #include "app/resources/strings.h"
 #include "text/key.h"
+#include "text/keynames.h"
 #include "text/shown.h"
 #include "view/displaytext.h"
 
@@ -29,6 +30,21 @@ void CEntryModel::SetShownBytes(int row, std::string_view shown)
     emit dataChanged(cell, cell);
 }
 
+void CEntryModel::KeysChanged()
+{
+    if (const int rows = rowCount(); rows > 0)
+        emit dataChanged(index(0, 1), index(rows - 1, 1));
+}
+
+QString CEntryModel::KeyText(int row) const
+{
+    const QString key = QString::fromLatin1(entrytext::FormatKey(Key(row)));
+    if (!m_pNames)
+        return key;
+    const std::string_view name = m_pNames->NameOf(Key(row));
+    return name.empty() ? key : texts::NamedKey(QString::fromUtf8(name.data(), qsizetype(name.size())), key);
+}
+
 QString CEntryModel::ShownText(int row) const
 {
     return ToQString(entrytext::DecodeShown(ShownBytes(row)));
@@ -50,7 +66,7 @@ QVariant CEntryModel::data(const QModelIndex& index, int role) const
         return {};
     if (index.column() == 0)
         return ShownText(index.row());
-    return QString::fromLatin1(entrytext::FormatKey(Key(index.row())));
+    return KeyText(index.row());
 }
 
 QVariant CEntryModel::headerData(int section, Qt::Orientation orientation, int role) const

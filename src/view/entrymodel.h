@@ -9,6 +9,10 @@
 
 #include "gxt/textarray.h"
 
+namespace entrytext {
+class KeyNames;
+}
+
 // The rows of the entry list: the texts as shown (code page 932 bytes, already mapped
 // for the subtitle mode) and the keys. Row i is entry i; nothing sorts. An edit goes
 // to the committer; the row changes only when the document says its entry did.
@@ -22,6 +26,12 @@ public:
     explicit CEntryModel(QObject* parent = nullptr);
 
     void SetCommitter(Committer committer) { m_commit = std::move(committer); }
+    // The names the key column shows beside the keys; null for none. Not owned.
+    void SetKeyNames(const entrytext::KeyNames* names) { m_pNames = names; }
+    // The key column anew, after the names changed.
+    void KeysChanged();
+    // A row's key as the key column shows it: "LANDSTK ($87AA5FA6)" where the name is known.
+    QString KeyText(int row) const;
 
     // Replaces every row at once (one model reset).
     void Reset(TextArray shown, std::vector<uint32_t> keys);
@@ -45,4 +55,5 @@ private:
     TextArray m_texts;
     std::vector<uint32_t> m_keys;
     Committer m_commit;
+    const entrytext::KeyNames* m_pNames = nullptr;
 };

@@ -141,6 +141,8 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     OnUpdateCommandUI(ID_VIEW_JAPANESE, [this](CCmdUI* ui) { ui->SetCheck(m_bJapanese ? 1 : 0); });
     RegisterFindCommands();
     RegisterStatusPanes();
+    RegisterUndoCommands();
+    RegisterGotoCommand();
 }
 
 CMyView::~CMyView() = default;
@@ -162,6 +164,14 @@ void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
         OnEntryChanged(*changed);
         return;
     }
+    if (const auto* entry = dynamic_cast<const CShowEntryHint*>(hint)) {
+        ShowEntry(entry->m_nTable, entry->m_nEntry);
+        return;
+    }
+    if (dynamic_cast<const CKeyNamesHint*>(hint)) {
+        m_pModel->KeysChanged();
+        return;
+    }
     // No hint: a new table set, listed from its first table.
     const auto* show = dynamic_cast<const CShowTableHint*>(hint);
     if (hint && !show)
@@ -178,6 +188,7 @@ void CMyView::ListTable(size_t table)
         m_pModel->Clear();
         return;
     }
+    m_pModel->SetKeyNames(&doc->m_keyNames);
     const GXT& gxt = *doc->m_pGxt;
     const size_t count = gxt.EntryCount(table);
     size_t bytes = 0;
@@ -198,6 +209,29 @@ void CMyView::ListTable(size_t table)
         keys[i] = gxt.Key(table, i);
     }
     m_pModel->Reset(std::move(texts), std::move(keys));
+    // A table is shown from its first row, whatever the last one scrolled to.
+    scrollToTop();
+}
+
+void CMyView::ShowEntry(size_t table, size_t entry)
+{
+    if (m_nTable < 0 || size_t(m_nTable) != table) {
+        m_nTable = long(table);
+        ListTable(table);
+    }
+    if (entry >= size_t(m_pModel->rowCount()))
+        return;
+    SelectRow(int(entry), true);
+}
+
+void CMyView::SelectRow(int row, bool moveCurrent)
+{
+    const QModelIndex index = m_pModel->index(row, 0);
+    if (moveCurrent)
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 void CMyView::OnEntryChanged(const CEntryChangedHint& changed)
@@ -272,6 +306,29 @@ void CMyView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
     QTableView::closeEditor(editor, hint);
 }
 
+void CMyView::RegisterUndoCommands()
+{
+    // While the in-place editor is open its own undo and redo are the ones that
+    // count; otherwise the document's.
+    for (const unsigned id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
+        const bool undo = id == ID_EDIT_UNDO;
+        OnCommand(id, [this, id, undo] {
+            if (QLineEdit* editor = OpenEditor())
+                undo ? editor->undo() : editor->redo();
+            else if (m_pDocument)
+                m_pDocument->OnCmdMsg(id, nullptr);
+        });
+        OnUpdateCommandUI(id, [this, id, undo](CCmdUI* ui) {
+            if (QLineEdit* editor = OpenEditor()) {
+                ui->Enable(undo ? editor->isUndoAvailable() : editor->isRedoAvailable());
+                ui->SetPrompt(CommandPrompt(id));
+            } else if (!m_pDocument || !m_pDocument->OnCmdMsg(id, ui)) {
+                ui->Enable(false);
+            }
+        });
+    }
+}
+
 void CMyView::OnViewJapanese()
 {
     // An open edit is stored under the mode it was typed in.
@@ -286,14 +343,22 @@ void CMyView::OnViewJapanese()
 
 bool CMyView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    // The text is the row's label: F2 or a click on a selected row edits it, also
-    // when the key is the cell that was clicked.
+    // The text is the row's label: F2 edits it wherever the row was clicked, and a
+    // click on the selected row's text does. A click on its key only selects, so a
+    // stray click cannot put a key where a text was.
+    if (trigger == SelectedClicked && index.isValid() && index.column() != 0)
+        return false;
     const QModelIndex text = index.isValid() ? index.siblingAtColumn(0) : index;
     if (!QTableView::edit(text, trigger, event))
         return false;
     if (indexWidget(text))
         m_editIndex = text;
     return true;
+}
+
+QLineEdit* CMyView::OpenEditor() const
+{
+    return m_editIndex.isValid() ? qobject_cast<QLineEdit*>(indexWidget(m_editIndex)) : nullptr;
 }
 
 QModelIndex CMyView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

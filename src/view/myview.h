@@ -2,12 +2,17 @@
 
 #include <QTableView>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "framework/view.h"
 #include "text/shown.h"
 #include "view/entrymodel.h"
 
 class CEntryChangedHint;
 class CMyDoc;
+class QLineEdit;
 
 // The entry list: the rows of the table on show, column 0 the text (through the
 // subtitle mapping while the mode is on), column 1 the key; in-place editing of
@@ -23,6 +28,11 @@ public:
     CEntryModel* Model() const { return m_pModel; }
     // The one selected row (the list allows no more), or -1.
     int GetSelectedRow() const;
+    // Selects a row alone and scrolls it into view; the focus row moves with it
+    // only when asked.
+    void SelectRow(int row, bool moveCurrent);
+    // The in-place editor while an edit is open, else null.
+    QLineEdit* OpenEditor() const;
 
     void OnUpdate(CView* sender, const CUpdateHint* hint) override;
     // Stores the text of an open in-place editor; one that cannot be stored stays in
@@ -33,11 +43,27 @@ public:
     entrytext::Mode ShownMode() const { return m_bJapanese ? entrytext::Mode::Subtitle : entrytext::Mode::Plain; }
     long m_nTable = 0;  // table on show
 
-    // Find and Find Next (myview_find.cpp)
+    // Find and Find Next (myview_find.cpp). With bAllTables a search that reaches the
+    // end of the table on show goes on in the next table (up: the previous one), which
+    // comes on show when it holds the text.
     void OpenFindDialog(bool bFindOnly);
     virtual void FindNextText(const QString& find, bool bSearchDown, bool bMatchCase);
     virtual void ReportNotFound(const QString& find);
-    bool SearchList(const QString& find, bool bSearchDown, bool bMatchCase);
+    bool SearchList(const QString& find, bool bSearchDown, bool bMatchCase, bool bAllTables = false);
+
+    // Replace (myview_replace.cpp). The texts are matched as Find matches them; a row
+    // replaced is stored as an edit of its new text would be. A replace text that cannot
+    // be stored is refused, its characters named, and nothing changes.
+    // Replaces in the selected row when it holds the text (one undo step), then finds
+    // the next row down that does.
+    void ReplaceSelected(const QString& find, const QString& with, bool bMatchCase, bool bAllTables);
+    // Replaces in every row of the table on show, or of every table: one undo step.
+    // Returns how many were replaced.
+    size_t ReplaceAllTexts(const QString& find, const QString& with, bool bMatchCase, bool bAllTables);
+
+    // Go to a key (myview_goto.cpp): "$87AA5FA6", "87AA5FA6" or a key's name; the
+    // table on show first, then the others in order. False (and said so) when none has it.
+    bool GotoKey(const QString& typed);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -50,9 +76,17 @@ protected:
 private:
     void RegisterFindCommands();  // myview_find.cpp
     void RegisterStatusPanes();   // myview_status.cpp
+    void RegisterUndoCommands();
+    void RegisterGotoCommand();  // myview_goto.cpp
+    // A row's text as shown, of any table: the list's own for the table on show, else
+    // made into buffer from the document's.
+    std::string_view RowShownBytes(size_t table, size_t row, std::string& buffer) const;
+    // The shown bytes of a replace text, or none (and said why) when it cannot be stored.
+    std::optional<std::string> ReplaceBytes(const QString& with) const;
 
     void FitTextColumn();
     void ListTable(size_t table);
+    void ShowEntry(size_t table, size_t entry);
     void OnEntryChanged(const CEntryChangedHint& changed);
     bool OnEndLabelEdit(int row, const QString& typed);
     void OnViewJapanese();

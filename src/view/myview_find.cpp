@@ -3,13 +3,18 @@
 #include <QItemSelectionModel>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/resources/resource.h"
 #include "app/resources/strings.h"
+#include "doc/mydoc.h"
+#include "doc/updatehints.h"
 #include "framework/cmdui.h"
 #include "framework/finddialog.h"
 #include "framework/messagebox.h"
+#include "framework/replacedialog.h"
+#include "text/shown.h"
 #include "view/displaytext.h"
 #include "view/findstate.h"
 #include "view/textsearch.h"
@@ -21,19 +26,31 @@ namespace {
 void RepeatSearch(CMyView& view)
 {
     const CFindState& state = AfxGetFindState();
-    if (!view.SearchList(state.m_strFind, state.m_bSearchDown, state.m_bMatchCase))
+    if (!view.SearchList(state.m_strFind, state.m_bSearchDown, state.m_bMatchCase, state.m_bAllTables))
         view.ReportNotFound(state.m_strFind);
 }
 
-// The dialog's notifications: its closing first, then its Find Next button.
+// The dialogs' notifications: the closing first, then their buttons.
 void OnFindReplace(CMyView& view, CFindReplaceDialog& dialog)
 {
     CFindState& state = AfxGetFindState();
     if (dialog.IsTerminating()) {
         if (state.m_pDialog == &dialog)
             state.m_pDialog = nullptr;
-    } else if (dialog.FindNext()) {
+        return;
+    }
+    state.m_bAllTables = dialog.OptionChecked(QString::fromLatin1(kOptionAllTables));
+    if (dialog.FindNext()) {
         view.FindNextText(dialog.GetFindString(), dialog.SearchDown(), dialog.MatchCase());
+    } else if (dialog.ReplaceCurrent() || dialog.ReplaceAll()) {
+        state.m_strFind = dialog.GetFindString();
+        state.m_strReplace = dialog.GetReplaceString();
+        state.m_bSearchDown = true;
+        state.m_bMatchCase = dialog.MatchCase();
+        if (dialog.ReplaceCurrent())
+            view.ReplaceSelected(state.m_strFind, state.m_strReplace, state.m_bMatchCase, state.m_bAllTables);
+        else
+            view.ReplaceAllTexts(state.m_strFind, state.m_strReplace, state.m_bMatchCase, state.m_bAllTables);
     }
 }
 
@@ -43,6 +60,8 @@ void CMyView::RegisterFindCommands()
 {
     OnCommand(ID_EDIT_FIND, [this] { OpenFindDialog(true); });
     OnUpdateCommandUI(ID_EDIT_FIND, [this](CCmdUI* ui) { ui->Enable(m_pModel->rowCount() > 0); });
+    OnCommand(ID_EDIT_REPLACE, [this] { OpenFindDialog(false); });
+    OnUpdateCommandUI(ID_EDIT_REPLACE, [this](CCmdUI* ui) { ui->Enable(m_pModel->rowCount() > 0); });
     OnCommand(ID_EDIT_REPEAT, [this] { RepeatSearch(*this); });
     OnUpdateCommandUI(ID_EDIT_REPEAT, [this](CCmdUI* ui) {
         ui->Enable(m_pModel->rowCount() > 0 && !AfxGetFindState().m_strFind.isEmpty());
@@ -64,14 +83,25 @@ void CMyView::OpenFindDialog(bool bFindOnly)
     if (state.m_pDialog)
         state.m_pDialog->close();  // it reports its closing, and the state forgets it
 
-    auto* dialog = new CFindReplaceDialog;
-    state.m_pDialog = dialog;
     unsigned flags = FR_HIDEWHOLEWORD;
     if (state.m_bSearchDown)
         flags |= FR_DOWN;
     if (state.m_bMatchCase)
         flags |= FR_MATCHCASE;
-    if (!dialog->Create(bFindOnly, state.m_strFind, state.m_strReplace, flags, this)) {
+    CFindReplaceDialog* dialog = nullptr;
+    bool created = false;
+    if (bFindOnly) {
+        dialog = new CFindReplaceDialog;
+        dialog->AddOption(QString::fromLatin1(kOptionAllTables), texts::FindAllTables(), state.m_bAllTables);
+        created = dialog->Create(true, state.m_strFind, state.m_strReplace, flags, this);
+    } else {
+        auto* replace = new CReplaceDialog;
+        dialog = replace;
+        dialog->AddOption(QString::fromLatin1(kOptionAllTables), texts::FindAllTables(), state.m_bAllTables);
+        created = replace->Create(state.m_strFind, state.m_strReplace, flags, this);
+    }
+    state.m_pDialog = dialog;
+    if (!created) {
         state.m_pDialog = nullptr;
         delete dialog;
         return;
@@ -98,24 +128,58 @@ void CMyView::ReportNotFound(const QString& find)
     AfxMessageBox(texts::NotFound(find), MB_OK | MB_ICONERROR);
 }
 
-bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase)
+std::string_view CMyView::RowShownBytes(size_t table, size_t row, std::string& buffer) const
+{
+    if (m_nTable >= 0 && table == size_t(m_nTable))
+        return m_pModel->ShownBytes(int(row));
+    entrytext::ToShownBytes(GetDocument()->m_pGxt->Text(table, row), ShownMode(), buffer);
+    return buffer;
+}
+
+bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase, bool bAllTables)
 {
     const int count = m_pModel->rowCount();
     const int selected = GetSelectedRow();
-    if (!SearchExaminesRows(selected, bSearchDown))
+    const bool here = SearchExaminesRows(selected, bSearchDown);
+    if (!here && !bAllTables)
         return false;
     const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
     if (!matcher)
         return false;  // code page 932 cannot hold it, so no row shows it
     CWaitCursor wait;
     const CEntryModel& model = *m_pModel;
-    const int found = SearchRows(
-        count, [&model](int row) { return model.ShownBytes(row); }, selected, bSearchDown, *matcher);
-    if (found < 0)
+    const int found =
+        here ? SearchRows(
+                   count, [&model](int row) { return model.ShownBytes(row); }, selected, bSearchDown, *matcher)
+             : -1;
+    if (found >= 0) {
+        // Only the selection moves; the current (focus) row stays where it was.
+        SelectRow(found, false);
+        return true;
+    }
+    if (!bAllTables)
         return false;
-    // Only the selection moves; the current (focus) row stays where it was.
-    const QModelIndex index = m_pModel->index(found, 0);
-    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index, QAbstractItemView::EnsureVisible);
-    return true;
+
+    // On through the tables after (or before) the one on show, each from its first
+    // (or last) row; no wrap past either end.
+    CMyDoc* doc = GetDocument();
+    if (!doc || !doc->m_pGxt || m_nTable < 0)
+        return false;
+    const GXT& gxt = *doc->m_pGxt;
+    const long step = bSearchDown ? 1 : -1;
+    std::string buffer;
+    for (long t = m_nTable + step; t >= 0 && size_t(t) < gxt.TableCount(); t += step) {
+        const size_t table = size_t(t);
+        const int rows = int(gxt.EntryCount(table));
+        const int row = SearchRows(
+            rows, [&](int r) { return RowShownBytes(table, size_t(r), buffer); }, bSearchDown ? -1 : rows, bSearchDown,
+            *matcher);
+        if (row < 0)
+            continue;
+        const CShowTableHint show(table);
+        doc->UpdateAllViews(nullptr, &show);
+        SelectRow(row, true);
+        return true;
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "text/shown.h"
 
@@ -35,20 +36,39 @@ inline size_t CharLength(std::string_view text, size_t i)
     return kClass[ByteAt(text, i)] == kLead && i + 1 < text.size() ? 2 : 1;
 }
 
+// The first place at or after from where needle occurs in text starting on a
+// character's first byte, or npos. charStart is a character's first byte at or before
+// from; it is moved on, never past the place found.
+size_t FindOnCharStart(std::string_view text, std::string_view needle, size_t from, size_t& charStart)
+{
+    for (size_t pos = text.find(needle, from); pos != std::string_view::npos; pos = text.find(needle, pos + 1)) {
+        while (charStart < pos)
+            charStart += CharLength(text, charStart);
+        if (charStart == pos)
+            return pos;
+        // pos is the second byte of a character; the next candidate lies past it.
+    }
+    return std::string_view::npos;
+}
+
 // Whether needle occurs in text starting on a character's first byte.
 bool ContainsOnCharStart(std::string_view text, std::string_view needle)
 {
     if (needle.empty())
         return true;
-    size_t charStart = 0;  // never past the next candidate
-    for (size_t pos = text.find(needle); pos != std::string_view::npos; pos = text.find(needle, pos + 1)) {
-        while (charStart < pos)
-            charStart += CharLength(text, charStart);
-        if (charStart == pos)
-            return true;
-        // pos is the second byte of a character; the next candidate lies past it.
-    }
-    return false;
+    size_t charStart = 0;
+    return FindOnCharStart(text, needle, 0, charStart) != std::string_view::npos;
+}
+
+// Eight ASCII bytes at once: each of A..Z gets 0x20 added. Nothing but ASCII may be
+// in word (every byte below 0x80), so no sum carries into the next byte.
+inline uint64_t FoldAsciiWord(uint64_t word)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    const uint64_t atLeastA = word + (0x80 - 'A') * kOnes;
+    const uint64_t pastZ = word + (0x80 - 'Z' - 1) * kOnes;
+    const uint64_t capitals = atLeastA & ~pastZ & (0x80 * kOnes);
+    return word | (capitals >> 2);
 }
 
 }  // namespace
@@ -57,6 +77,17 @@ void FoldCase(std::string& text)
 {
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
+        // Runs of ASCII, most of a game text, eight bytes at a time: no lead byte there.
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                word = FoldAsciiWord(word);
+                std::memcpy(text.data() + i, &word, 8);
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char b = ByteAt(text, i);
         switch (kClass[b]) {
         case kCapital:
@@ -103,4 +134,32 @@ bool CTextMatcher::Matches(std::string_view text) const
     m_folded.assign(text);
     FoldCase(m_folded);
     return ContainsOnCharStart(m_folded, m_find);
+}
+
+size_t CTextMatcher::Replace(std::string_view text, std::string_view with, std::string& out) const
+{
+    if (m_find.empty() || text.size() < m_find.size())
+        return 0;
+    // Folding keeps every character's place and length, so a place in the folded text
+    // is the same place in the text.
+    std::string_view haystack = text;
+    if (!m_bMatchCase) {
+        m_folded.assign(text);
+        FoldCase(m_folded);
+        haystack = m_folded;
+    }
+    size_t charStart = 0, done = 0, count = 0;
+    for (size_t pos = FindOnCharStart(haystack, m_find, 0, charStart); pos != std::string_view::npos;
+         pos = FindOnCharStart(haystack, m_find, done, charStart)) {
+        if (count++ == 0)
+            out.clear();
+        out.append(text.substr(done, pos - done));
+        out.append(with);
+        done = pos + m_find.size();
+        // The find text is whole characters, so the next one starts where it ends.
+        charStart = done;
+    }
+    if (count != 0)
+        out.append(text.substr(done));
+    return count;
 }

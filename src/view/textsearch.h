@@ -28,6 +28,10 @@ public:
 
     // Reuses one buffer for the folded row, so it is not for use by two threads at once.
     bool Matches(std::string_view text) const;
+    // Puts text into out with every occurrence of the find text replaced by with,
+    // left to right, each starting on a character's first byte and none overlapping
+    // another; returns how many were replaced (0: out is left as it was).
+    size_t Replace(std::string_view text, std::string_view with, std::string& out) const;
 
 private:
     std::string m_find;

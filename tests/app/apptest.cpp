@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include "bench/gxtgen.h"
 #include "doc/mydoc.h"
@@ -51,6 +52,13 @@ QByteArray CanonicalGxt(const std::vector<FixtureTable>& tables)
     if (!gxt.tabl.pEntry.empty())
         gxt.tabl.pEntry[0].dwOffset = 12 + gxt.tabl.dwSize;
     return GxtBytes(gxt);
+}
+
+QString ShownTitle(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    EXPECT_NE(handle, nullptr) << "the window was never shown";
+    return handle ? handle->title() : window->windowTitle();
 }
 
 QByteArray SampleGxt()
@@ -141,6 +149,11 @@ CMyView* AppTest::View() const
 CMyDoc* AppTest::Doc() const
 {
     return View() ? View()->GetDocument() : nullptr;
+}
+
+QString AppTest::Title() const
+{
+    return ShownTitle(Frame());
 }
 
 QAction* AppTest::Action(unsigned id) const
@@ -234,6 +247,20 @@ bool AppTest::Drop(const QList<QUrl>& urls) const
     }
     Idle();
     return enter.isAccepted();
+}
+
+void AppTest::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    Idle();
+    Activate();
+    QTest::keyClick(View(), key, modifiers);
+    Idle();
+}
+
+int AppTest::SelectedRow() const
+{
+    const QModelIndexList rows = View()->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void AppTest::ClickRow(int row) const

@@ -34,6 +34,9 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
+// A window's title as the platform shows it: Qt's "[*]" resolved.
+QString ShownTitle(const QWidget* window);
+
 // A small GXT file in the layout the writer produces (MAIN first, no padding), so
 // that a save without edits gives the same bytes. Tables: name, then (key, text).
 struct FixtureTable {
@@ -70,6 +73,8 @@ protected:
     QString IniPath() const { return Path(QStringLiteral("tekimo.ini")); }
 
     CMainFrame* Frame() const;
+    // The main window's title as the platform shows it, the modified mark resolved.
+    QString Title() const;
     CMyView* View() const;
     CMyDoc* Doc() const;
     QAction* Action(unsigned id) const;
@@ -96,6 +101,11 @@ protected:
 
     // Drags a list of URLs onto the main window and drops it; whether the window took the drag.
     bool Drop(const QList<QUrl>& urls) const;
+    // A key pressed in the entry list, the window active, with an idle moment on
+    // either side (the commands' enabled states reach their actions at idle time).
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    // The one selected row of the list, or -1.
+    int SelectedRow() const;
 
     // Selects a row with a click on its text.
     void ClickRow(int row) const;

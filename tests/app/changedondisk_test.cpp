@@ -103,7 +103,9 @@ TEST_F(ChangedOnDiskTest, ASaveOverAFileChangedSinceItWasReadAsksFirst)
 {
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.how);
-        Edit(QStringLiteral("MINE"));
+        // A text of its own each time: the same text again would change nothing.
+        const QString mine = QStringLiteral("MINE ") + QString::fromLatin1(change.how);
+        Edit(mine);
         change.make(m_file, CanonicalGxt(kTheirs));
         const QByteArray theirs = ReadFile(m_file);
         const size_t before = m_boxes.Boxes().size();
@@ -123,7 +125,7 @@ TEST_F(ChangedOnDiskTest, ASaveOverAFileChangedSinceItWasReadAsksFirst)
         EXPECT_EQ(m_boxes.Boxes().back().text, Overwrite());
         const std::unique_ptr<GXT> saved = ParseGxt(ReadFile(m_file));
         ASSERT_NE(saved, nullptr);
-        EXPECT_EQ(saved->Text(0, 0), "MINE");
+        EXPECT_EQ(saved->Text(0, 0), mine.toStdString());
         EXPECT_FALSE(Doc()->IsModified());
     }
 }
@@ -168,7 +170,7 @@ TEST_F(ChangedOnDiskTest, ComingToTheFrontAfterAChangeOffersToReadTheFileAnewOnc
         const bool touched = std::string(change.how).starts_with("same size");
         EXPECT_EQ(TableNames(), QStringList{touched ? "MAIN" : "THEIRS"});
         EXPECT_FALSE(Doc()->IsModified());
-        EXPECT_EQ(Frame()->windowTitle(), "watched.gxt - Tekimo (GTASA)");
+        EXPECT_EQ(Title(), "watched.gxt - Tekimo (GTASA)");
 
         // Read anew, the file is unchanged again: nothing more is asked.
         BringToFront();

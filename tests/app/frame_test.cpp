@@ -91,7 +91,7 @@ TEST_F(FrameTest, RecentFilesShowInTheFileMenuAndTheIni)
     // Choosing one opens it and puts it first.
     MenuItem(kFileMenu, "&3 c.gxt")->trigger();
     Idle();
-    EXPECT_EQ(Frame()->windowTitle(), "c.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "c.gxt - Tekimo (GTASA)");
     EXPECT_EQ(TableNames(), QStringList{"C"});
     EXPECT_EQ(RecentItems(),
               (RecentList{{"&1 c.gxt", true}, {"&2 e.gxt", true}, {"&3 d.gxt", true}, {"&4 b.gxt", true}}));
@@ -121,10 +121,10 @@ TEST_F(FrameTest, ADroppedFileIsOpened)
     EXPECT_TRUE(Frame()->acceptDrops());
 
     EXPECT_FALSE(Drop({QUrl("https://example.com/a.gxt")})) << "only local files are taken";
-    EXPECT_EQ(Frame()->windowTitle(), "無題 - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "無題 - Tekimo (GTASA)");
 
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(a)}));
-    EXPECT_EQ(Frame()->windowTitle(), "a.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "a.gxt - Tekimo (GTASA)");
     EXPECT_EQ(TableNames(), QStringList{"A"});
     EXPECT_EQ(Column(0), QStringList{"TEXT"});
     EXPECT_EQ(IniValue(kRecentSection, "File1"), a);
@@ -134,12 +134,12 @@ TEST_F(FrameTest, ADroppedFileIsOpened)
     m_boxes.Queue(IDCANCEL);
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(b)}));
     EXPECT_EQ(m_boxes.Texts(), QStringList{a + " への変更を保存しますか？"});
-    EXPECT_EQ(Frame()->windowTitle(), "a.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "a.gxt* - Tekimo (GTASA)");
     EXPECT_TRUE(Doc()->IsModified());
 
     m_boxes.Queue(IDNO);
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(b)}));
-    EXPECT_EQ(Frame()->windowTitle(), "b.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "b.gxt - Tekimo (GTASA)");
     EXPECT_EQ(TableNames(), QStringList{"B"});
 }
 

@@ -82,7 +82,7 @@ protected:
     {
         m_sample = WriteFile(QStringLiteral("sample.gxt"), SampleGxt());
         ASSERT_TRUE(Start({m_sample}));
-        ASSERT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+        ASSERT_EQ(Title(), "sample.gxt - Tekimo (GTASA)");
     }
 
     // Types a new text into a row of a table and commits it.
@@ -134,7 +134,7 @@ TEST_F(OpenSaveTest, CtrlOOpensTheChosenFileAndListsTableZero)
 {
     const QString sample = WriteFile(QStringLiteral("sample.gxt"), SampleGxt());
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Frame()->windowTitle(), kUntitled);
+    EXPECT_EQ(Title(), kUntitled);
     EXPECT_TRUE(TableNames().isEmpty());
     EXPECT_TRUE(Column(0).isEmpty());
 
@@ -148,7 +148,7 @@ TEST_F(OpenSaveTest, CtrlOOpensTheChosenFileAndListsTableZero)
         EXPECT_EQ(request.kind, FileDialogKind::Open);
         EXPECT_EQ(request.filter, "GXT ファイル (*.gxt)");
     }
-    EXPECT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "sample.gxt - Tekimo (GTASA)");
     EXPECT_EQ(TableNames(), kSampleNames);
     EXPECT_EQ(TableCombo()->currentIndex(), 0);
 
@@ -220,7 +220,7 @@ TEST_F(OpenSaveTest, SaveAsGivesANameWithoutExtensionGxt)
     EXPECT_EQ(ReadFile(Path(QStringLiteral("copy.gxt"))), SampleWith(0, 1, kTypedStored));
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("copy"))));
     EXPECT_EQ(ReadFile(m_sample), SampleGxt()) << "the file opened first is left as it was";
-    EXPECT_EQ(Frame()->windowTitle(), "copy.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "copy.gxt - Tekimo (GTASA)");
     EXPECT_FALSE(Doc()->IsModified());
 }
 
@@ -253,7 +253,7 @@ TEST_F(OpenSaveTest, ASaveWithNoTableSetTouchesNothing)
         QStringList files = FilesInFolder();
         files.removeAll(QStringLiteral("tekimo.ini"));
         EXPECT_EQ(files, QStringList{"keep.gxt"});
-        EXPECT_EQ(Frame()->windowTitle(), kUntitled);
+        EXPECT_EQ(Title(), kUntitled);
     }
 }
 
@@ -295,7 +295,7 @@ void OpenSaveTest::ExpectFailedSave(rlim_t sizeLimit, const std::function<QStrin
     EXPECT_EQ(ReadFile(m_sample), SampleGxt());
     EXPECT_FALSE(files.join(' ').contains("sample.gxt.")) << "no temporary file stays";
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "sample.gxt* - Tekimo (GTASA)");
     EXPECT_EQ(Column(0)[0], kTyped);
 
     Press(Qt::Key_S);
@@ -480,12 +480,12 @@ TEST_F(OpenSaveTest, OpeningAnotherFileWhileModifiedAsksFirst)
         EXPECT_EQ(m_boxes.Boxes().back().text, Native(m_sample) + " への変更を保存しますか？");
         EXPECT_EQ(ReadFile(m_sample), c.saves ? SampleWith(0, 0, kTypedStored) : SampleGxt());
         if (c.opens) {
-            EXPECT_EQ(Frame()->windowTitle(), "other.gxt - Tekimo (GTASA)");
+            EXPECT_EQ(Title(), "other.gxt - Tekimo (GTASA)");
             EXPECT_EQ(TableNames(), QStringList{"OTHER"});
             EXPECT_EQ(Column(0), QStringList{"X"});
             EXPECT_FALSE(Doc()->IsModified());
         } else {
-            EXPECT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+            EXPECT_EQ(Title(), "sample.gxt* - Tekimo (GTASA)");
             EXPECT_EQ(Column(0)[0], kTyped);
             EXPECT_TRUE(Doc()->IsModified());
         }
@@ -525,7 +525,7 @@ TEST_F(OpenSaveTest, ABrokenFileLeavesAnEmptyUntitledDocument)
         EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, MB_ICONERROR);
         // The table set held before is gone as well; the broken file is not taken
         // for the document's file.
-        EXPECT_EQ(Frame()->windowTitle(), kUntitled);
+        EXPECT_EQ(Title(), kUntitled);
         EXPECT_TRUE(TableNames().isEmpty());
         EXPECT_TRUE(Column(0).isEmpty());
         EXPECT_EQ(Doc()->m_pGxt, nullptr);
@@ -559,7 +559,7 @@ TEST_F(OpenSaveTest, OpeningWhatIsNoRegularFileIsRefusedAtOnce)
 
         EXPECT_EQ(m_boxes.Texts().mid(qsizetype(before)), QStringList{Native(c.path) + " を開けません。\n" + c.reason});
         EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, MB_ICONERROR);
-        EXPECT_EQ(Frame()->windowTitle(), "sample.gxt - Tekimo (GTASA)");
+        EXPECT_EQ(Title(), "sample.gxt - Tekimo (GTASA)");
         EXPECT_EQ(TableNames(), kSampleNames);
     }
 }
@@ -583,14 +583,14 @@ TEST_F(OpenSaveTest, TextsWithoutTheirZeroAreWarnedOfOnceAfterTheLoad)
     Press(Qt::Key_O);
     EXPECT_EQ(m_boxes.Texts(), QStringList{warning});
     EXPECT_EQ(m_boxes.Boxes().back().type & MB_ICONMASK, 0u);
-    EXPECT_EQ(Frame()->windowTitle(), "open.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "open.gxt - Tekimo (GTASA)");
     EXPECT_EQ(Column(0), (QStringList{"WO", "TWO"}));
     EXPECT_FALSE(Doc()->IsModified());
 
     m_dialogs.Queue(odd);
     Press(Qt::Key_O);
     EXPECT_EQ(m_boxes.Texts(), (QStringList{warning, "GXT::dwMagic = 8000a", warning}));
-    EXPECT_EQ(Frame()->windowTitle(), "odd.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "odd.gxt - Tekimo (GTASA)");
 }
 
 TEST_F(OpenSaveTest, AFileWithoutTablesOpensWithNothingToList)
@@ -600,7 +600,7 @@ TEST_F(OpenSaveTest, AFileWithoutTablesOpensWithNothingToList)
     Press(Qt::Key_O);
 
     EXPECT_TRUE(m_boxes.Boxes().empty());
-    EXPECT_EQ(Frame()->windowTitle(), "none.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "none.gxt - Tekimo (GTASA)");
     EXPECT_TRUE(TableNames().isEmpty());
     EXPECT_TRUE(Column(0).isEmpty());
     EXPECT_EQ(View()->m_nTable, 0);
@@ -616,7 +616,7 @@ TEST_F(OpenSaveTest, AnUnexpectedLeadingWordWarnsAndTheFileLoads)
     Press(Qt::Key_O);
 
     EXPECT_EQ(m_boxes.Texts(), QStringList{"GXT::dwMagic = 8000a"});
-    EXPECT_EQ(Frame()->windowTitle(), "odd.gxt - Tekimo (GTASA)");
+    EXPECT_EQ(Title(), "odd.gxt - Tekimo (GTASA)");
     EXPECT_EQ(TableNames(), kSampleNames);
     EXPECT_FALSE(Column(0).isEmpty());
 }

@@ -52,7 +52,7 @@ protected:
             ini.setValue(QStringLiteral("Recent File List/File1"), m_other);
         }
         ASSERT_TRUE(Start({m_file}));
-        ASSERT_EQ(Frame()->windowTitle(), "open.gxt - Tekimo (GTASA)");
+        ASSERT_EQ(Title(), "open.gxt - Tekimo (GTASA)");
         Activate();
     }
 
@@ -119,7 +119,7 @@ TEST_F(OpenEditTest, ClosingOrReplacingTheDocumentStoresTheOpenEditAndAsksToSave
         EXPECT_EQ(m_boxes.Boxes().back().text, QDir::toNativeSeparators(m_file) + " への変更を保存しますか？");
         EXPECT_EQ(OnDisk(0, 0), kTypedStored);
         if (c.replaces) {
-            EXPECT_EQ(Frame()->windowTitle(), "other.gxt - Tekimo (GTASA)");
+            EXPECT_EQ(Title(), "other.gxt - Tekimo (GTASA)");
             EXPECT_EQ(Column(0), QStringList{"X"});
         } else {
             EXPECT_FALSE(Frame()->isVisible());
@@ -145,7 +145,7 @@ TEST_F(OpenEditTest, AnOpenEditThatCannotBeStoredStopsTheCommandAndStaysOpen)
         ASSERT_EQ(m_boxes.Boxes().size(), before + 1) << "one box, and no question";
         EXPECT_EQ(m_boxes.Boxes().back().text, kUnstorableBox);
         EXPECT_TRUE(Frame()->isVisible());
-        EXPECT_EQ(Frame()->windowTitle(), "open.gxt - Tekimo (GTASA)");
+        EXPECT_EQ(Title(), "open.gxt - Tekimo (GTASA)");
         ASSERT_EQ(Editor(), editor);
         EXPECT_EQ(editor->text(), kUnstorable);
         EXPECT_FALSE(Doc()->IsModified());

@@ -35,7 +35,7 @@ protected:
         auto* frame = qobject_cast<CMainFrame*>(watched);
         if (frame && event->type() == QEvent::Show && !seen) {
             seen = true;
-            title = frame->windowTitle();
+            title = ShownTitle(frame);
             if (auto* view = dynamic_cast<CMyView*>(frame->GetActiveView()))
                 rows = view->model()->rowCount();
         }

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <QUndoStack>
 
 #include "app/apptest.h"
 #include "doc/mydoc.h"
@@ -30,6 +33,8 @@ public:
         const GXT* gxt = static_cast<CMyDoc*>(m_pDocument)->m_pGxt.get();
         const auto* show = dynamic_cast<const CShowTableHint*>(hint);
         hints.push_back(show ? long(show->m_nTable) : -1);
+        if (const auto* entry = dynamic_cast<const CShowEntryHint*>(hint))
+            shown.push_back({entry->m_nTable, entry->m_nEntry});
         tables.push_back(gxt ? int(gxt->TableCount()) : -1);
         if (const auto* changed = dynamic_cast<const CEntryChangedHint*>(hint))
             changes.push_back(
@@ -43,6 +48,7 @@ public:
     std::vector<long> hints;  // the table each update asks to show; -1: another kind of update
     std::vector<int> tables;  // the tables of the set on show at each update; -1: none
     std::vector<Change> changes;
+    std::vector<std::pair<size_t, size_t>> shown;  // the entries each CShowEntryHint brings into sight
 };
 
 // A byte file in memory whose reads fail once they reach a given offset.
@@ -142,6 +148,129 @@ TEST_F(MyDocTest, AnEntrysTextChangesThroughTheDocumentWhichNamesIt)
 
     ASSERT_TRUE(m_doc.OnNewDocument());
     EXPECT_THROW(m_doc.SetEntryText(0, 0, "X"), std::out_of_range);
+}
+
+class MyDocUndoTest : public MyDocTest {
+protected:
+    void SetUp() override
+    {
+        MyDocTest::SetUp();
+        MemoryFile file(TwoTables());
+        CArchive ar(file, CArchive::load);
+        m_doc.Serialize(ar);
+        m_doc.SetModifiedFlag(false);
+        m_view.hints.clear();
+    }
+
+    std::string Text(size_t table, size_t entry) const { return std::string(m_doc.m_pGxt->Text(table, entry)); }
+    using Change = RecordingView::Change;
+};
+
+TEST_F(MyDocUndoTest, EachEditIsAStepThatUndoesAndRedoesAndShowsItsEntry)
+{
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_FALSE(m_doc.CanRedo());
+    m_doc.SetEntryText(1, 0, "ONE");
+    m_doc.SetEntryText(0, 0, "TWO");
+    EXPECT_TRUE(m_view.shown.empty()) << "an edit is made where the user looks";
+    EXPECT_EQ(m_doc.UndoStepName(), QStringLiteral("MAIN $00001234 の編集"));
+
+    m_doc.Undo();
+    EXPECT_EQ(Text(0, 0), "TEXT");
+    EXPECT_EQ(Text(1, 0), "ONE");
+    EXPECT_EQ(m_doc.UndoStepName(), QStringLiteral("EXTRA $00001234 の編集"));
+    EXPECT_EQ(m_doc.RedoStepName(), QStringLiteral("MAIN $00001234 の編集"));
+    m_doc.Undo();
+    EXPECT_EQ(Text(1, 0), "TEXT");
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_FALSE(m_doc.IsModified()) << "back at the state as loaded";
+    m_doc.Redo();
+    EXPECT_EQ(Text(1, 0), "ONE");
+    EXPECT_TRUE(m_doc.IsModified());
+
+    // Every change told as it happened, the entry brought into sight after it.
+    EXPECT_EQ(m_view.changes,
+              (std::vector<Change>{{1, 0, "ONE"}, {0, 0, "TWO"}, {0, 0, "TEXT"}, {1, 0, "TEXT"}, {1, 0, "ONE"}}));
+    EXPECT_EQ(m_view.shown, (std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 0}, {1, 0}}));
+}
+
+TEST_F(MyDocUndoTest, TheModifiedFlagFollowsTheSavedState)
+{
+    m_doc.SetEntryText(0, 0, "A");
+    m_doc.SetEntryText(0, 0, "B");
+    m_doc.SetModifiedFlag(false);  // what a save does
+    EXPECT_FALSE(m_doc.IsModified());
+    m_doc.Undo();
+    EXPECT_TRUE(m_doc.IsModified()) << "the file on disk holds B";
+    m_doc.Undo();
+    EXPECT_TRUE(m_doc.IsModified());
+    m_doc.Redo();
+    m_doc.Redo();
+    EXPECT_FALSE(m_doc.IsModified());
+
+    // A new step after an undo: the saved state cannot come back.
+    m_doc.Undo();
+    m_doc.SetEntryText(0, 0, "C");
+    EXPECT_TRUE(m_doc.IsModified());
+    m_doc.Undo();
+    EXPECT_TRUE(m_doc.IsModified());
+    m_doc.Redo();
+    EXPECT_EQ(Text(0, 0), "C");
+}
+
+TEST_F(MyDocUndoTest, TheSameTextAgainIsNoStep)
+{
+    m_doc.SetEntryText(0, 0, "TEXT");
+    m_doc.SetEntryTexts({{0, 0, "TEXT"}, {1, 0, "TEXT"}}, QStringLiteral("import"));
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(m_view.changes.empty());
+}
+
+TEST_F(MyDocUndoTest, ABatchIsOneStepAndTheLaterEditOfAnEntryCounts)
+{
+    m_doc.SetEntryTexts({{1, 0, "X"}, {0, 0, "Y"}, {1, 0, "Z"}}, QStringLiteral("すべて置換 (2 件)"));
+    EXPECT_EQ(Text(0, 0), "Y");
+    EXPECT_EQ(Text(1, 0), "Z");
+    EXPECT_EQ(m_doc.UndoStack().count(), 1);
+    EXPECT_EQ(m_doc.UndoStepName(), QStringLiteral("すべて置換 (2 件)"));
+    EXPECT_EQ(m_view.changes, (std::vector<Change>{{1, 0, "Z"}, {0, 0, "Y"}}));
+
+    m_doc.Undo();
+    EXPECT_EQ(Text(0, 0), "TEXT");
+    EXPECT_EQ(Text(1, 0), "TEXT");
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_view.shown, (std::vector<std::pair<size_t, size_t>>{{1, 0}})) << "its first entry";
+    m_doc.Redo();
+    EXPECT_EQ(Text(1, 0), "Z");
+}
+
+TEST_F(MyDocUndoTest, ABatchWithAnEntryThatIsNotThereChangesNothing)
+{
+    EXPECT_THROW(m_doc.SetEntryTexts({{0, 0, "X"}, {0, 1, "Y"}}, QStringLiteral("x")), std::out_of_range);
+    EXPECT_THROW(m_doc.SetEntryTexts({{0, 0, "X"}, {5, 0, "Y"}}, QStringLiteral("x")), std::out_of_range);
+    EXPECT_EQ(Text(0, 0), "TEXT");
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(m_view.changes.empty());
+}
+
+TEST_F(MyDocUndoTest, AnotherFileOrANewDocumentForgetsEveryStep)
+{
+    m_doc.SetEntryText(0, 0, "A");
+    m_doc.Undo();
+    ASSERT_TRUE(m_doc.CanRedo());
+    MemoryFile file(TwoTables());
+    m_doc.DeleteContents();  // as an open does first
+    CArchive ar(file, CArchive::load);
+    m_doc.Serialize(ar);
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_FALSE(m_doc.CanRedo());
+
+    m_doc.SetEntryText(0, 0, "B");
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 }  // namespace

@@ -271,3 +271,52 @@ TEST_F(SaveFileTest, ATargetThatIsNoRegularFileIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+class SaveFileBackupTest : public SaveFileTest {
+protected:
+    void SaveKeeping(const std::string& path, const std::string& bytes)
+    {
+        SaveFile file(path);
+        file.KeepBackup(path + ".bak");
+        file.Write(bytes.data(), bytes.size());
+        file.Commit();
+    }
+};
+
+TEST_F(SaveFileBackupTest, TheReplacedFileIsKeptBesideTheNewOne)
+{
+    const std::string target = Put("main.gxt", "first");
+    ::chmod(target.c_str(), 0640);
+    SaveKeeping(target, "second");
+    EXPECT_EQ(Slurp(target), "second");
+    EXPECT_EQ(Slurp(target + ".bak"), "first");
+    EXPECT_EQ(fs::status(target + ".bak").permissions(), fs::perms(0640));
+
+    // An older backup is replaced by the file as it was before this save.
+    SaveKeeping(target, "third");
+    EXPECT_EQ(Slurp(target), "third");
+    EXPECT_EQ(Slurp(target + ".bak"), "second");
+    EXPECT_EQ(Names(), (std::set<std::string>{"main.gxt", "main.gxt.bak"})) << "no temporary names left";
+
+    // Nothing to keep for a file that is new.
+    SaveKeeping(Path("fresh.gxt"), "x");
+    EXPECT_FALSE(fs::exists(Path("fresh.gxt.bak")));
+}
+
+TEST_F(SaveFileBackupTest, ABackupThatCannotBeMadeLeavesTheTargetAsItWas)
+{
+    const std::string target = Put("main.gxt", "old");
+    fs::create_directory(Path("main.gxt.bak"));  // a folder where the backup would go
+    fs::create_directory(Path("main.gxt.bak/inside"));
+    SaveFile file(target);
+    file.KeepBackup(target + ".bak");
+    file.Write("new", 3);
+    EXPECT_THROW(file.Commit(), FileError);
+    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_TRUE(fs::is_directory(Path("main.gxt.bak")));
+    EXPECT_EQ(Names(), (std::set<std::string>{"main.gxt", "main.gxt.bak"}));
+}
+
+}  // namespace

@@ -272,4 +272,24 @@ TEST(ShownText, WhichBytesComeBackFromTheirShownForm)
     EXPECT_TRUE(entrytext::ShowsLosslessly("", Mode::Subtitle));
 }
 
+// Replacing works on shown bytes and stores them as an edit of their text would be.
+TEST(ShownText, ShownBytesToTheFileAgreeWithAnEditOfTheirText)
+{
+    std::string file;
+    for (const entrytext::Mode mode : {entrytext::Mode::Plain, entrytext::Mode::Subtitle}) {
+        for (int a = 1; a < 256; ++a) {
+            for (int b = 0; b < 256; ++b) {
+                std::string shown{char(a)};
+                if (b != 0)
+                    shown += char(b);
+                const entrytext::Encoded edit = entrytext::ToFileBytes(entrytext::DecodeShown(shown), mode);
+                ASSERT_TRUE(edit.ok()) << a << ' ' << b;
+                entrytext::ShownToFileBytes(shown, mode, file);
+                ASSERT_EQ(file, edit.bytes)
+                    << a << ' ' << b << (mode == entrytext::Mode::Plain ? " plain" : " subtitle");
+            }
+        }
+    }
+}
+
 }  // namespace

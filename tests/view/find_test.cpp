@@ -109,12 +109,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    int SelectedRow() const
-    {
-        const QModelIndexList rows = View()->selectionModel()->selectedRows();
-        return rows.isEmpty() ? -1 : rows.first().row();
-    }
-
     // The boxes shown since the last call.
     QStringList NewBoxes()
     {

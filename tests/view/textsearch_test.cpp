@@ -27,6 +27,27 @@ TEST(FoldCase, SingleBytesOnlyCapitalsChange)
     }
 }
 
+TEST(FoldCase, LongRunsOfAsciiFoldLikeSingleBytes)
+{
+    // Every ASCII byte at every place of a run long enough to be folded eight bytes at a time.
+    for (int b = 1; b < 128; ++b) {
+        const char folded = char(b >= 'A' && b <= 'Z' ? b + 0x20 : b);
+        for (size_t at = 0; at < 17; ++at) {
+            std::string text(17, 'q'), expected(17, 'q');
+            text[at] = char(b);
+            expected[at] = folded;
+            ASSERT_EQ(Folded(text), expected) << "byte " << b << " at " << at;
+        }
+    }
+    // A run of ASCII, then a full-width capital, then ASCII again.
+    EXPECT_EQ(Folded("ABCDEFGHIJ\x82\x60KLMNOPQRSTUVWXYZ@[`{"), "abcdefghij\x82\x81klmnopqrstuvwxyz@[`{");
+    EXPECT_EQ(Folded("\x82\x41"
+                     "BCDEFGHIJK"),
+              "\x82\x41"
+              "bcdefghijk")
+        << "a second byte before a run";
+}
+
 TEST(FoldCase, PairsOnlyFullWidthCapitalsChange)
 {
     // Every lead byte with every second byte: only 0x82 0x60..0x79 (Ａ..Ｚ) move, to
@@ -161,6 +182,46 @@ TEST(SearchRows, EmptyList)
     };
     EXPECT_EQ(SearchRows(0, none, -1, true, matcher), -1);
     EXPECT_EQ(SearchRows(0, none, -1, false, matcher), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextMatcher, ReplacesEveryOccurrenceOnACharactersFirstByte)
+{
+    const struct {
+        std::string text, find, with;
+        bool matchCase;
+        size_t count;
+        std::string out;  // when count > 0
+    } cases[] = {
+        {"abc abc", "abc", "X", true, 2, "X X"},
+        {"ABC abc", "abc", "xyz", false, 2, "xyz xyz"},  // the text keeps its own case elsewhere
+        {"ABC abc", "abc", "xyz", true, 1, "ABC xyz"},
+        {"aaaa", "aa", "b", true, 2, "bb"},  // left to right, none overlapping
+        {"aaa", "aa", "", true, 1, "a"},     // replaced by nothing
+        {"Hello", "zzz", "X", false, 0, ""},
+        {"ab", "abc", "X", false, 0, ""},  // shorter than the find text
+        {"\x82\x60"
+         "A",
+         "A", "B", true, 1,
+         "\x82\x60"
+         "B"},  // Ａ then A: the A alone
+        {"\x83\x41"
+         "A\x83\x41",
+         "A", "-", true, 1, "\x83\x41-\x83\x41"},                      // 0x41 as a second byte stays
+        {"\x82\x60\x82\x61", "\x82\x81", "z", false, 1, "z\x82\x61"},  // full-width capitals fold
+        {"x\x82", "\x82", "!", true, 1, "x!"},                         // a lead byte at the end is a character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " / " + c.find);
+        const CTextMatcher matcher(c.find, c.matchCase);
+        std::string out = "untouched";
+        EXPECT_EQ(matcher.Replace(c.text, c.with, out), c.count);
+        EXPECT_EQ(out, c.count ? c.out : "untouched");
+        EXPECT_EQ(matcher.Matches(c.text), c.count > 0) << "finds what it replaces";
+    }
 }
 
 }  // namespace

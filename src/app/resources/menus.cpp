@@ -34,6 +34,7 @@ const std::vector<MenuDef>& MainMenu()
              Item(u"開く(&O)...", ID_FILE_OPEN),
              Item(u"上書き保存(&S)", ID_FILE_SAVE),
              Item(u"名前を付けて保存(&A)...", ID_FILE_SAVE_AS),
+             Item(u"保存時にバックアップを作る(&B)", ID_FILE_BACKUP),
              Separator(),
              // The framework lists the recent files in place of this grayed item.
              {texts::RecentFiles(), ID_FILE_MRU_FILE1, true, false},
@@ -42,8 +43,13 @@ const std::vector<MenuDef>& MainMenu()
          }},
         {QStringLiteral("編集(&E)"),
          {
+             Item(u"元に戻す(&U)", ID_EDIT_UNDO),
+             Item(u"やり直し(&R)", ID_EDIT_REDO),
+             Separator(),
              Item(u"検索(&F)...", ID_EDIT_FIND),
              Item(u"次を検索(&N)", ID_EDIT_REPEAT),
+             Item(u"置換(&E)...", ID_EDIT_REPLACE),
+             Item(u"キーへ移動(&G)...", ID_EDIT_GOTO_KEY),
          }},
         {QStringLiteral("表示(&V)"),
          {
@@ -51,6 +57,7 @@ const std::vector<MenuDef>& MainMenu()
              Item(u"ステータス バー(&S)", ID_VIEW_STATUS_BAR),
              Separator(),
              Item(u"日本語字幕(&J)", ID_VIEW_JAPANESE),
+             Item(u"キー名リストを開く(&K)...", ID_VIEW_KEYNAMES),
          }},
         {QStringLiteral("ヘルプ(&H)"),
          {
@@ -63,8 +70,16 @@ const std::vector<MenuDef>& MainMenu()
 const std::vector<AccelDef>& MainAccelerators()
 {
     static const std::vector<AccelDef> accelerators = {
-        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND}, {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},  {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND},
+        {QKeySequence(Qt::CTRL | Qt::Key_G), ID_EDIT_GOTO_KEY},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), ID_EDIT_REPLACE},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        // Redo has two keys; the menu names the first.
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), ID_EDIT_REDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ID_EDIT_REDO},
         {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
     };
     return accelerators;

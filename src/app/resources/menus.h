@@ -12,7 +12,7 @@
 // command's accelerator, taken from MainAccelerators.
 const std::vector<MenuDef>& MainMenu();
 
-// Ctrl+F, Ctrl+O, Ctrl+S and F3, in the table's order.
+// The keys of the commands, in the table's order; a command may have more than one.
 const std::vector<AccelDef>& MainAccelerators();
 
 struct ToolbarItemDef {

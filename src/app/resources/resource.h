@@ -8,6 +8,10 @@
 constexpr unsigned ID_VIEW_JAPANESE = 32771;  // Japanese subtitle mode on/off
 constexpr unsigned ID_VIEW_DIALOGBAR = 103;   // show/hide of bar 103; no bar has this id
 constexpr unsigned ID_VIEW_TABLEBAR = 105;    // show/hide of the table selector bar, its id
+// Editing: go to a key, the key names list, a backup at the first save
+constexpr unsigned ID_EDIT_GOTO_KEY = 32772;
+constexpr unsigned ID_VIEW_KEYNAMES = 32773;
+constexpr unsigned ID_FILE_BACKUP = 32774;
 
 // The status bar shows the program's own panes under the ids of the Caps Lock
 // (subtitle mode), Num Lock (table name) and Kana (selected row) indicators.

@@ -19,6 +19,9 @@ constexpr StringEntry kStringTable[] = {
     {ID_VIEW_TABLEBAR, u"My Dialog Bar の表示または非表示\nMy Dialog Bar の表示/非表示"},
     {IDR_MAINFRAME, u"Tekimo (GTASA)\n\nTekimo\nGXT ファイル (*.gxt)\n.gxt\n\n"},
     {ID_VIEW_JAPANESE, u"日本語字幕用で表示\n日本語字幕"},
+    {ID_EDIT_GOTO_KEY, u"キーまたはキー名を指定して移動\nキーへ移動"},
+    {ID_VIEW_KEYNAMES, u"キー名のリスト ファイルを開き、KEY 列に名前を表示\nキー名リスト"},
+    {ID_FILE_BACKUP, u"最初の上書き保存で元のファイルを .bak として残す\nバックアップ"},
     {AFX_IDS_APP_TITLE, u"Tekimo"},
     {AFX_IDS_IDLEMESSAGE, u"レディ"},
     {ID_FILE_NEW, u"新規にファイルを作成\n新規ファイル"},
@@ -110,22 +113,45 @@ QString DocString(DocStringIndex index)
 
 namespace texts {
 
-QString UnstorableChars(const std::vector<char32_t>& chars)
+namespace {
+
+// Each character as "\"é\" (U+00E9)", joined by "、".
+QString NamedWithCodes(const std::vector<char32_t>& chars)
 {
     QStringList named;
-    for (char32_t ch : chars)
+    for (const char32_t ch : chars)
         named.push_back(QStringLiteral("\"%1\" (U+%2)")
                             .arg(QString::fromUcs4(&ch, 1),
                                  QStringLiteral("%1").arg(static_cast<uint>(ch), 4, 16, QChar(u'0')).toUpper()));
-    return QStringLiteral("%1 は保存できない文字です。修正して下さい。").arg(named.join(u'、'));
+    return named.join(u'、');
+}
+
+}  // namespace
+
+QString UnstorableChars(const std::vector<char32_t>& chars)
+{
+    return QStringLiteral("%1 は保存できない文字です。修正して下さい。").arg(NamedWithCodes(chars));
 }
 
 QString FullWidthInSubtitles(const std::vector<char32_t>& chars)
 {
     QString named;
-    for (char32_t ch : chars)
+    for (const char32_t ch : chars)
         named += u'「' + QString::fromUcs4(&ch, 1) + u'」';
     return QStringLiteral("全角文字 %1 は字幕では使えません。").arg(named);
+}
+
+QString ReplaceUnstorable(const std::vector<char32_t>& chars)
+{
+    return QStringLiteral("置換後の文字列の %1 は保存できない文字です。修正して下さい。").arg(NamedWithCodes(chars));
+}
+
+QString KeyNamesLoaded(size_t names, size_t collisions)
+{
+    const QString loaded = QStringLiteral("キー名を %1 件読み込みました。").arg(names);
+    if (collisions == 0)
+        return loaded;
+    return loaded + QStringLiteral("同じキーになる名前 %1 件は最初の名前を使います。").arg(collisions);
 }
 
 }  // namespace texts

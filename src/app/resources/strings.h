@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <vector>
 
 #include "framework/texts.h"
@@ -64,6 +65,69 @@ inline QString UnstorableChar(char32_t ch)
 // Full-width characters typed in the subtitle mode, which has no codes for them:
 // "全角文字 「%1」「%2」 は字幕では使えません。"
 QString FullWidthInSubtitles(const std::vector<char32_t>& chars);
+
+// Undo and redo, replace, go to a key, key names and the backup.
+// A step's name, after "元に戻す: " or "やり直し: " in the status bar.
+inline QString EditStep(const QString& table, const QString& key)
+{
+    return QStringLiteral("%1 %2 の編集").arg(table, key);
+}
+inline QString ReplaceStep(const QString& table, const QString& key)
+{
+    return QStringLiteral("%1 %2 の置換").arg(table, key);
+}
+inline QString ReplaceAllStep(size_t count)
+{
+    return QStringLiteral("すべて置換 (%1 件)").arg(count);
+}
+inline QString UndoPrompt(const QString& step)
+{
+    return QStringLiteral("元に戻す: %1").arg(step);
+}
+inline QString RedoPrompt(const QString& step)
+{
+    return QStringLiteral("やり直し: %1").arg(step);
+}
+// The find and replace dialogs' own option.
+inline QString FindAllTables()
+{
+    return QStringLiteral("すべてのテーブル(&T)");
+}
+inline QString Replaced(size_t count)
+{
+    return QStringLiteral("%1 件置換しました。").arg(count);
+}
+// A replace text with characters that cannot be stored, each named as
+// "\"é\" (U+00E9)"; in the subtitle mode, full-width characters, each in 「」.
+QString ReplaceUnstorable(const std::vector<char32_t>& chars);
+// Go to a key.
+inline QString GotoKeyCaption()
+{
+    return QStringLiteral("キーへ移動");
+}
+inline QString GotoKeyLabel()
+{
+    return QStringLiteral("キーまたはキー名(&K):");
+}
+inline QString KeyNotFound(const QString& typed)
+{
+    return QStringLiteral("キー %1 が見つかりません。").arg(typed);
+}
+// The key column where the key's name is known: "LANDSTK ($87AA5FA6)".
+inline QString NamedKey(const QString& name, const QString& key)
+{
+    return QStringLiteral("%1 (%2)").arg(name, key);
+}
+// The key names list.
+inline QString KeyNamesFilter()
+{
+    return QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)");
+}
+QString KeyNamesLoaded(size_t names, size_t collisions);  // "キー名を 120 件読み込みました。..."
+inline QString KeyNamesUnreadable(const QString& file)
+{
+    return QStringLiteral("キー名リスト %1 を読み込めません。今までのキー名をそのまま使います。").arg(file);
+}
 
 // The File menu's placeholder while no file is in the recently-used list.
 inline QString RecentFiles()

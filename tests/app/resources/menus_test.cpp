@@ -18,9 +18,11 @@ TEST(MainMenu, MenusAndTheCommandOfEachItem)
         const char16_t* title;
         std::vector<unsigned> ids;
     } expected[] = {
-        {u"ファイル(&F)", {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, kSep, ID_FILE_MRU_FILE1, kSep, ID_APP_EXIT}},
-        {u"編集(&E)", {ID_EDIT_FIND, ID_EDIT_REPEAT}},
-        {u"表示(&V)", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSep, ID_VIEW_JAPANESE}},
+        {u"ファイル(&F)",
+         {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_BACKUP, kSep, ID_FILE_MRU_FILE1, kSep, ID_APP_EXIT}},
+        {u"編集(&E)",
+         {ID_EDIT_UNDO, ID_EDIT_REDO, kSep, ID_EDIT_FIND, ID_EDIT_REPEAT, ID_EDIT_REPLACE, ID_EDIT_GOTO_KEY}},
+        {u"表示(&V)", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSep, ID_VIEW_JAPANESE, ID_VIEW_KEYNAMES}},
         {u"ヘルプ(&H)", {ID_APP_ABOUT}},
     };
     const auto& menu = MainMenu();
@@ -65,8 +67,15 @@ TEST(MainMenu, EveryCommandHasAStatusPrompt)
 TEST(MainAccelerators, KeysAndCommandsInTableOrder)
 {
     const std::vector<std::pair<QKeySequence, unsigned>> expected = {
-        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND}, {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},  {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND},
+        {QKeySequence(Qt::CTRL | Qt::Key_G), ID_EDIT_GOTO_KEY},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), ID_EDIT_REPLACE},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), ID_EDIT_REDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ID_EDIT_REDO},
         {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
     };
     std::vector<std::pair<QKeySequence, unsigned>> actual;
@@ -92,7 +101,7 @@ TEST(MainAccelerators, MenuKeyColumnMatchesTheAccelerator)
             EXPECT_TRUE(found) << item.text.toStdString();
         }
     }
-    EXPECT_EQ(withKey, 5);
+    EXPECT_EQ(withKey, 9);
 }
 
 TEST(MainToolbar, ButtonsImagesAndTooltips)
