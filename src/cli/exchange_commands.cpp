@@ -1,12 +1,11 @@
 #include "cli/exchange_commands.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
 #include <ostream>
 
+#include "exchange/keynames.h"
 #include "exchange/tables.h"
 
 namespace {
@@ -16,16 +15,7 @@ using exchange::Mode;
 bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err)
 {
     try {
-        DiskFile file(path, DiskFile::Mode::Read);
-        text.resize(file.GetLength());
-        size_t got = 0;
-        while (got < text.size()) {
-            const size_t n = file.Read(text.data() + got, text.size() - got);
-            if (n == 0)
-                break;
-            got += n;
-        }
-        text.resize(got);
+        text = exchange::ReadExchangeFile(path);
         return true;
     } catch (const FileError& e) {
         err << "tekimo-cli: " << path << ": cannot read: " << (e.errnum() ? std::strerror(e.errnum()) : e.what())
@@ -34,23 +24,6 @@ bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err)
         err << "tekimo-cli: " << path << ": cannot read: out of memory\n";
     }
     return false;
-}
-
-// The date for the header: now, or SOURCE_DATE_EPOCH for reproducible files.
-std::string HeaderDate()
-{
-    std::time_t now = std::time(nullptr);
-    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-        char* end = nullptr;
-        const long long value = std::strtoll(epoch, &end, 10);
-        if (end != epoch && *end == '\0')
-            now = static_cast<std::time_t>(value);
-    }
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
-    return text;
 }
 
 std::string FileName(const std::string& path)
@@ -105,11 +78,11 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             err << "tekimo-cli: " << namesPath << ':' << loaded.line << ": " << loaded.error << '\n';
             return 1;
         }
-        request.names = &names;
+        request.nameOf = [&names](uint32_t key) { return names.Find(key); };
     }
     request.project = FileName(files[0]);
-    request.date = HeaderDate();
-    request.generator = std::string("Tekimo ") + TEKIMO_VERSION;
+    request.date = exchange::HeaderDate();
+    request.generator = exchange::Generator();
 
     exchange::ExportCounts counts;
     try {
@@ -124,7 +97,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     out << counts.translated << " translated, " << counts.untranslated << " untranslated, " << counts.noOriginal
         << " without original\n";
-    if (request.names)
+    if (request.nameOf)
         out << counts.named << " keys named from " << names.Count() << " names, " << names.Collisions()
             << " collisions\n";
     return 0;

@@ -1,10 +1,13 @@
 #include "exchange/tables.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <numeric>
 
 #include "exchange/csv.h"
 #include "exchange/po.h"
+#include "gxt/bytefile.h"
 #include "text/key.h"
 
 namespace exchange {
@@ -103,6 +106,43 @@ uint32_t Clamped(size_t n)
 
 }  // namespace
 
+std::string HeaderDate()
+{
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        const long long value = std::strtoll(epoch, &end, 10);
+        if (end != epoch && *end == '\0')
+            now = static_cast<std::time_t>(value);
+    }
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
+    return text;
+}
+
+std::string Generator()
+{
+    return std::string("Tekimo ") + TEKIMO_VERSION;
+}
+
+std::string ReadExchangeFile(const std::string& path)
+{
+    DiskFile file(path, DiskFile::Mode::Read);
+    std::string text;
+    text.resize(file.GetLength());
+    size_t got = 0;
+    while (got < text.size()) {
+        const size_t n = file.Read(text.data() + got, text.size() - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    text.resize(got);
+    return text;
+}
+
 ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Sink& sink)
 {
     Header header;
@@ -133,8 +173,8 @@ ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Si
             Entry entry;
             entry.table = table;
             entry.key = key;
-            if (request.names)
-                entry.name = request.names->Find(k);
+            if (request.nameOf)
+                entry.name = request.nameOf(k);
             counts.named += !entry.name.empty();
             entry.text = text;
             if (const std::string_view* from = original.Find(k)) {

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/exchange.h"
-#include "exchange/keynames.h"
 #include "gxt/gxt.h"
 #include "text/shown.h"
 #include "text/tokens.h"
@@ -21,7 +21,9 @@ struct ExportRequest {
     Format format = Format::Po;
     Mode mode = Mode::Plain;          // how the translations are written
     const GXT* original = nullptr;    // none: no original
-    const KeyNames* names = nullptr;  // none: no names
+    // A key's name, or empty; unset: no names. The editor and tekimo-cli each read
+    // their names list their own way (the editor's never refuses one).
+    std::function<std::string_view(uint32_t key)> nameOf;
     std::string project;              // the file's name, for the header
     std::string date;                 // "YYYY-MM-DD HH:MM+ZZZZ"
     std::string generator;            // "Tekimo VERSION"
@@ -30,6 +32,14 @@ struct ExportRequest {
 struct ExportCounts {
     size_t untranslated = 0, translated = 0, noOriginal = 0, named = 0;
 };
+
+// The header's date, "YYYY-MM-DD HH:MM+0000": now, or SOURCE_DATE_EPOCH for
+// reproducible files.
+std::string HeaderDate();
+// The header's generator, "Tekimo VERSION".
+std::string Generator();
+// A whole PO or CSV file's bytes; FileError (or std::bad_alloc) when it cannot be read.
+std::string ReadExchangeFile(const std::string& path);
 
 // Every entry of gxt, tables in file order and entries in key order, to sink. The
 // original's entry of a table is the one of the same table name and key.

@@ -143,6 +143,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     RegisterStatusPanes();
     RegisterUndoCommands();
     RegisterGotoCommand();
+    RegisterExchangeCommands();
 }
 
 CMyView::~CMyView() = default;

@@ -36,6 +36,9 @@ const std::vector<MenuDef>& MainMenu()
              Item(u"名前を付けて保存(&A)...", ID_FILE_SAVE_AS),
              Item(u"保存時にバックアップを作る(&B)", ID_FILE_BACKUP),
              Separator(),
+             Item(u"エクスポート(&E)...", ID_FILE_EXPORT),
+             Item(u"インポート(&I)...", ID_FILE_IMPORT),
+             Separator(),
              // The framework lists the recent files in place of this grayed item.
              {texts::RecentFiles(), ID_FILE_MRU_FILE1, true, false},
              Separator(),

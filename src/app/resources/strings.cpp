@@ -22,6 +22,8 @@ constexpr StringEntry kStringTable[] = {
     {ID_EDIT_GOTO_KEY, u"キーまたはキー名を指定して移動\nキーへ移動"},
     {ID_VIEW_KEYNAMES, u"キー名のリスト ファイルを開き、KEY 列に名前を表示\nキー名リスト"},
     {ID_FILE_BACKUP, u"最初の上書き保存で元のファイルを .bak として残す\nバックアップ"},
+    {ID_FILE_EXPORT, u"テキストを翻訳ツール用の PO または CSV ファイルに書き出す\nエクスポート"},
+    {ID_FILE_IMPORT, u"PO または CSV ファイルの翻訳を取り込む\nインポート"},
     {AFX_IDS_APP_TITLE, u"Tekimo"},
     {AFX_IDS_IDLEMESSAGE, u"レディ"},
     {ID_FILE_NEW, u"新規にファイルを作成\n新規ファイル"},

@@ -129,6 +129,76 @@ inline QString KeyNamesUnreadable(const QString& file)
     return QStringLiteral("キー名リスト %1 を読み込めません。今までのキー名をそのまま使います。").arg(file);
 }
 
+// PO and CSV exchange.
+inline QString ExchangeFilter()
+{
+    return QStringLiteral("PO ファイル (*.po);;PO テンプレート (*.pot);;CSV ファイル (*.csv)");
+}
+inline QString ExchangeNameRefused(const QString& file)
+{
+    return QStringLiteral("%1 は .po、.pot または .csv のファイルではありません。").arg(file);
+}
+inline QString Exported(const QString& file)
+{
+    return QStringLiteral("エクスポートしました: %1").arg(file);
+}
+// A file that cannot be used at all: where and why (the reader's words).
+inline QString ImportUnreadable(const QString& file, size_t line, const QString& why)
+{
+    return QStringLiteral("%1 の %2 行目を読み込めません: %3\n何も変更していません。").arg(file).arg(line).arg(why);
+}
+inline QString ImportCaption()
+{
+    return QStringLiteral("インポート");
+}
+inline QString ImportCounts(size_t changed, size_t unchanged, size_t skipped)
+{
+    return QStringLiteral("変更 %1 件、変更なし %2 件、スキップ %3 件").arg(changed).arg(unchanged).arg(skipped);
+}
+// What OK does: the changes that can be made are made, those with an error never.
+inline QString ImportApplyPrompt(size_t errors)
+{
+    return errors == 0 ? QStringLiteral("OK で変更を取り込みます。")
+                       : QStringLiteral("エラーの %1 件は取り込みません。OK でほかの変更を取り込みます。").arg(errors);
+}
+// One reported line: what is wrong in the user's words, then the reader's own.
+inline QString ImportProblem(size_t line, const QString& what, const QString& detail)
+{
+    return QStringLiteral("行 %1: %2 (%3)").arg(line).arg(what, detail);
+}
+inline QString ImportBadIdentity()
+{
+    return QStringLiteral("テーブルとキーの指定が正しくありません");
+}
+inline QString ImportUnknownTable()
+{
+    return QStringLiteral("そのテーブルはありません");
+}
+inline QString ImportUnknownKey()
+{
+    return QStringLiteral("そのキーはありません");
+}
+inline QString ImportGivenTwice()
+{
+    return QStringLiteral("同じキーが 2 回以上あります。どれも取り込みません");
+}
+inline QString ImportCannotStore()
+{
+    return QStringLiteral("保存できない文字があります");
+}
+inline QString ImportTokenMismatch()
+{
+    return QStringLiteral("警告: 制御コードが原文と違います。取り込みます");
+}
+inline QString ImportStep(const QString& file)
+{
+    return QStringLiteral("%1 のインポート").arg(file);
+}
+inline QString Imported(size_t changed)
+{
+    return QStringLiteral("%1 件のテキストをインポートしました。").arg(changed);
+}
+
 // The File menu's placeholder while no file is in the recently-used list.
 inline QString RecentFiles()
 {

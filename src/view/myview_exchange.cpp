@@ -1,0 +1,183 @@
+#include "view/myview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/resources/resource.h"
+#include "app/resources/strings.h"
+#include "doc/mydoc.h"
+#include "exchange/tables.h"
+#include "framework/cmdui.h"
+#include "framework/document.h"
+#include "framework/filedialog.h"
+#include "framework/messagebox.h"
+#include "gxt/bytefile.h"
+#include "gxt/savefile.h"
+#include "view/importsummarydlg.h"
+#include "view/waitcursor.h"
+
+namespace {
+
+// The original the msgids are taken from; null while the document holds none.
+const GXT* OriginalForExport(const CMyDoc&)
+{
+    return nullptr;  // the original is passed once the document holds one
+}
+
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The format a chosen name asks for; none, and said so, for any other name.
+std::optional<exchange::Format> FormatOfChosen(const QString& path)
+{
+    const std::optional<exchange::Format> format = exchange::FormatOfPath(LocalPath(QFileInfo(path).fileName()));
+    if (!format)
+        AfxMessageBox(texts::ExchangeNameRefused(QDir::toNativeSeparators(path)), MB_ICONERROR);
+    return format;
+}
+
+// Where the dialogs start: beside the document, under its name.
+QString StartPath(const CMyDoc& doc, const char* extension)
+{
+    if (doc.GetPathName().isEmpty())
+        return {};
+    const QFileInfo file(doc.GetPathName());
+    return file.dir().filePath(file.completeBaseName() + QLatin1String(extension));
+}
+
+QString ProblemWhat(exchange::ProblemKind kind)
+{
+    switch (kind) {
+    case exchange::ProblemKind::BadIdentity:
+        return texts::ImportBadIdentity();
+    case exchange::ProblemKind::UnknownTable:
+        return texts::ImportUnknownTable();
+    case exchange::ProblemKind::UnknownKey:
+        return texts::ImportUnknownKey();
+    case exchange::ProblemKind::GivenTwice:
+        return texts::ImportGivenTwice();
+    case exchange::ProblemKind::CannotStore:
+        return texts::ImportCannotStore();
+    case exchange::ProblemKind::Tokens:
+        return texts::ImportTokenMismatch();
+    }
+    return {};
+}
+
+}  // namespace
+
+void CMyView::RegisterExchangeCommands()
+{
+    OnCommand(ID_FILE_EXPORT, [this] { OnFileExport(); });
+    OnCommand(ID_FILE_IMPORT, [this] { OnFileImport(); });
+    const auto loaded = [this](CCmdUI* ui) {
+        const CMyDoc* doc = GetDocument();
+        ui->Enable(doc && doc->m_pGxt);
+    };
+    OnUpdateCommandUI(ID_FILE_EXPORT, loaded);
+    OnUpdateCommandUI(ID_FILE_IMPORT, loaded);
+}
+
+void CMyView::OnFileExport()
+{
+    CMyDoc* doc = GetDocument();
+    if (!doc || !doc->m_pGxt || !CommitPendingEdits())
+        return;
+    const std::optional<QString> path =
+        AfxGetFileName(this, FileDialogKind::Save, StartPath(*doc, ".po"), texts::ExchangeFilter());
+    if (!path)
+        return;
+    const std::optional<exchange::Format> format = FormatOfChosen(*path);
+    if (!format)
+        return;
+
+    exchange::ExportRequest request;
+    request.format = *format;
+    request.mode = ShownMode();
+    request.original = OriginalForExport(*doc);
+    if (!doc->m_keyNames.Empty())
+        request.nameOf = [doc](uint32_t key) { return doc->m_keyNames.NameOf(key); };
+    request.project = doc->GetTitle().toStdString();
+    request.date = exchange::HeaderDate();
+    request.generator = exchange::Generator();
+    try {
+        CWaitCursor wait;
+        SaveFile file(LocalPath(*path));
+        exchange::ExportTables(*doc->m_pGxt, request,
+                               [&file](std::string_view bytes) { file.Write(bytes.data(), bytes.size()); });
+        file.Commit();
+    } catch (const FileError& e) {
+        AfxMessageBox(texts::CannotSave(QDir::toNativeSeparators(*path), FileErrorReason(e)), MB_ICONERROR);
+        return;
+    }
+    doc->ShowMessage(texts::Exported(QFileInfo(*path).fileName()));
+}
+
+void CMyView::OnFileImport()
+{
+    CMyDoc* doc = GetDocument();
+    if (!doc || !doc->m_pGxt || !CommitPendingEdits())
+        return;
+    const std::optional<QString> path =
+        AfxGetFileName(this, FileDialogKind::Open, StartPath(*doc, ".po"), texts::ExchangeFilter());
+    if (!path)
+        return;
+    const std::optional<exchange::Format> format = FormatOfChosen(*path);
+    if (!format)
+        return;
+    const QString shownPath = QDir::toNativeSeparators(*path);
+
+    exchange::ImportResult outcome;
+    try {
+        CWaitCursor wait;
+        const std::string text = exchange::ReadExchangeFile(LocalPath(*path));
+        outcome = exchange::ImportTables(*doc->m_pGxt, text, *format, false);
+    } catch (const FileError& e) {
+        AfxMessageBox(texts::CannotOpen(shownPath, FileErrorReason(e)), MB_ICONERROR);
+        return;
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(texts::CannotOpen(shownPath, texts::FileProblemText(texts::FileProblem::ReadFailed)),
+                      MB_ICONERROR);
+        return;
+    }
+    if (!outcome.read.ok) {
+        AfxMessageBox(texts::ImportUnreadable(shownPath, outcome.read.line, FromUtf8(outcome.read.error)),
+                      MB_ICONERROR);
+        return;
+    }
+
+    // Unlike tekimo-cli, which refuses a file with any error, the user sees every
+    // reported line here and chooses: OK takes what can be taken, the rest never.
+    QStringList lines;
+    for (const exchange::Problem& p : outcome.problems)
+        lines.append(texts::ImportProblem(p.line, ProblemWhat(p.kind), FromUtf8(p.text)));
+    CImportSummaryDlg summary(this, texts::ImportCounts(outcome.changes.size(), outcome.unchanged, outcome.skipped),
+                              texts::ImportApplyPrompt(outcome.Errors()), lines);
+    if (summary.exec() != QDialog::Accepted || outcome.changes.empty())
+        return;
+
+    std::vector<CEntryEdit> edits;
+    edits.reserve(outcome.changes.size());
+    for (const exchange::Change& change : outcome.changes)
+        edits.push_back({change.table, change.entry, std::string(outcome.Bytes(change))});
+    const size_t changed = edits.size();
+    {
+        CWaitCursor wait;
+        doc->SetEntryTexts(edits, texts::ImportStep(QFileInfo(*path).fileName()));
+    }
+    doc->ShowMessage(texts::Imported(changed));
+}
