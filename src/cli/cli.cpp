@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/check.h"
 #include "gxt/gxt.h"
 #include "gxt/savefile.h"
 #include "text/key.h"
@@ -27,6 +28,10 @@ constexpr CommandDef kCommands[] = {
      "Print each table as a [NAME] line and its entries as KEY<TAB>TEXT lines in UTF-8; "
      "--japanese maps the texts as the editor's subtitle mode does."},
     {"resave", "resave IN OUT", "Read IN and write it to OUT with every offset recomputed; OUT is replaced whole."},
+    {"check", "check FILE [--original ORIG]",
+     "Check the ~x~ tokens of every text of FILE against the same table and key of ORIG, and without ORIG "
+     "for an odd number of ~ and ~k~ without ~NAME~; print TABLE $KEY: reason per text with a problem. "
+     "Exit status 1 when any text has one."},
 };
 
 constexpr const char* kExitStatus = "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error.\n";
@@ -258,6 +263,14 @@ bool Save(GXT& gxt, const std::string& path, std::ostream& err)
     return false;
 }
 
+int Check(const std::string& path, const std::string& originalPath, std::ostream& out, std::ostream& err)
+{
+    GXT translation, original;
+    if (!Load(path, translation, err) || (!originalPath.empty() && !Load(originalPath, original, err)))
+        return 1;
+    return CheckTokens(translation, originalPath.empty() ? nullptr : &original, out) > 0 ? 1 : 0;
+}
+
 int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
 {
     GXT gxt;
@@ -298,9 +311,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     std::vector<std::string> files;
     bool japanese = false;
+    std::string original;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--japanese" && command == "dump")
             japanese = true;
+        else if (args[i] == "--original" && command == "check" && i + 1 < args.size() && original.empty())
+            original = args[++i];
         else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-")
             return Usage(err, def);
         else
@@ -314,6 +330,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         status = Dump(files[0], japanese, out, err);
     else if (command == "resave" && files.size() == 2)
         status = Resave(files[0], files[1], err);
+    else if (command == "check" && files.size() == 1)
+        status = Check(files[0], original, out, err);
     else
         return Usage(err, def);
 
