@@ -386,6 +386,18 @@ bool CProfile::RemoveKey(const QString& section, const QString& key)
     return Write(m_strPath, [&](IniFile& ini) { ini.Remove(section, key); });
 }
 
+bool CProfile::WriteProfileStrings(const QString& section, const std::vector<std::pair<QString, QString>>& values)
+{
+    return Write(m_strPath, [&](IniFile& ini) {
+        for (const auto& [key, value] : values) {
+            if (value.isEmpty())
+                ini.Remove(section, key);
+            else
+                ini.Set(section, key, EscapedValue(value));
+        }
+    });
+}
+
 CProfile& AfxGetProfile()
 {
     static CProfile profile;
