@@ -23,3 +23,6 @@ public:
     const size_t m_nTable;
     const size_t m_nEntry;
 };
+
+// The original was opened or closed: the pairs, statuses and counts are all new.
+class COriginalChangedHint : public CUpdateHint {};

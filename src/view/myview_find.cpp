@@ -42,10 +42,10 @@ void OnFindReplace(CMyView& view, CFindReplaceDialog& dialog)
 void CMyView::RegisterFindCommands()
 {
     OnCommand(ID_EDIT_FIND, [this] { OpenFindDialog(true); });
-    OnUpdateCommandUI(ID_EDIT_FIND, [this](CCmdUI* ui) { ui->Enable(m_pModel->rowCount() > 0); });
+    OnUpdateCommandUI(ID_EDIT_FIND, [this](CCmdUI* ui) { ui->Enable(model()->rowCount() > 0); });
     OnCommand(ID_EDIT_REPEAT, [this] { RepeatSearch(*this); });
     OnUpdateCommandUI(ID_EDIT_REPEAT, [this](CCmdUI* ui) {
-        ui->Enable(m_pModel->rowCount() > 0 && !AfxGetFindState().m_strFind.isEmpty());
+        ui->Enable(model()->rowCount() > 0 && !AfxGetFindState().m_strFind.isEmpty());
     });
     // The dialog goes with the view (it is the dialog's owner); the state must not point at it.
     connect(this, &QObject::destroyed, [] { AfxGetFindState().m_pDialog = nullptr; });
@@ -100,7 +100,8 @@ void CMyView::ReportNotFound(const QString& find)
 
 bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase)
 {
-    const int count = m_pModel->rowCount();
+    // Over the rows as listed, which the untranslated filter may make fewer.
+    const int count = model()->rowCount();
     const int selected = GetSelectedRow();
     if (!SearchExaminesRows(selected, bSearchDown))
         return false;
@@ -108,13 +109,14 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase)
     if (!matcher)
         return false;  // code page 932 cannot hold it, so no row shows it
     CWaitCursor wait;
-    const CEntryModel& model = *m_pModel;
+    const CEntryModel& entries = *m_pModel;
     const int found = SearchRows(
-        count, [&model](int row) { return model.ShownBytes(row); }, selected, bSearchDown, *matcher);
+        count, [this, &entries](int row) { return entries.ShownBytes(EntryOfRow(row)); }, selected, bSearchDown,
+        *matcher);
     if (found < 0)
         return false;
     // Only the selection moves; the current (focus) row stays where it was.
-    const QModelIndex index = m_pModel->index(found, 0);
+    const QModelIndex index = model()->index(found, 0);
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index, QAbstractItemView::EnsureVisible);
     return true;

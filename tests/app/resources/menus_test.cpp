@@ -18,9 +18,15 @@ TEST(MainMenu, MenusAndTheCommandOfEachItem)
         const char16_t* title;
         std::vector<unsigned> ids;
     } expected[] = {
-        {u"ファイル(&F)", {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, kSep, ID_FILE_MRU_FILE1, kSep, ID_APP_EXIT}},
-        {u"編集(&E)", {ID_EDIT_FIND, ID_EDIT_REPEAT}},
-        {u"表示(&V)", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSep, ID_VIEW_JAPANESE}},
+        {u"ファイル(&F)",
+         {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_OPEN_ORIGINAL, ID_FILE_CLOSE_ORIGINAL, kSep,
+          ID_FILE_MRU_FILE1, kSep, ID_APP_EXIT}},
+        {u"編集(&E)",
+         {ID_EDIT_FIND, ID_EDIT_REPEAT, kSep, ID_EDIT_NEXT_UNTRANSLATED, ID_EDIT_PREV_UNTRANSLATED, ID_EDIT_COMMIT_NEXT,
+          ID_EDIT_COPY_ORIGINAL, ID_EDIT_NEXT_PROBLEM}},
+        {u"表示(&V)",
+         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSep, ID_VIEW_JAPANESE, kSep, ID_VIEW_UNTRANSLATED_ONLY,
+          ID_VIEW_PREVIEW}},
         {u"ヘルプ(&H)", {ID_APP_ABOUT}},
     };
     const auto& menu = MainMenu();
@@ -65,9 +71,16 @@ TEST(MainMenu, EveryCommandHasAStatusPrompt)
 TEST(MainAccelerators, KeysAndCommandsInTableOrder)
 {
     const std::vector<std::pair<QKeySequence, unsigned>> expected = {
-        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND}, {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},  {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), ID_EDIT_FIND},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_APP_EXIT},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
         {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
+        {QKeySequence(Qt::CTRL | Qt::Key_J), ID_EDIT_NEXT_UNTRANSLATED},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), ID_EDIT_PREV_UNTRANSLATED},
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), ID_EDIT_COMMIT_NEXT},
+        {QKeySequence(Qt::CTRL | Qt::Key_B), ID_EDIT_COPY_ORIGINAL},
+        {QKeySequence(Qt::Key_F8), ID_EDIT_NEXT_PROBLEM},
     };
     std::vector<std::pair<QKeySequence, unsigned>> actual;
     for (const auto& a : MainAccelerators())
@@ -92,7 +105,7 @@ TEST(MainAccelerators, MenuKeyColumnMatchesTheAccelerator)
             EXPECT_TRUE(found) << item.text.toStdString();
         }
     }
-    EXPECT_EQ(withKey, 5);
+    EXPECT_EQ(withKey, 10);
 }
 
 TEST(MainToolbar, ButtonsImagesAndTooltips)
