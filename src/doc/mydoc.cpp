@@ -175,7 +175,6 @@ bool CMyDoc::OpenOriginal(const QString& path)
 {
     if (!m_pGxt || !LoadOriginal(path))
         return false;
-    RememberFile();
     const COriginalChangedHint changed;
     UpdateAllViews(nullptr, &changed);
     return true;
@@ -189,7 +188,6 @@ void CMyDoc::CloseOriginal()
     m_strOriginalPath.clear();
     m_pairing.Clear();
     m_counts.clear();
-    RememberFile();
     const COriginalChangedHint changed;
     UpdateAllViews(nullptr, &changed);
 }

@@ -40,8 +40,9 @@ public:
     // The original file, read-only, paired with the translation by table name and key.
     // OpenOriginal reads it with the translation's reader and tells a failure as an
     // open does; the translation, and the original open before, then stay as they
-    // were. The original is remembered with the translation's file. Both tell the
-    // views (COriginalChangedHint).
+    // were. The original is remembered with the translation's file when that is
+    // closed (a write of the profile is a wait for the disk). Both tell the views
+    // (COriginalChangedHint).
     bool OpenOriginal(const QString& path);
     void CloseOriginal();
     bool HasOriginal() const { return m_pOriginal != nullptr; }
