@@ -98,12 +98,14 @@ bool CMyDoc::OnOpenDocument(const QString& path)
         return false;
     const CFileMemory& memory = FileMemory();
     CProfile& profile = AfxGetProfile();
+    // In the order FileMemory names them.
+    const QStringList kept = memory.Values(profile, path);
     bool tableOk = false, rowOk = false;
-    const size_t table = memory.Value(profile, path, kKeyTable).toULongLong(&tableOk);
-    const long row = memory.Value(profile, path, kKeyRow).toLong(&rowOk);
+    const size_t table = kept[1].toULongLong(&tableOk);
+    const long row = kept[2].toLong(&rowOk);
     if (tableOk && table < m_pGxt->TableCount())
         m_place = {table, rowOk && row >= 0 && size_t(row) < m_pGxt->EntryCount(table) ? row : -1};
-    const QString original = memory.Value(profile, path, kKeyOriginal);
+    const QString& original = kept[0];
     // One that no longer reads is told once and then forgotten.
     if (!original.isEmpty() && !LoadOriginal(original))
         memory.Remember(profile, path, {{kKeyOriginal, QString()}});

@@ -21,31 +21,42 @@ CFileMemory::CFileMemory(QString section, QStringList names, int maxFiles)
 
 std::vector<CFileMemory::Slot> CFileMemory::Read(const CProfile& profile) const
 {
+    // One read of the file for every slot.
+    const std::vector<std::pair<QString, QString>> section = profile.GetProfileSection(m_strSection);
+    const auto valueOf = [&section](const QString& key) {
+        for (const auto& [k, v] : section)
+            if (k == key)
+                return v;
+        return QString();
+    };
     std::vector<Slot> kept;
     for (int i = 0; i < m_nMaxFiles; ++i) {
-        const QString file = profile.GetProfileString(m_strSection, Key(kFileName, i));
+        const QString file = valueOf(Key(kFileName, i));
         if (file.isEmpty())
             continue;
         Slot slot{Normalized(file), {}};
         for (const QString& name : m_names)
-            slot.values.push_back(profile.GetProfileString(m_strSection, Key(name, i)));
+            slot.values.push_back(valueOf(Key(name, i)));
         kept.push_back(std::move(slot));
     }
     return kept;
 }
 
+QStringList CFileMemory::Values(const CProfile& profile, const QString& file) const
+{
+    if (!file.isEmpty()) {
+        const QString wanted = Normalized(file);
+        for (const Slot& slot : Read(profile))
+            if (slot.file == wanted)
+                return slot.values;
+    }
+    return QStringList(m_names.size(), QString());
+}
+
 QString CFileMemory::Value(const CProfile& profile, const QString& file, const QString& name) const
 {
     const qsizetype which = m_names.indexOf(name);
-    if (which < 0 || file.isEmpty())
-        return {};
-    const QString wanted = Normalized(file);
-    for (int i = 0; i < m_nMaxFiles; ++i) {
-        const QString path = profile.GetProfileString(m_strSection, Key(kFileName, i));
-        if (!path.isEmpty() && Normalized(path) == wanted)
-            return profile.GetProfileString(m_strSection, Key(name, i));
-    }
-    return {};
+    return which < 0 ? QString() : Values(profile, file)[which];
 }
 
 bool CFileMemory::Remember(CProfile& profile, const QString& file,

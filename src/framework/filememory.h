@@ -18,6 +18,8 @@ public:
 
     // The value of name for file; empty when none is kept.
     QString Value(const CProfile& profile, const QString& file, const QString& name) const;
+    // All of file's values, by the names given at construction; empty ones when none are kept.
+    QStringList Values(const CProfile& profile, const QString& file) const;
     // Sets values of file (an empty value forgets it; the file's other values stay)
     // and makes the file the most recent. Says whether the write got to disk.
     bool Remember(CProfile& profile, const QString& file, const std::vector<std::pair<QString, QString>>& values) const;

@@ -58,6 +58,8 @@ public:
     bool WriteProfileString(const QString& section, const QString& key, const QString& value);
 
     bool RemoveKey(const QString& section, const QString& key);
+    // Every string value of a section, in one read.
+    std::vector<std::pair<QString, QString>> GetProfileSection(const QString& section) const;
     // Several keys of one section in one write; an empty value removes its key.
     bool WriteProfileStrings(const QString& section, const std::vector<std::pair<QString, QString>>& values);
 

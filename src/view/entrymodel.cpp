@@ -35,6 +35,13 @@ void CEntryModel::Reset(TextArray shown, std::vector<uint32_t> keys, const CMyDo
     endResetModel();
 }
 
+void CEntryModel::ResetOriginal()
+{
+    beginResetModel();
+    m_nColumns = HasOriginal() ? 3 : 2;
+    endResetModel();
+}
+
 void CEntryModel::Clear()
 {
     Reset(TextArray(), {});

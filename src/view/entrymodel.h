@@ -41,6 +41,8 @@ public:
     // translation's table that the rows are, for the original beside them.
     void Reset(TextArray shown, std::vector<uint32_t> keys, const CMyDoc* doc = nullptr, size_t table = 0);
     void Clear();
+    // The same rows beside an original opened or closed (one model reset, no texts copied).
+    void ResetOriginal();
     // A row's text anew, after its entry changed: that row alone is refreshed.
     void SetShownBytes(int row, std::string_view shown);
 

@@ -146,9 +146,11 @@ void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
         const long entry = GetSelectedEntry();
         if (m_bUntranslatedOnly && !GetDocument()->HasOriginal())
             SetUntranslatedOnly(false);
-        ListTable(size_t(m_nTable));
+        m_pModel->ResetOriginal();
+        FitTextColumn();
         if (entry >= 0)
             SelectEntry(entry);
+        emit SelectedEntryChanged();
         return;
     }
     // No hint: a new table set, listed from its first table.

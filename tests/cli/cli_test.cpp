@@ -497,7 +497,7 @@ TEST_F(CliTest, CheckComparesTheTokensOfEachTextWithItsOriginal)
         originals.push_back(cases[i].original);
         translations.push_back(cases[i].translation);
         if (cases[i].reason) {
-            char key[16];
+            char key[32];
             std::snprintf(key, sizeof key, "$%08zX", i + 1);
             expected += std::string("MAIN ") + key + ": " + cases[i].reason + "\n";
         }
