@@ -108,14 +108,14 @@ void BM_CountStatusesOfEveryTable(benchmark::State& state)
     state.counters["untranslated"] = double(untranslated);
 }
 
-// Pairing included: what tekimo-cli check and a walk with F8 through every entry do.
+// What a walk with F8 through every entry does, the pairs made when the original was
+// opened; tekimo-cli check pairs once more (BM_PairEveryEntry).
 void BM_TokenCheckOfEveryEntry(benchmark::State& state)
 {
     const Pair& p = HundredTimes();
+    const entrytext::Pairing& pairing = p.pairing;
     size_t problems = 0;
     for (auto _ : state) {
-        entrytext::Pairing pairing;
-        pairing.Build(p.translation, p.original);
         entrytext::TokenChecker checker;
         problems = 0;
         for (size_t t = 0; t < p.translation.TableCount(); ++t)
@@ -126,6 +126,17 @@ void BM_TokenCheckOfEveryEntry(benchmark::State& state)
     state.counters["problems"] = double(problems);
 }
 
+void BM_PairEveryEntry(benchmark::State& state)
+{
+    const Pair& p = HundredTimes();
+    for (auto _ : state) {
+        entrytext::Pairing pairing;
+        pairing.Build(p.translation, p.original);
+        benchmark::DoNotOptimize(pairing.OriginalEntry(0, 0));
+    }
+}
+
+BENCHMARK(BM_PairEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CountStatusesOfEveryTable)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TokenCheckOfEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TokenCheckSameTokens)->Unit(benchmark::kMillisecond)->Iterations(5);

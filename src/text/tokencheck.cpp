@@ -17,6 +17,9 @@ bool TokenChecker::Check(std::optional<std::string_view> original, std::string_v
     m_faults.clear();
     m_difference.missing.clear();
     m_difference.extra.clear();
+    // An untranslated text has the original's tokens and faults, which do not count.
+    if (original && *original == translation)
+        return false;
     // Texts without a '~' are most of a file and cannot differ but in the original's tokens.
     const bool plain = translation.find('~') == std::string_view::npos;
     if (plain && (!original || original->find('~') == std::string_view::npos))
