@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/check.h"
 #include "cli/exchange_commands.h"
 #include "gxt/gxt.h"
 #include "gxt/savefile.h"
@@ -38,6 +39,10 @@ constexpr CommandDef kCommands[] = {
      "the result to OUT (which may be FILE) as resave does; empty translations and, without --fuzzy, fuzzy "
      "entries change nothing. Each problem is reported with its line; with any error nothing is written "
      "unless --skip-bad."},
+    {"check", "check FILE [--original ORIG]",
+     "Check the ~x~ tokens of every text of FILE against the same table and key of ORIG, and without ORIG "
+     "for an odd number of ~ and ~k~ without ~NAME~; print TABLE $KEY: reason per text with a problem. "
+     "Exit status 1 when any text has one."},
 };
 
 constexpr const char* kExitStatus = "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error.\n";
@@ -279,6 +284,14 @@ bool Save(GXT& gxt, const std::string& path, std::ostream& err)
     return false;
 }
 
+int Check(const std::string& path, const std::string& originalPath, std::ostream& out, std::ostream& err)
+{
+    GXT translation, original;
+    if (!Load(path, translation, err) || (!originalPath.empty() && !Load(originalPath, original, err)))
+        return 1;
+    return CheckTokens(translation, originalPath.empty() ? nullptr : &original, out) > 0 ? 1 : 0;
+}
+
 int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
 {
     GXT& gxt = TableSet();
@@ -288,15 +301,18 @@ int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
     return Save(gxt, outPath, err) ? 0 : 1;
 }
 
-// info, dump and resave: files and, for dump, --japanese.
+// info, dump, resave and check: files and, for dump, --japanese, for check, --original.
 int RunFileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
 {
     const std::string& command = args[0];
     std::vector<std::string> files;
     bool japanese = false;
+    std::string original;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--japanese" && command == "dump")
             japanese = true;
+        else if (args[i] == "--original" && command == "check" && i + 1 < args.size() && original.empty())
+            original = args[++i];
         else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-")
             return usage();
         else
@@ -308,6 +324,8 @@ int RunFileCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return Dump(files[0], japanese, out, err);
     if (command == "resave" && files.size() == 2)
         return Resave(files[0], files[1], err);
+    if (command == "check" && files.size() == 1)
+        return Check(files[0], original, out, err);
     return usage();
 }
 

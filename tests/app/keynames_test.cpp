@@ -43,7 +43,7 @@ protected:
         Idle();
     }
 
-    QString StatusMessage() const { return Frame()->statusBar()->currentMessage(); }
+    QString StatusMessage() const { return Frame()->Pane(0)->text(); }
 
     QString m_file;
 };

@@ -145,6 +145,80 @@ inline QString ColumnKey()
     return QStringLiteral("KEY");
 }
 
+// The translator's workbench: the original beside the translation.
+inline QString ColumnOriginal()
+{
+    return QStringLiteral("原文");
+}
+// The original column of an entry that the original does not have.
+inline QString NoOriginal()
+{
+    return QStringLiteral("(原文なし)");
+}
+// A text cell's tooltip: the whole text and the whole original.
+inline QString TextAndOriginal(const QString& text, const QString& original)
+{
+    return QStringLiteral("訳文:\n%1\n\n原文:\n%2").arg(text, original);
+}
+// The status pane of the table on show, and a table selector item.
+inline QString TranslatedCount(size_t translated, size_t paired)
+{
+    return QStringLiteral("翻訳済 %1 / %2").arg(translated).arg(paired);
+}
+inline QString TableWithCounts(const QString& name, size_t translated, size_t paired)
+{
+    return QStringLiteral("%1  %2/%3").arg(name).arg(translated).arg(paired);
+}
+inline QString NoUntranslated()
+{
+    return QStringLiteral("未翻訳の項目はありません。");
+}
+inline QString NoTokenProblems()
+{
+    return QStringLiteral("トークンに問題のある項目はありません。");
+}
+// A text's token problem, as reasons joined by ReasonSeparator: against its original,
+// or (an entry the original lacks) in the text itself.
+inline QString TokensDifferFromOriginal(const QString& reasons)
+{
+    return QStringLiteral("トークンが原文と一致しません: %1").arg(reasons);
+}
+inline QString TokensFaulty(const QString& reasons)
+{
+    return QStringLiteral("トークンに誤りがあります: %1").arg(reasons);
+}
+inline QString ReasonSeparator()
+{
+    return QStringLiteral("、");
+}
+inline QString TokenMissing(const QString& token, size_t count)
+{
+    return count == 1 ? QStringLiteral("%1 が足りません").arg(token)
+                      : QStringLiteral("%1 が %2 個足りません").arg(token).arg(count);
+}
+inline QString TokenExtra(const QString& token, size_t count)
+{
+    return count == 1 ? QStringLiteral("%1 が余分です").arg(token)
+                      : QStringLiteral("%1 が %2 個余分です").arg(token).arg(count);
+}
+inline QString TokenUnpairedTilde()
+{
+    return QStringLiteral("~ の数が奇数です");
+}
+inline QString TokenKeyWithoutName()
+{
+    return QStringLiteral("~k~ の後にキー名 (~NAME~) がありません");
+}
+// The preview dock's two sides.
+inline QString PreviewTranslation()
+{
+    return QStringLiteral("訳文");
+}
+inline QString PreviewOriginal()
+{
+    return QStringLiteral("原文");
+}
+
 // The About box.
 inline QString AboutCaption()
 {
@@ -181,6 +255,7 @@ QString CommandLineOptions(bool japanese);                        // the heading
 QString CommandLineExitStatus(bool japanese);                     // the exit codes, at the end of the help
 QString OptionDescription(const QString& option, bool japanese);  // by the option's long name
 QString CommandLineVersion(bool japanese);                        // program, version, copyright and licence
+QString OriginalWithoutFile(bool japanese);                       // --original with no FILE
 QString UnknownOption(const QString& option, bool japanese);
 QString CommandLineError(const QString& reason, bool japanese);  // any other usage error
 QString ExtraFilesIgnored(const QString& opened, const QStringList& ignored, bool japanese);
