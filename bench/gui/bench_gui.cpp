@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/myapp.h"
+#include "app/resources/resource.h"
 #include "bench/gxtgen.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
@@ -55,13 +56,18 @@ QString TwoBigTablesFile()
     return MakeFile("two.gxt", options);
 }
 
-QString MillionFile()
+gxtgen::Options MillionOptions()
 {
     gxtgen::Options options;
     options.mainEntries = 1000000;
     options.missionTables = 2;
     options.missionEntries = 100;
-    return MakeFile("million.gxt", options);
+    return options;
+}
+
+QString MillionFile()
+{
+    return MakeFile("million.gxt", MillionOptions());
 }
 
 // The program, started with no file and shown: "ready".
@@ -189,6 +195,83 @@ BENCHMARK(BM_SwitchToTableOf5000)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_OpenMillionEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MillionScrollToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_MillionEditCommit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// An original for the file of options: the same tables and keys, with the texts of
+// every other entry (or of every entry) differing, so that those read as translated.
+QString MakeOriginal(const char* name, const gxtgen::Options& options, bool everyEntry)
+{
+    const QString path = Scratch().filePath(QString::fromLatin1(name));
+    if (!QFile::exists(path)) {
+        std::vector<gxtgen::Table> tables = gxtgen::MakeTables(options);
+        for (gxtgen::Table& table : tables)
+            for (size_t i = 0; i < table.entries.size(); i += everyEntry ? 1 : 2)
+                table.entries[i].text += " (en)";
+        gxtgen::WriteBytes(path.toStdString(), gxtgen::Layout(tables));
+    }
+    return path;
+}
+
+void BM_OpenOriginalRealSizeAndRelist(benchmark::State& state)
+{
+    Program program;
+    program.App().OpenDocumentFile(RealSizeFile());
+    program.Settle();
+    const QString original = MakeOriginal("real-en.gxt", gxtgen::Options{}, false);
+    CMyDoc* doc = program.View()->GetDocument();
+    int columns = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        doc->OpenOriginal(original);
+        program.Settle();
+        state.SetIterationTime(Seconds(start));
+        columns = program.View()->model()->columnCount();
+        doc->CloseOriginal();
+        program.Settle();
+    }
+    state.counters["columns"] = columns;
+}
+
+void BM_UntranslatedOnlyOfMillionRows(benchmark::State& state)
+{
+    Program program;
+    program.App().OpenDocumentFile(MillionFile());
+    program.View()->GetDocument()->OpenOriginal(MakeOriginal("million-en.gxt", MillionOptions(), false));
+    program.Settle();
+    CFrameWnd* frame = program.App().m_pMainWnd;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        frame->Execute(ID_VIEW_UNTRANSLATED_ONLY);
+        program.Settle();
+        state.SetIterationTime(Seconds(start));
+        rows = program.View()->model()->rowCount();
+        frame->Execute(ID_VIEW_UNTRANSLATED_ONLY);
+        program.Settle();
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_NextUntranslatedNoneLeftIn12600Tables(benchmark::State& state)
+{
+    Program program;
+    gxtgen::Options options;
+    options.scale = 100;
+    program.App().OpenDocumentFile(MakeFile("hundred.gxt", options));
+    program.View()->GetDocument()->OpenOriginal(MakeOriginal("hundred-en.gxt", options, true));
+    program.Settle();
+    CFrameWnd* frame = program.App().m_pMainWnd;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        frame->Execute(ID_EDIT_NEXT_UNTRANSLATED);
+        program.ProcessEvents();
+        state.SetIterationTime(Seconds(start));
+    }
+    state.counters["tables"] = double(program.View()->GetDocument()->m_pGxt->TableCount());
+}
+
+BENCHMARK(BM_OpenOriginalRealSizeAndRelist)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_UntranslatedOnlyOfMillionRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NextUntranslatedNoneLeftIn12600Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 long PeakRssKiB()
 {

@@ -3,8 +3,14 @@
 // as the check of a whole translation does.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "bench/gxtgen.h"
+#include "gxt/bytefile.h"
+#include "gxt/gxt.h"
 #include "gxt/textarray.h"
+#include "text/pairing.h"
+#include "text/tokencheck.h"
 #include "text/tokens.h"
 
 namespace {
@@ -56,6 +62,83 @@ void BM_TokenCheckNeighbours(benchmark::State& state)
     CheckTokens(state, 1);
 }
 
+// The hundred-times file as a translation, and as its original the same file with
+// every other text replaced by its neighbour's: statuses and tokens differ as in a
+// translation half done.
+struct Pair {
+    GXT translation;
+    GXT original;
+    entrytext::Pairing pairing;
+};
+
+const Pair& HundredTimes()
+{
+    static const std::unique_ptr<Pair> pair = [] {
+        gxtgen::Options options;
+        options.scale = 100;
+        std::vector<gxtgen::Table> tables = gxtgen::MakeTables(options);
+        auto p = std::make_unique<Pair>();
+        MemoryFile original(gxtgen::Layout(tables));
+        p->original.Read(original);
+        for (gxtgen::Table& table : tables)
+            for (size_t i = 1; i < table.entries.size(); i += 2)
+                table.entries[i].text = table.entries[i - 1].text;
+        MemoryFile translation(gxtgen::Layout(tables));
+        p->translation.Read(translation);
+        p->pairing.Build(p->translation, p->original);
+        return p;
+    }();
+    return *pair;
+}
+
+void BM_CountStatusesOfEveryTable(benchmark::State& state)
+{
+    const Pair& p = HundredTimes();
+    size_t untranslated = 0, paired = 0;
+    for (auto _ : state) {
+        untranslated = paired = 0;
+        for (size_t t = 0; t < p.translation.TableCount(); ++t) {
+            const entrytext::StatusCounts counts = p.pairing.Count(p.translation, p.original, t);
+            untranslated += counts.untranslated;
+            paired += counts.paired;
+        }
+        benchmark::DoNotOptimize(untranslated);
+    }
+    state.counters["paired"] = double(paired);
+    state.counters["untranslated"] = double(untranslated);
+}
+
+// What a walk with F8 through every entry does, the pairs made when the original was
+// opened; tekimo-cli check pairs once more (BM_PairEveryEntry).
+void BM_TokenCheckOfEveryEntry(benchmark::State& state)
+{
+    const Pair& p = HundredTimes();
+    const entrytext::Pairing& pairing = p.pairing;
+    size_t problems = 0;
+    for (auto _ : state) {
+        entrytext::TokenChecker checker;
+        problems = 0;
+        for (size_t t = 0; t < p.translation.TableCount(); ++t)
+            for (size_t i = 0; i < p.translation.EntryCount(t); ++i)
+                problems += checker.Check(pairing.OriginalText(p.original, t, i), p.translation.Text(t, i));
+        benchmark::DoNotOptimize(problems);
+    }
+    state.counters["problems"] = double(problems);
+}
+
+void BM_PairEveryEntry(benchmark::State& state)
+{
+    const Pair& p = HundredTimes();
+    for (auto _ : state) {
+        entrytext::Pairing pairing;
+        pairing.Build(p.translation, p.original);
+        benchmark::DoNotOptimize(pairing.OriginalEntry(0, 0));
+    }
+}
+
+BENCHMARK(BM_PairEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CountStatusesOfEveryTable)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TokenCheckOfEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TokenCheckSameTokens)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TokenCheckNeighbours)->Unit(benchmark::kMillisecond)->Iterations(5);
 

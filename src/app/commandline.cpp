@@ -21,6 +21,7 @@ struct OptionDef {
 constexpr OptionDef kOptions[] = {
     {"h", "help", nullptr},
     {"v", "version", nullptr},
+    {"o", "original", "ORIG"},
 };
 
 // The options that QGuiApplication and QApplication take out of the command line
@@ -106,12 +107,17 @@ EditorCommandLine ParseEditorCommandLine(const QStringList& arguments, bool japa
         } else {
             result.text = texts::CommandLineError(parser.errorText(), japanese);
         }
+    } else if (parser.isSet(QStringLiteral("original")) && result.files.isEmpty()) {
+        result.action = EditorCommandLine::Action::UsageError;
+        result.text = texts::CommandLineError(texts::OriginalWithoutFile(japanese), japanese);
     } else if (parser.isSet(QStringLiteral("help"))) {
         result.action = EditorCommandLine::Action::ShowHelp;
         result.text = HelpText(japanese);
     } else if (parser.isSet(QStringLiteral("version"))) {
         result.action = EditorCommandLine::Action::ShowVersion;
         result.text = texts::CommandLineVersion(japanese);
+    } else {
+        result.original = parser.value(QStringLiteral("original"));
     }
     return result;
 }

@@ -10,6 +10,7 @@ struct EditorCommandLine {
 
     Action action = Action::Run;
     QStringList files;  // the words that are not options, in order
+    QString original;   // --original: the original to open beside the first file
     QString text;       // for the terminal: the help, the version or what was wrong
 
     // 0 for help and version, 2 for a usage error (1 is left for a start that fails).

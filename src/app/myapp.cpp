@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QStatusBar>
 
@@ -19,6 +20,7 @@
 #include "framework/messagebox.h"
 #include "framework/profile.h"
 #include "view/myview.h"
+#include "view/previewpane.h"
 
 namespace {
 
@@ -36,10 +38,11 @@ public:
             frame->statusBar()->showMessage(texts::Saved(QFileInfo(path).fileName()), kSavedMessageMs);
         return true;
     }
+
     void ShowMessage(const QString& text) override
     {
         if (CFrameWnd* frame = AfxGetMainWnd())
-            frame->statusBar()->showMessage(text, kStartNoteMs);
+            frame->SetMessageText(text);
     }
 };
 
@@ -66,11 +69,14 @@ bool CMyApp::InitInstance()
         [](CFrameWnd* frame) {
             auto* view = new CMyView(frame);
             frame->setCentralWidget(view);
+            if (auto* main = dynamic_cast<CMainFrame*>(frame); main && main->m_wndPreviewDock)
+                main->m_wndPreviewDock->setWidget(new CPreviewPane(view, main->m_wndPreviewDock));
             return view;
         }));
 
     // main has refused what is not understood; an option left here is ignored.
-    const QStringList files = ParseEditorCommandLine(m_arguments, IsJapaneseLocale()).files;
+    const EditorCommandLine commandLine = ParseEditorCommandLine(m_arguments, IsJapaneseLocale());
+    const QStringList& files = commandLine.files;
     CCommandLineInfo info;
     if (!files.isEmpty()) {
         info.m_nShellCommand = CCommandLineInfo::FileOpen;
@@ -85,6 +91,10 @@ bool CMyApp::InitInstance()
     const QString names = AfxGetProfile().GetProfileString(kSectionSettings, kKeyKeyNames);
     if (auto* doc = dynamic_cast<CMyDoc*>(GetDocTemplate()->GetDocument()); doc && !names.isEmpty())
         doc->LoadKeyNames(names, true);
+    // The original named on the command line, in place of the one remembered.
+    if (!commandLine.original.isEmpty())
+        if (auto* doc = static_cast<CMyDoc*>(GetDocTemplate()->GetDocument()); doc && doc->m_pGxt)
+            doc->OpenOriginal(commandLine.original);
 
     if (m_nCmdShow == SW_SHOWMAXIMIZED)
         m_pMainWnd->showMaximized();

@@ -5,8 +5,8 @@
 #include <new>
 #include <ostream>
 
-#include "exchange/keynames.h"
 #include "exchange/tables.h"
+#include "text/keynames.h"
 
 namespace {
 
@@ -25,6 +25,22 @@ bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err)
     }
     return false;
 }
+
+}  // namespace
+
+std::optional<entrytext::KeyNames> LoadNamesFile(const std::string& path, std::ostream& err)
+{
+    std::string text;
+    if (!ReadTextFile(path, text, err))
+        return std::nullopt;
+    entrytext::NamesProblem problem;
+    std::optional<entrytext::KeyNames> names = entrytext::KeyNames::Parse(text, &problem);
+    if (!names)
+        err << "tekimo-cli: " << path << ':' << problem.line << ": " << problem.what << '\n';
+    return names;
+}
+
+namespace {
 
 std::string FileName(const std::string& path)
 {
@@ -68,17 +84,12 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return 1;
         request.original = &original;
     }
-    exchange::KeyNames names;
+    std::optional<entrytext::KeyNames> names;
     if (!namesPath.empty()) {
-        std::string text;
-        if (!ReadTextFile(namesPath, text, err))
+        names = LoadNamesFile(namesPath, err);
+        if (!names)
             return 1;
-        const exchange::KeyNames::LoadResult loaded = names.Load(text);
-        if (!loaded.ok) {
-            err << "tekimo-cli: " << namesPath << ':' << loaded.line << ": " << loaded.error << '\n';
-            return 1;
-        }
-        request.nameOf = [&names](uint32_t key) { return names.Find(key); };
+        request.names = &*names;
     }
     request.project = FileName(files[0]);
     request.date = exchange::HeaderDate();
@@ -97,8 +108,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     out << counts.translated << " translated, " << counts.untranslated << " untranslated, " << counts.noOriginal
         << " without original\n";
-    if (request.nameOf)
-        out << counts.named << " keys named from " << names.Count() << " names, " << names.Collisions()
+    if (names)
+        out << counts.named << " keys named from " << names->Size() << " names, " << names->Collisions()
             << " collisions\n";
     return 0;
 }

@@ -17,11 +17,13 @@
 #include "framework/archive.h"
 #include "framework/cmdui.h"
 #include "framework/filedialog.h"
+#include "framework/filememory.h"
 #include "framework/messagebox.h"
 #include "framework/profile.h"
 #include "framework/winapp.h"
 #include "text/key.h"
 #include "text/shown.h"
+#include "text/tokencheck.h"
 
 // A step of text changes. The first redo is the change itself, made where the user
 // is looking; every later undo or redo brings its entry into sight.
@@ -62,6 +64,12 @@ private:
 };
 
 namespace {
+
+const CFileMemory& FileMemory()
+{
+    static const CFileMemory memory(kSectionFileMemory, {kKeyOriginal, kKeyTable, kKeyRow}, kMaxRememberedFiles);
+    return memory;
+}
 
 // One entry's change. A hundred thousand of them stay small: both texts share one
 // allocation.
@@ -151,27 +159,53 @@ CMyDoc::CMyDoc() : m_pUndo(std::make_unique<QUndoStack>())
     OnCommand(ID_FILE_BACKUP, [this] { OnFileBackup(); });
     OnUpdateCommandUI(ID_FILE_BACKUP, [this](CCmdUI* ui) { ui->SetCheck(m_bBackupOnSave ? 1 : 0); });
     m_bBackupOnSave = AfxGetProfile().GetProfileString(kSectionSettings, kKeyBackupOnSave) == u"1";
+    OnCommand(ID_FILE_OPEN_ORIGINAL, [this] { OnFileOpenOriginal(); });
+    OnUpdateCommandUI(ID_FILE_OPEN_ORIGINAL, [this](CCmdUI* ui) { ui->Enable(m_pGxt != nullptr); });
+    OnCommand(ID_FILE_CLOSE_ORIGINAL, [this] { CloseOriginal(); });
+    OnUpdateCommandUI(ID_FILE_CLOSE_ORIGINAL, [this](CCmdUI* ui) { ui->Enable(HasOriginal()); });
 }
 
-CMyDoc::~CMyDoc() = default;
+void CMyDoc::OnFileOpenOriginal()
+{
+    // The dialog starts at the original open now, else beside the translation.
+    const QString start = m_strOriginalPath.isEmpty() ? QFileInfo(GetPathName()).path() : m_strOriginalPath;
+    if (const auto path = AfxGetFileName(AfxGetMainWidget(), FileDialogKind::Open, start))
+        OpenOriginal(*path);
+}
+
+CMyDoc::~CMyDoc()
+{
+    RememberFile();
+}
+
+std::unique_ptr<GXT> CMyDoc::ReadTableSet(ByteFile& file)
+{
+    auto gxt = std::make_unique<GXT>();
+    const auto warn = [](const std::string& text) { AfxMessageBox(QString::fromStdString(text), MB_OK); };
+    if (gxt->Read(file, warn))
+        return gxt;
+    AfxMessageBox(texts::OpenFailed(), MB_ICONERROR);
+    return nullptr;
+}
+
+void CMyDoc::WarnUnterminated(const GXT& gxt)
+{
+    if (const size_t open = gxt.UnterminatedTexts())
+        AfxMessageBox(texts::UnterminatedTexts(open), MB_OK);
+}
 
 void CMyDoc::Serialize(CArchive& ar)
 {
     if (ar.IsLoading()) {
-        m_pGxt = std::make_unique<GXT>();
-        const auto warn = [](const QString& text) { AfxMessageBox(text, MB_OK); };
-        if (m_pGxt->Read(ar.GetFile(), [&warn](const std::string& text) { warn(QString::fromStdString(text)); })) {
-            const CShowTableHint first(0);
-            UpdateAllViews(nullptr, &first);
-            if (const size_t open = m_pGxt->UnterminatedTexts())
-                warn(texts::UnterminatedTexts(open));
-            return;
-        }
-        m_pGxt.reset();
-        AfxMessageBox(texts::OpenFailed(), MB_ICONERROR);
+        m_pGxt = ReadTableSet(ar.GetFile());
         // Already told: the open counts as failed, so the broken file is neither
         // named in the title nor kept in the recent-file list.
-        AfxThrowUserException();
+        if (!m_pGxt)
+            AfxThrowUserException();
+        const CShowTableHint first(0);
+        UpdateAllViews(nullptr, &first);
+        WarnUnterminated(*m_pGxt);
+        return;
     }
 
     if (!m_pGxt) {
@@ -186,6 +220,26 @@ bool CMyDoc::OnNewDocument()
     if (!CDocument::OnNewDocument())
         return false;
     m_pGxt.reset();
+    return true;
+}
+
+bool CMyDoc::OnOpenDocument(const QString& path)
+{
+    if (!CDocument::OnOpenDocument(path))
+        return false;
+    const CFileMemory& memory = FileMemory();
+    CProfile& profile = AfxGetProfile();
+    // In the order FileMemory names them.
+    const QStringList kept = memory.Values(profile, path);
+    bool tableOk = false, rowOk = false;
+    const size_t table = kept[1].toULongLong(&tableOk);
+    const long row = kept[2].toLong(&rowOk);
+    if (tableOk && table < m_pGxt->TableCount())
+        m_place = {table, rowOk && row >= 0 && size_t(row) < m_pGxt->EntryCount(table) ? row : -1};
+    const QString& original = kept[0];
+    // One that no longer reads is told once and then forgotten.
+    if (!original.isEmpty() && !LoadOriginal(original))
+        memory.Remember(profile, path, {{kKeyOriginal, QString()}});
     return true;
 }
 
@@ -227,27 +281,50 @@ void CMyDoc::OnViewKeyNames()
 
 bool CMyDoc::LoadKeyNames(const QString& path, bool quiet)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString text = texts::KeyNamesUnreadable(QDir::toNativeSeparators(path));
+    const auto refuse = [this, quiet](const QString& text) {
         if (quiet)
             ShowMessage(text);
         else
             AfxMessageBox(text, MB_ICONERROR);
         return false;
-    }
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(texts::KeyNamesUnreadable(QDir::toNativeSeparators(path)));
     const QByteArray bytes = file.readAll();
-    m_keyNames = entrytext::KeyNames::Parse(std::string_view(bytes.constData(), size_t(bytes.size())));
+    entrytext::NamesProblem problem;
+    std::optional<entrytext::KeyNames> names =
+        entrytext::KeyNames::Parse(std::string_view(bytes.constData(), size_t(bytes.size())), &problem);
+    if (!names)
+        return refuse(texts::KeyNamesNotAList(QDir::toNativeSeparators(path), problem.line));
+    m_keyNames = std::move(*names);
     AfxGetProfile().WriteProfileString(kSectionSettings, kKeyKeyNames, QFileInfo(path).absoluteFilePath());
     ShowMessage(texts::KeyNamesLoaded(m_keyNames.Size(), m_keyNames.Collisions()));
-    const CKeyNamesHint names;
-    UpdateAllViews(nullptr, &names);
+    const CKeyNamesHint hint;
+    UpdateAllViews(nullptr, &hint);
     return true;
 }
 
 void CMyDoc::DeleteContents()
 {
     m_pUndo->clear();
+    RememberFile();
+    m_pOriginal.reset();
+    m_strOriginalPath.clear();
+    m_pairing.Clear();
+    m_counts.clear();
+    m_place = {};
+}
+
+void CMyDoc::RememberFile()
+{
+    if (GetPathName().isEmpty() || !m_pGxt)
+        return;
+    const bool placed = m_place.table < m_pGxt->TableCount();
+    FileMemory().Remember(AfxGetProfile(), GetPathName(),
+                          {{kKeyOriginal, m_strOriginalPath},
+                           {kKeyTable, placed ? QString::number(m_place.table) : QString()},
+                           {kKeyRow, placed && m_place.entry >= 0 ? QString::number(m_place.entry) : QString()}});
 }
 
 void CMyDoc::SetModifiedFlag(bool modified)
@@ -320,7 +397,12 @@ void CMyDoc::SetEntryTexts(const std::vector<CEntryEdit>& edits, const QString& 
 
 void CMyDoc::ApplyTexts(size_t table, size_t entry, std::string_view bytes)
 {
+    const bool counted = m_pOriginal && table < m_counts.size();
+    if (counted && Status(table, entry) == entrytext::EntryStatus::Untranslated)
+        --m_counts[table].untranslated;
     m_pGxt->SetText(table, entry, bytes);
+    if (counted && Status(table, entry) == entrytext::EntryStatus::Untranslated)
+        ++m_counts[table].untranslated;
     const CEntryChangedHint changed(table, entry);
     UpdateAllViews(nullptr, &changed);
 }
@@ -353,4 +435,83 @@ void CMyDoc::Undo()
 void CMyDoc::Redo()
 {
     m_pUndo->redo();
+}
+
+bool CMyDoc::LoadOriginal(const QString& path)
+{
+    std::unique_ptr<GXT> original;
+    if (!ReadFile(path, [&original](ByteFile& file) {
+            original = ReadTableSet(file);
+            if (!original)
+                AfxThrowUserException();
+        }))
+        return false;
+    WarnUnterminated(*original);
+    m_pOriginal = std::move(original);
+    m_strOriginalPath = QFileInfo(path).absoluteFilePath();
+    PairWithOriginal();
+    return true;
+}
+
+bool CMyDoc::OpenOriginal(const QString& path)
+{
+    if (!m_pGxt || !LoadOriginal(path))
+        return false;
+    const COriginalChangedHint changed;
+    UpdateAllViews(nullptr, &changed);
+    return true;
+}
+
+void CMyDoc::CloseOriginal()
+{
+    if (!m_pOriginal)
+        return;
+    m_pOriginal.reset();
+    m_strOriginalPath.clear();
+    m_pairing.Clear();
+    m_counts.clear();
+    const COriginalChangedHint changed;
+    UpdateAllViews(nullptr, &changed);
+}
+
+void CMyDoc::PairWithOriginal()
+{
+    m_pairing.Clear();
+    m_counts.clear();
+    if (!m_pGxt || !m_pOriginal)
+        return;
+    m_pairing.Build(*m_pGxt, *m_pOriginal);
+    m_counts.resize(m_pGxt->TableCount());
+    for (size_t t = 0; t < m_counts.size(); ++t)
+        m_counts[t] = m_pairing.Count(*m_pGxt, *m_pOriginal, t);
+}
+
+std::optional<std::string_view> CMyDoc::OriginalText(size_t table, size_t entry) const
+{
+    if (!m_pOriginal)
+        return std::nullopt;
+    return m_pairing.OriginalText(*m_pOriginal, table, entry);
+}
+
+entrytext::EntryStatus CMyDoc::Status(size_t table, size_t entry) const
+{
+    if (!m_pGxt || !m_pOriginal)
+        return entrytext::EntryStatus::NoOriginal;
+    return m_pairing.Status(*m_pGxt, *m_pOriginal, table, entry);
+}
+
+entrytext::StatusCounts CMyDoc::Counts(size_t table) const
+{
+    return table < m_counts.size() ? m_counts[table] : entrytext::StatusCounts{};
+}
+
+bool CMyDoc::CheckTokens(size_t table, size_t entry, entrytext::TokenChecker& checker) const
+{
+    if (!m_pGxt || !m_pOriginal || table >= m_pGxt->TableCount() || entry >= m_pGxt->EntryCount(table))
+        return false;
+    return checker.Check(OriginalText(table, entry), m_pGxt->Text(table, entry));
+}
+
+void CMyDoc::ShowMessage(const QString&)
+{
 }

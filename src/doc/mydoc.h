@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,13 @@
 #include "framework/document.h"
 #include "gxt/gxt.h"
 #include "text/keynames.h"
+#include "text/pairing.h"
 
+class ByteFile;
 class QUndoStack;
+namespace entrytext {
+class TokenChecker;
+}
 
 // One entry's new text, for a batch of edits that is one undo step.
 struct CEntryEdit {
@@ -22,8 +28,8 @@ struct CEntryEdit {
     std::string bytes;  // the file's bytes
 };
 
-// The program's one document: owns the table set of the open file and the undo
-// stack of its text changes.
+// The program's one document: owns the table set of the open file, the undo stack
+// of its text changes and, beside it, the original it is translated from.
 class CMyDoc : public CDocument {
 public:
     CMyDoc();
@@ -31,9 +37,13 @@ public:
 
     void Serialize(CArchive& ar) override;
     bool OnNewDocument() override;
+    // Opens the file and, when it was opened before, its original and the place the
+    // user was at (GetPlace).
+    bool OnOpenDocument(const QString& path) override;
     // Refuses a save with no table set before the target is touched.
     bool OnSaveDocument(const QString& path) override;
-    // Opening another file or starting afresh forgets every step.
+    // Forgets every undo step, keeps the place and the original of the file that
+    // goes, and drops the original.
     void DeleteContents() override;
     // Not modified is the stack's clean state: a save marks it, and undoing back
     // to it makes the document unmodified again.
@@ -60,8 +70,39 @@ public:
     void Redo();
     QUndoStack& UndoStack() const { return *m_pUndo; }
 
-    // Tells the user something in passing (the status bar in the program).
-    virtual void ShowMessage(const QString&) {}
+    // The original file, read-only, paired with the translation by table name and key.
+    // OpenOriginal reads it with the translation's reader and tells a failure as an
+    // open does; the translation, and the original open before, then stay as they
+    // were. The original is remembered with the translation's file when that is
+    // closed (a write of the profile is a wait for the disk). Both tell the views
+    // (COriginalChangedHint).
+    bool OpenOriginal(const QString& path);
+    void CloseOriginal();
+    bool HasOriginal() const { return m_pOriginal != nullptr; }
+    const QString& GetOriginalPath() const { return m_strOriginalPath; }
+
+    // An entry of the translation beside its original; none, NoOriginal and empty
+    // counts while no original is open.
+    std::optional<std::string_view> OriginalText(size_t table, size_t entry) const;
+    entrytext::EntryStatus Status(size_t table, size_t entry) const;
+    entrytext::StatusCounts Counts(size_t table) const;
+    // Whether an entry's tokens have a problem, checked against its original (without
+    // one, for faults only); checker says which. False while no original is open.
+    bool CheckTokens(size_t table, size_t entry, entrytext::TokenChecker& checker) const;
+
+    // Where the user is: the table on show and its selected entry (-1: none). The
+    // views note it as it changes; it is remembered with the file when the file is
+    // closed, and after an open it is where the user left that file.
+    struct Place {
+        size_t table = 0;
+        long entry = -1;
+    };
+    void NotePlace(const Place& place) { m_place = place; }
+    const Place& GetPlace() const { return m_place; }
+
+    // A word for the status bar's message pane; an empty text puts back its idle text.
+    // Nothing by default: the program's document passes it to its frame.
+    virtual void ShowMessage(const QString& text);
 
     // Reads a key names file (also the command ID_VIEW_KEYNAMES, which asks for one):
     // the names replace the known ones, the path is remembered, and the status bar
@@ -74,17 +115,30 @@ public:
     bool m_bBackupOnSave = false;
     QString BackupPathFor(const QString& path) const override;
 
-    std::unique_ptr<GXT> m_pGxt;  // null while no table set is loaded
+    std::unique_ptr<GXT> m_pGxt;             // null while no table set is loaded
+    std::unique_ptr<const GXT> m_pOriginal;  // null while no original is open
     // The names known for keys; they outlive the files opened.
     entrytext::KeyNames m_keyNames;
 
 private:
     friend class CTextsCommand;
+    // Where every change of a text, an undo and a redo too, is stored and counted.
     void ApplyTexts(size_t table, size_t entry, std::string_view bytes);
     void CheckEntry(size_t table, size_t entry) const;
     void OnViewKeyNames();
     void OnFileBackup();
+    // The table set of a file, or null after the user was told why not.
+    static std::unique_ptr<GXT> ReadTableSet(ByteFile& file);
+    static void WarnUnterminated(const GXT& gxt);
+    bool LoadOriginal(const QString& path);
+    void OnFileOpenOriginal();
+    void PairWithOriginal();
+    void RememberFile();
 
     std::unique_ptr<QUndoStack> m_pUndo;
     QStringList m_backedUp;  // the files saved this session with a backup kept
+    entrytext::Pairing m_pairing;
+    std::vector<entrytext::StatusCounts> m_counts;  // by table, while an original is open
+    QString m_strOriginalPath;
+    Place m_place;
 };

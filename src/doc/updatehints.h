@@ -36,3 +36,6 @@ public:
 
 // The names known for keys changed: the key column is shown anew.
 class CKeyNamesHint : public CUpdateHint {};
+
+// The original was opened or closed: the pairs, statuses and counts are all new.
+class COriginalChangedHint : public CUpdateHint {};

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/exchange.h"
 #include "gxt/gxt.h"
+#include "text/keynames.h"
 #include "text/shown.h"
 #include "text/tokens.h"
 
@@ -19,14 +19,12 @@ namespace exchange {
 
 struct ExportRequest {
     Format format = Format::Po;
-    Mode mode = Mode::Plain;          // how the translations are written
-    const GXT* original = nullptr;    // none: no original
-    // A key's name, or empty; unset: no names. The editor and tekimo-cli each read
-    // their names list their own way (the editor's never refuses one).
-    std::function<std::string_view(uint32_t key)> nameOf;
-    std::string project;              // the file's name, for the header
-    std::string date;                 // "YYYY-MM-DD HH:MM+ZZZZ"
-    std::string generator;            // "Tekimo VERSION"
+    Mode mode = Mode::Plain;                     // how the translations are written
+    const GXT* original = nullptr;               // none: no original
+    const entrytext::KeyNames* names = nullptr;  // none: no names
+    std::string project;                         // the file's name, for the header
+    std::string date;                            // "YYYY-MM-DD HH:MM+ZZZZ"
+    std::string generator;                       // "Tekimo VERSION"
 };
 
 struct ExportCounts {
@@ -93,7 +91,7 @@ private:
     };
     enum class Outcome : uint8_t { None, Changed, Unchanged, Skipped };
 
-    void Report(size_t line, ProblemKind kind, std::string text, size_t entry = SIZE_MAX);
+    void Report(size_t line, ProblemKind kind, std::string text, std::string subject, size_t entry = SIZE_MAX);
     // The entry's place among all entries, or SIZE_MAX after reporting why there is none.
     size_t Find(const Record& record, size_t& table, uint32_t& entry);
     Outcome Convert(const Record& record, size_t table, uint32_t entry, size_t index, uint32_t line);

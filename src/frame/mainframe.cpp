@@ -1,6 +1,7 @@
 #include "frame/mainframe.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -21,9 +22,10 @@ constexpr QSize kToolbarImageSize(16, 15);
 // Pane order; each pane but the first is as wide as its id's string.
 constexpr unsigned kIndicators[] = {
     ID_SEPARATOR,
-    ID_INDICATOR_NUM,   // name of the table on show
-    ID_INDICATOR_KANA,  // selected row
-    ID_INDICATOR_CAPS,  // Japanese subtitle mode
+    ID_INDICATOR_NUM,         // name of the table on show
+    ID_INDICATOR_KANA,        // selected row
+    ID_INDICATOR_TRANSLATED,  // translated entries of the table on show, beside an original
+    ID_INDICATOR_CAPS,        // Japanese subtitle mode
 };
 
 }  // namespace
@@ -64,7 +66,18 @@ bool CMainFrame::OnCreate()
     AddBarCommand(ID_VIEW_TOOLBAR, m_wndToolBar);
     AddBarCommand(ID_VIEW_STATUS_BAR, m_wndStatusBar);
     AddBarCommand(ID_VIEW_TABLEBAR, &m_wndTableBar);
+    CreatePreviewDock();
     return true;
+}
+
+void CMainFrame::CreatePreviewDock()
+{
+    m_wndPreviewDock = new QDockWidget(CommandTooltip(ID_VIEW_PREVIEW), this);
+    m_wndPreviewDock->setObjectName(QStringLiteral("previewDock"));
+    m_wndPreviewDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, m_wndPreviewDock);
+    m_wndPreviewDock->hide();
+    AddBarCommand(ID_VIEW_PREVIEW, m_wndPreviewDock);
 }
 
 void CMainFrame::CreateToolBar()

@@ -3,6 +3,7 @@
 #include "frame/tablebar.h"
 #include "framework/framewnd.h"
 
+class QDockWidget;
 class QLabel;
 class QStatusBar;
 class QToolBar;
@@ -18,6 +19,8 @@ public:
     CTableBar m_wndTableBar;
     QStatusBar* m_wndStatusBar = nullptr;
     QToolBar* m_wndToolBar = nullptr;
+    // Below the list, hidden at start: the program puts its preview in it.
+    QDockWidget* m_wndPreviewDock = nullptr;
 
     // The status pane of an indicator id (0 is the message pane).
     QLabel* Pane(unsigned id) const;
@@ -35,6 +38,7 @@ private:
     void SaveWindowPlacement();
     void CreateToolBar();
     void CreateStatusBar();
+    void CreatePreviewDock();
 
     std::vector<std::pair<unsigned, QLabel*>> m_indicatorPanes;
 };

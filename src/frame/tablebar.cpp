@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+
+#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "text/shown.h"
@@ -47,15 +50,46 @@ void CTableBar::OnInitialUpdate()
     for (size_t t = 0; t < gxt.TableCount(); ++t)
         names.push_back(QString::fromStdU16String(entrytext::ShownText(gxt.TableName(t), entrytext::Mode::Plain)));
     m_pCombo->addItems(names);
-    m_nShown = names.isEmpty() ? -1 : 0;
+    ShowCounts();
+    // A file opened before is shown where the user left it.
+    const size_t table = doc->GetPlace().table;
+    m_nShown = table < size_t(names.size()) ? int(table) : -1;
     m_pCombo->setCurrentIndex(m_nShown);
+}
+
+void CTableBar::ShowCounts(std::optional<size_t> only)
+{
+    const CMyDoc* doc = GetDocument();
+    if (!doc || !doc->m_pGxt)
+        return;
+    const GXT& gxt = *doc->m_pGxt;
+    const size_t first = only.value_or(0);
+    const size_t end = only ? *only + 1 : std::min(gxt.TableCount(), size_t(m_pCombo->count()));
+    for (size_t t = first; t < end && t < size_t(m_pCombo->count()); ++t) {
+        const QString name = QString::fromStdU16String(entrytext::ShownText(gxt.TableName(t), entrytext::Mode::Plain));
+        const entrytext::StatusCounts counts = doc->Counts(t);
+        // The bare name without an original, as the list has always been.
+        m_pCombo->setItemText(
+            int(t), doc->HasOriginal() ? texts::TableWithCounts(name, counts.Translated(), counts.paired) : name);
+    }
 }
 
 void CTableBar::OnUpdate(CView*, const CUpdateHint* hint)
 {
     if (const auto* entry = dynamic_cast<const CShowEntryHint*>(hint)) {
-        if (entry->m_nTable < size_t(m_pCombo->count()))
-            m_pCombo->setCurrentIndex(int(entry->m_nTable));
+        if (entry->m_nTable < size_t(m_pCombo->count())) {
+            m_nShown = int(entry->m_nTable);
+            m_pCombo->setCurrentIndex(m_nShown);
+        }
+        return;
+    }
+    if (const auto* changed = dynamic_cast<const CEntryChangedHint*>(hint)) {
+        if (GetDocument()->HasOriginal())
+            ShowCounts(changed->m_nTable);
+        return;
+    }
+    if (dynamic_cast<const COriginalChangedHint*>(hint)) {
+        ShowCounts();
         return;
     }
     // No hint: a new table set, shown from its first table.

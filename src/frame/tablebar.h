@@ -2,6 +2,9 @@
 
 #include <QToolBar>
 
+#include <cstddef>
+#include <optional>
+
 #include "framework/view.h"
 
 class CMyDoc;
@@ -27,6 +30,9 @@ public:
 private:
     CMyDoc* GetDocument() const;
     void OnSelChangeTable();
+    // The items' texts: the name, beside an original with the table's counts
+    // ("CAT  120/459"); every table's, or only's.
+    void ShowCounts(std::optional<size_t> only = std::nullopt);
 
     QComboBox* m_pCombo;
     int m_nShown = -1;  // the index of the table on show

@@ -115,6 +115,19 @@ bool CDocument::OnOpenDocument(const QString& path)
     return true;
 }
 
+bool CDocument::ReadFile(const QString& path, const std::function<void(ByteFile&)>& read)
+{
+    try {
+        DiskFile file(LocalPath(path), DiskFile::Mode::Read);
+        read(file);
+        return true;
+    } catch (const CUserException&) {
+    } catch (const FileError& e) {
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), FileErrorReason(e)), MB_ICONERROR);
+    }
+    return false;
+}
+
 void CDocument::ResetAfterFailedOpen()
 {
     // The old contents went when the load began; what the load left must not be

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "framework/cmdtarget.h"
 #include "framework/filestamp.h"
 
+class ByteFile;
 class CArchive;
 class CUpdateHint;
 class CView;
@@ -42,6 +44,11 @@ public:
     const QString& GetPathName() const { return m_strPathName; }
     void SetPathName(const QString& path, bool addToMRU = true);
     QString GetTitle() const;  // the file name, or the untitled name
+
+    // Opens path for reading and hands it to read: a file that cannot be opened or
+    // read is told as an open tells it. False then, or when read threw
+    // CUserException (having told the user itself).
+    static bool ReadFile(const QString& path, const std::function<void(ByteFile&)>& read);
 
     // True when the last failed OnOpenDocument had already dropped the old contents.
     bool OpenResetContents() const { return m_bOpenResetContents; }

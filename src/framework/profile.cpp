@@ -251,6 +251,20 @@ public:
         return nullptr;
     }
 
+    // The string values of a section, in file order.
+    std::vector<std::pair<QString, QString>> Strings(const QString& section) const
+    {
+        std::vector<std::pair<QString, QString>> out;
+        for (const Section& s : m_sections) {
+            if (s.name != section)
+                continue;
+            for (const auto& [name, raw] : s.keys)
+                if (const std::optional<QString> value = UnescapedValue(raw))
+                    out.emplace_back(name, *value);
+        }
+        return out;
+    }
+
     void Set(const QString& section, const QString& key, const QByteArray& raw)
     {
         SetIn(SectionNamed(section), key, raw);
@@ -384,6 +398,14 @@ bool CProfile::WriteProfileString(const QString& section, const QString& key, co
 bool CProfile::RemoveKey(const QString& section, const QString& key)
 {
     return Write(m_strPath, [&](IniFile& ini) { ini.Remove(section, key); });
+}
+
+std::vector<std::pair<QString, QString>> CProfile::GetProfileSection(const QString& section) const
+{
+    IniFile ini;
+    if (m_strPath.isEmpty() || !ini.Load(m_strPath))
+        return {};
+    return ini.Strings(section);
 }
 
 bool CProfile::WriteProfileStrings(const QString& section, const KeyValues& values)

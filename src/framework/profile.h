@@ -14,6 +14,13 @@ inline constexpr QLatin1String kKeyWindow("Window");
 inline constexpr QLatin1String kSectionRecentFileList("Recent File List");
 inline constexpr int kMaxRecentFiles = 4;
 QString RecentFileKey(int index);  // "File1" for index 0 ... "File4" for index 3
+// What is kept for each of the last files opened (framework/filememory.h): the
+// original beside it, and the table and entry where the user was.
+inline constexpr QLatin1String kSectionFileMemory("File Settings");
+inline constexpr QLatin1String kKeyOriginal("Original");
+inline constexpr QLatin1String kKeyTable("Table");
+inline constexpr QLatin1String kKeyRow("Row");
+inline constexpr int kMaxRememberedFiles = 16;
 
 // The INI file beside the program: the text from the last "." of the program's file
 // name replaced by ".ini", or ".ini" appended when the file name has no dot.
@@ -52,7 +59,8 @@ public:
     bool WriteProfileString(const QString& section, const QString& key, const QString& value);
 
     bool RemoveKey(const QString& section, const QString& key);
-
+    // Every string value of a section, in one read.
+    std::vector<std::pair<QString, QString>> GetProfileSection(const QString& section) const;
     // Several keys of a section in one write: a key with a value is set, a key
     // without one removed.
     using KeyValues = std::vector<std::pair<QString, std::optional<QString>>>;

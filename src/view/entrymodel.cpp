@@ -1,20 +1,45 @@
 #include "view/entrymodel.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <QTextDocument>
+
 #include "app/resources/strings.h"
+#include "doc/mydoc.h"
 #include "text/key.h"
 #include "text/keynames.h"
 #include "text/shown.h"
 #include "view/displaytext.h"
+#include "view/tokenproblem.h"
 
-CEntryModel::CEntryModel(QObject* parent) : QAbstractTableModel(parent)
+CEntryModel::CEntryModel(QObject* parent)
+    : QAbstractTableModel(parent), m_problemIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning))
 {
 }
 
-void CEntryModel::Reset(TextArray shown, std::vector<uint32_t> keys)
+void CEntryModel::SetColours(const QColor& untranslated, const QColor& missing)
+{
+    m_untranslated = untranslated;
+    m_missing = missing;
+    if (HasOriginal() && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void CEntryModel::Reset(TextArray shown, std::vector<uint32_t> keys, const CMyDoc* doc, size_t table)
 {
     beginResetModel();
     m_texts = std::move(shown);
     m_keys = std::move(keys);
+    m_pDoc = doc;
+    m_nTable = table;
+    m_nColumns = HasOriginal() ? 3 : 2;
+    endResetModel();
+}
+
+void CEntryModel::ResetOriginal()
+{
+    beginResetModel();
+    m_nColumns = HasOriginal() ? 3 : 2;
     endResetModel();
 }
 
@@ -26,28 +51,50 @@ void CEntryModel::Clear()
 void CEntryModel::SetShownBytes(int row, std::string_view shown)
 {
     m_texts.SetAt(size_t(row), shown);
-    const QModelIndex cell = index(row, 0);
-    emit dataChanged(cell, cell);
+    // Beside an original the status and the problem marker change with the text.
+    emit dataChanged(index(row, 0), index(row, HasOriginal() ? columnCount() - 1 : 0));
 }
 
 void CEntryModel::KeysChanged()
 {
     if (const int rows = rowCount(); rows > 0)
-        emit dataChanged(index(0, 1), index(rows - 1, 1));
+        emit dataChanged(index(0, KeyColumn), index(rows - 1, KeyColumn));
 }
 
 QString CEntryModel::KeyText(int row) const
 {
-    const QString key = QString::fromLatin1(entrytext::FormatKey(Key(row)));
-    if (!m_pNames)
-        return key;
-    const std::string_view name = m_pNames->NameOf(Key(row));
-    return name.empty() ? key : texts::NamedKey(QString::fromUtf8(name.data(), qsizetype(name.size())), key);
+    std::string text;
+    entrytext::AppendNamedKey(text, Key(row), m_pNames ? m_pNames->NameOf(Key(row)) : std::string_view());
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 QString CEntryModel::ShownText(int row) const
 {
     return ToQString(entrytext::DecodeShown(ShownBytes(row)));
+}
+
+bool CEntryModel::HasOriginal() const
+{
+    return m_pDoc && m_pDoc->HasOriginal();
+}
+
+bool CEntryModel::IsUntranslated(int row) const
+{
+    return HasOriginal() && m_pDoc->Status(m_nTable, size_t(row)) == entrytext::EntryStatus::Untranslated;
+}
+
+QString CEntryModel::OriginalText(int row) const
+{
+    // The game's own text, as stored: no subtitle mapping.
+    const std::optional<std::string_view> original = m_pDoc->OriginalText(m_nTable, size_t(row));
+    return original ? ToQString(entrytext::ShownText(*original, entrytext::Mode::Plain)) : QString();
+}
+
+QString CEntryModel::Problem(int row) const
+{
+    if (!HasOriginal() || !m_pDoc->CheckTokens(m_nTable, size_t(row), m_checker))
+        return {};
+    return TokenProblemText(m_checker, m_pDoc->OriginalText(m_nTable, size_t(row)).has_value());
 }
 
 int CEntryModel::rowCount(const QModelIndex& parent) const
@@ -57,23 +104,72 @@ int CEntryModel::rowCount(const QModelIndex& parent) const
 
 int CEntryModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : m_nColumns;
 }
 
 QVariant CEntryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    if (index.column() == 0)
-        return ShownText(index.row());
-    return KeyText(index.row());
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (column == TextColumn)
+            return ShownText(row);
+        if (column == KeyColumn)
+            return KeyText(row);
+        if (column == OriginalColumn && role == Qt::DisplayRole) {
+            const bool missing = m_pDoc->Status(m_nTable, size_t(row)) == entrytext::EntryStatus::NoOriginal;
+            return missing ? texts::NoOriginal() : OriginalText(row);
+        }
+        return {};
+    default:
+        break;
+    }
+    if (!HasOriginal())
+        return {};
+    switch (role) {
+    case StatusRole:
+        return int(m_pDoc->Status(m_nTable, size_t(row)));
+    case ProblemRole:
+        return Problem(row);
+    case Qt::BackgroundRole:
+        if (IsUntranslated(row) && m_untranslated.isValid())
+            return m_untranslated;
+        return {};
+    case Qt::ForegroundRole:
+        if (column == OriginalColumn && m_missing.isValid() &&
+            m_pDoc->Status(m_nTable, size_t(row)) == entrytext::EntryStatus::NoOriginal)
+            return m_missing;
+        return {};
+    case Qt::DecorationRole:
+        if (column == TextColumn && !Problem(row).isEmpty())
+            return m_problemIcon;
+        return {};
+    case Qt::ToolTipRole: {
+        if (column == KeyColumn)
+            return {};
+        const bool missing = m_pDoc->Status(m_nTable, size_t(row)) == entrytext::EntryStatus::NoOriginal;
+        QString tip = texts::TextAndOriginal(ShownText(row), missing ? texts::NoOriginal() : OriginalText(row));
+        if (const QString problem = Problem(row); column == TextColumn && !problem.isEmpty())
+            tip = problem + QStringLiteral("\n\n") + tip;
+        // Rich text, so that a long text wraps.
+        return Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal);
+    }
+    default:
+        return {};
+    }
 }
 
 QVariant CEntryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return section == 0 ? texts::ColumnText() : texts::ColumnKey();
+    if (section == OriginalColumn)
+        return texts::ColumnOriginal();
+    return section == TextColumn ? texts::ColumnText() : texts::ColumnKey();
 }
 
 Qt::ItemFlags CEntryModel::flags(const QModelIndex& index) const
@@ -81,15 +177,15 @@ Qt::ItemFlags CEntryModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    // Only the text is the rows' label; keys never change.
-    if (index.column() == 0)
+    // Only the text is the rows' label; keys and the original never change.
+    if (index.column() == TextColumn)
         f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool CEntryModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || index.column() != 0 || role != Qt::EditRole)
+    if (!index.isValid() || index.column() != TextColumn || role != Qt::EditRole)
         return false;
     // The row shows the stored text once the document reports the change.
     return m_commit && m_commit(index.row(), value.toString());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QIcon>
 
 #include <cstdint>
 #include <functional>
@@ -8,6 +10,9 @@
 #include <vector>
 
 #include "gxt/textarray.h"
+#include "text/tokencheck.h"
+
+class CMyDoc;
 
 namespace entrytext {
 class KeyNames;
@@ -16,12 +21,19 @@ class KeyNames;
 // The rows of the entry list: the texts as shown (code page 932 bytes, already mapped
 // for the subtitle mode) and the keys. Row i is entry i; nothing sorts. An edit goes
 // to the committer; the row changes only when the document says its entry did.
+// While the document has an original open, a third column shows it, and each row
+// its status and token problems, asked of the document as they are drawn.
 class CEntryModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     // Takes an edit of a row, the text as typed; false refuses it.
     using Committer = std::function<bool(int row, const QString& typed)>;
+
+    // Beyond Qt's roles: the row's status (an entrytext::EntryStatus as int) and its
+    // token problem in the user's words (empty: none).
+    enum Role { StatusRole = Qt::UserRole + 1, ProblemRole };
+    enum Column { TextColumn, KeyColumn, OriginalColumn };
 
     explicit CEntryModel(QObject* parent = nullptr);
 
@@ -32,16 +44,23 @@ public:
     void KeysChanged();
     // A row's key as the key column shows it: "LANDSTK ($87AA5FA6)" where the name is known.
     QString KeyText(int row) const;
+    // The background of an untranslated row and the text of a missing original.
+    void SetColours(const QColor& untranslated, const QColor& missing);
 
-    // Replaces every row at once (one model reset).
-    void Reset(TextArray shown, std::vector<uint32_t> keys);
+    // Replaces every row at once (one model reset); doc and table name the
+    // translation's table that the rows are, for the original beside them.
+    void Reset(TextArray shown, std::vector<uint32_t> keys, const CMyDoc* doc = nullptr, size_t table = 0);
     void Clear();
+    // The same rows beside an original opened or closed (one model reset, no texts copied).
+    void ResetOriginal();
     // A row's text anew, after its entry changed: that row alone is refreshed.
     void SetShownBytes(int row, std::string_view shown);
 
     std::string_view ShownBytes(int row) const { return m_texts.GetAt(size_t(row)); }
     QString ShownText(int row) const;
     uint32_t Key(int row) const { return m_keys[size_t(row)]; }
+    bool HasOriginal() const;
+    bool IsUntranslated(int row) const;
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -52,8 +71,18 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
+    QString OriginalText(int row) const;
+    QString Problem(int row) const;
+
     TextArray m_texts;
     std::vector<uint32_t> m_keys;
     Committer m_commit;
     const entrytext::KeyNames* m_pNames = nullptr;
+    const CMyDoc* m_pDoc = nullptr;
+    size_t m_nTable = 0;
+    int m_nColumns = 2;
+    QColor m_untranslated;
+    QColor m_missing;
+    QIcon m_problemIcon;
+    mutable entrytext::TokenChecker m_checker;  // reused from row to row
 };

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
@@ -130,6 +131,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setColumnWidth(0, 100);
     setColumnWidth(1, kKeyColumnWidth);
+    SetRowColours();
 
     // Fixed row heights keep a table of a million rows as quick as a small one.
     QHeaderView* rows = verticalHeader();
@@ -143,6 +145,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     RegisterStatusPanes();
     RegisterUndoCommands();
     RegisterGotoCommand();
+    RegisterWorkbenchCommands();
     RegisterExchangeCommands();
 }
 
@@ -154,9 +157,44 @@ int CMyView::GetSelectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+long CMyView::GetSelectedEntry() const
+{
+    const int row = GetSelectedRow();
+    return row < 0 ? -1 : EntryOfRow(row);
+}
+
+int CMyView::EntryOfRow(int row) const
+{
+    if (!m_pFilter)
+        return row;
+    return m_pFilter->mapToSource(m_pFilter->index(row, 0)).row();
+}
+
+int CMyView::RowOfEntry(long entry) const
+{
+    if (entry < 0 || entry >= m_pModel->rowCount())
+        return -1;
+    if (!m_pFilter)
+        return int(entry);
+    return m_pFilter->mapFromSource(m_pModel->index(int(entry), 0)).row();
+}
+
 CMyDoc* CMyView::GetDocument() const
 {
     return static_cast<CMyDoc*>(m_pDocument);
+}
+
+void CMyView::OnInitialUpdate()
+{
+    // A file opened before is shown where the user left it.
+    const CMyDoc* doc = GetDocument();
+    const CMyDoc::Place place = doc ? doc->GetPlace() : CMyDoc::Place{};
+    if (m_bUntranslatedOnly && !(doc && doc->HasOriginal()))
+        SetUntranslatedOnly(false);
+    m_nTable = long(place.table);
+    ListTable(place.table);
+    if (place.entry >= 0)
+        SelectEntry(place.entry);
 }
 
 void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
@@ -171,6 +209,18 @@ void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
     }
     if (dynamic_cast<const CKeyNamesHint*>(hint)) {
         m_pModel->KeysChanged();
+        return;
+    }
+    if (dynamic_cast<const COriginalChangedHint*>(hint)) {
+        // A third column comes or goes; the selection stays on its entry.
+        const long entry = GetSelectedEntry();
+        if (m_bUntranslatedOnly && !GetDocument()->HasOriginal())
+            SetUntranslatedOnly(false);
+        m_pModel->ResetOriginal();
+        FitTextColumn();
+        if (entry >= 0)
+            SelectEntry(entry);
+        emit SelectedEntryChanged();
         return;
     }
     // No hint: a new table set, listed from its first table.
@@ -209,7 +259,10 @@ void CMyView::ListTable(size_t table)
         texts.Add(shown);
         keys[i] = gxt.Key(table, i);
     }
-    m_pModel->Reset(std::move(texts), std::move(keys));
+    m_pModel->Reset(std::move(texts), std::move(keys), doc, table);
+    FitTextColumn();
+    GetDocument()->NotePlace({table, -1});
+    emit SelectedEntryChanged();
     // A table is shown from its first row, whatever the last one scrolled to.
     scrollToTop();
 }
@@ -225,9 +278,17 @@ void CMyView::ShowEntry(size_t table, size_t entry)
     SelectRow(int(entry), true);
 }
 
-void CMyView::SelectRow(int row, bool moveCurrent)
+void CMyView::SelectRow(int entry, bool moveCurrent)
 {
-    const QModelIndex index = m_pModel->index(row, 0);
+    int row = RowOfEntry(entry);
+    if (row < 0 && m_pFilter) {
+        // Untranslated since the table was listed: listed afresh, it shows.
+        m_pFilter->invalidate();
+        row = RowOfEntry(entry);
+    }
+    if (row < 0)
+        return;
+    const QModelIndex index = model()->index(row, 0);
     if (moveCurrent)
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     else
@@ -244,6 +305,8 @@ void CMyView::OnEntryChanged(const CEntryChangedHint& changed)
     std::string shown;
     entrytext::ToShownBytes(doc->m_pGxt->Text(changed.m_nTable, changed.m_nEntry), ShownMode(), shown);
     m_pModel->SetShownBytes(int(changed.m_nEntry), shown);
+    if (long(changed.m_nEntry) == GetSelectedEntry())
+        emit SelectedEntryChanged();
 }
 
 bool CMyView::OnEndLabelEdit(int row, const QString& typed)
@@ -266,6 +329,7 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
         return false;
     }
     doc->SetEntryText(size_t(m_nTable), size_t(row), file.bytes);
+    TellCommitted(size_t(m_nTable), size_t(row));
     return true;
 }
 
@@ -362,11 +426,26 @@ QLineEdit* CMyView::OpenEditor() const
     return m_editIndex.isValid() ? qobject_cast<QLineEdit*>(indexWidget(m_editIndex)) : nullptr;
 }
 
+void CMyView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (CMyDoc* doc = GetDocument(); doc && m_nTable >= 0)
+        doc->NotePlace({size_t(m_nTable), GetSelectedEntry()});
+    emit SelectedEntryChanged();
+}
+
+void CMyView::changeEvent(QEvent* e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange)
+        SetRowColours();
+}
+
 QModelIndex CMyView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    const int rows = m_pModel->rowCount();
+    const int rows = model()->rowCount();
     if (rows > 0 && (cursorAction == MoveHome || cursorAction == MoveEnd))
-        return m_pModel->index(cursorAction == MoveHome ? 0 : rows - 1, 0);
+        return model()->index(cursorAction == MoveHome ? 0 : rows - 1, 0);
     return QTableView::moveCursor(cursorAction, modifiers);
 }
 
@@ -381,6 +460,12 @@ void CMyView::FitTextColumn()
     // The scroll bar's width is taken off whether or not one is shown, so the
     // columns never make the list scroll sideways.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const int w = width() - 2 * frameWidth() - columnWidth(1) - scrollBar;
-    setColumnWidth(0, std::max(w, 0));
+    const int w = std::max(width() - 2 * frameWidth() - columnWidth(1) - scrollBar, 0);
+    // Beside an original the text and the original share the room.
+    if (m_pModel->columnCount() > CEntryModel::OriginalColumn) {
+        setColumnWidth(0, w / 2);
+        setColumnWidth(CEntryModel::OriginalColumn, w - w / 2);
+    } else {
+        setColumnWidth(0, w);
+    }
 }

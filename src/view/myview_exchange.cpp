@@ -25,12 +25,6 @@
 
 namespace {
 
-// The original the msgids are taken from; null while the document holds none.
-const GXT* OriginalForExport(const CMyDoc&)
-{
-    return nullptr;  // the original is passed once the document holds one
-}
-
 std::string LocalPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
@@ -59,23 +53,39 @@ QString StartPath(const CMyDoc& doc, const char* extension)
     return file.dir().filePath(file.completeBaseName() + QLatin1String(extension));
 }
 
-QString ProblemWhat(exchange::ProblemKind kind)
+QString FaultWhy(exchange::ReadFault fault)
 {
-    switch (kind) {
-    case exchange::ProblemKind::BadIdentity:
-        return texts::ImportBadIdentity();
-    case exchange::ProblemKind::UnknownTable:
-        return texts::ImportUnknownTable();
-    case exchange::ProblemKind::UnknownKey:
-        return texts::ImportUnknownKey();
-    case exchange::ProblemKind::GivenTwice:
-        return texts::ImportGivenTwice();
-    case exchange::ProblemKind::CannotStore:
-        return texts::ImportCannotStore();
-    case exchange::ProblemKind::Tokens:
-        return texts::ImportTokenMismatch();
+    switch (fault) {
+    case exchange::ReadFault::Syntax:
+        break;
+    case exchange::ReadFault::NotUtf8:
+        return texts::ImportNotUtf8();
+    case exchange::ReadFault::Escape:
+        return texts::ImportEscape();
+    case exchange::ReadFault::NoMode:
+        return texts::ImportNoMode();
     }
-    return {};
+    return texts::ImportSyntax();
+}
+
+QString ProblemWhat(const exchange::Problem& problem)
+{
+    const QString subject = FromUtf8(problem.subject);
+    switch (problem.kind) {
+    case exchange::ProblemKind::BadIdentity:
+        return texts::ImportBadIdentity(subject);
+    case exchange::ProblemKind::UnknownTable:
+        return texts::ImportUnknownTable(subject);
+    case exchange::ProblemKind::UnknownKey:
+        return texts::ImportUnknownKey(subject);
+    case exchange::ProblemKind::GivenTwice:
+        return texts::ImportGivenTwice(subject);
+    case exchange::ProblemKind::CannotStore:
+        return texts::ImportCannotStore(subject);
+    case exchange::ProblemKind::Tokens:
+        return texts::ImportTokenMismatch(subject);
+    }
+    return subject;
 }
 
 }  // namespace
@@ -108,9 +118,9 @@ void CMyView::OnFileExport()
     exchange::ExportRequest request;
     request.format = *format;
     request.mode = ShownMode();
-    request.original = OriginalForExport(*doc);
+    request.original = doc->m_pOriginal.get();
     if (!doc->m_keyNames.Empty())
-        request.nameOf = [doc](uint32_t key) { return doc->m_keyNames.NameOf(key); };
+        request.names = &doc->m_keyNames;
     request.project = doc->GetTitle().toStdString();
     request.date = exchange::HeaderDate();
     request.generator = exchange::Generator();
@@ -155,7 +165,8 @@ void CMyView::OnFileImport()
         return;
     }
     if (!outcome.read.ok) {
-        AfxMessageBox(texts::ImportUnreadable(shownPath, outcome.read.line, FromUtf8(outcome.read.error)),
+        AfxMessageBox(texts::ImportUnreadable(shownPath, outcome.read.line, FaultWhy(outcome.read.fault),
+                                              FromUtf8(outcome.read.error)),
                       MB_ICONERROR);
         return;
     }
@@ -164,7 +175,7 @@ void CMyView::OnFileImport()
     // reported line here and chooses: OK takes what can be taken, the rest never.
     QStringList lines;
     for (const exchange::Problem& p : outcome.problems)
-        lines.append(texts::ImportProblem(p.line, ProblemWhat(p.kind), FromUtf8(p.text)));
+        lines.append(texts::ImportProblem(p.line, ProblemWhat(p)));
     CImportSummaryDlg summary(this, texts::ImportCounts(outcome.changes.size(), outcome.unchanged, outcome.skipped),
                               texts::ImportApplyPrompt(outcome.Errors()), lines);
     if (summary.exec() != QDialog::Accepted || outcome.changes.empty())

@@ -59,12 +59,12 @@ void OnFindReplace(CMyView& view, CFindReplaceDialog& dialog)
 void CMyView::RegisterFindCommands()
 {
     OnCommand(ID_EDIT_FIND, [this] { OpenFindDialog(true); });
-    OnUpdateCommandUI(ID_EDIT_FIND, [this](CCmdUI* ui) { ui->Enable(m_pModel->rowCount() > 0); });
+    OnUpdateCommandUI(ID_EDIT_FIND, [this](CCmdUI* ui) { ui->Enable(model()->rowCount() > 0); });
     OnCommand(ID_EDIT_REPLACE, [this] { OpenFindDialog(false); });
-    OnUpdateCommandUI(ID_EDIT_REPLACE, [this](CCmdUI* ui) { ui->Enable(m_pModel->rowCount() > 0); });
+    OnUpdateCommandUI(ID_EDIT_REPLACE, [this](CCmdUI* ui) { ui->Enable(model()->rowCount() > 0); });
     OnCommand(ID_EDIT_REPEAT, [this] { RepeatSearch(*this); });
     OnUpdateCommandUI(ID_EDIT_REPEAT, [this](CCmdUI* ui) {
-        ui->Enable(m_pModel->rowCount() > 0 && !AfxGetFindState().m_strFind.isEmpty());
+        ui->Enable(model()->rowCount() > 0 && !AfxGetFindState().m_strFind.isEmpty());
     });
     // The dialog goes with the view (it is the dialog's owner); the state must not point at it.
     connect(this, &QObject::destroyed, [] { AfxGetFindState().m_pDialog = nullptr; });
@@ -138,7 +138,8 @@ std::string_view CMyView::RowShownBytes(size_t table, size_t row, std::string& b
 
 bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase, bool bAllTables)
 {
-    const int count = m_pModel->rowCount();
+    // Over the rows as listed, which the untranslated filter may make fewer.
+    const int count = model()->rowCount();
     const int selected = GetSelectedRow();
     const bool here = SearchExaminesRows(selected, bSearchDown);
     if (!here && !bAllTables)
@@ -147,14 +148,14 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase,
     if (!matcher)
         return false;  // code page 932 cannot hold it, so no row shows it
     CWaitCursor wait;
-    const CEntryModel& model = *m_pModel;
-    const int found =
-        here ? SearchRows(
-                   count, [&model](int row) { return model.ShownBytes(row); }, selected, bSearchDown, *matcher)
-             : -1;
+    const CEntryModel& entries = *m_pModel;
+    const int found = here ? SearchRows(
+                                 count, [this, &entries](int row) { return entries.ShownBytes(EntryOfRow(row)); },
+                                 selected, bSearchDown, *matcher)
+                           : -1;
     if (found >= 0) {
         // Only the selection moves; the current (focus) row stays where it was.
-        SelectRow(found, false);
+        SelectRow(EntryOfRow(found), false);
         return true;
     }
     if (!bAllTables)

@@ -44,7 +44,7 @@ void CMyView::ReplaceSelected(const QString& find, const QString& with, bool bMa
     if (!doc || !doc->m_pGxt || m_nTable < 0)
         return;
     const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
-    const int row = GetSelectedRow();
+    const int row = int(GetSelectedEntry());  // an entry of the table, also while the list is filtered
     if (matcher && row >= 0 && matcher->Matches(m_pModel->ShownBytes(row))) {
         const std::optional<std::string> withBytes = ReplaceBytes(with);
         if (!withBytes)

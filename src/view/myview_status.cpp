@@ -11,9 +11,10 @@
 #include "text/shown.h"
 #include "view/displaytext.h"
 
-// The three panes after the message pane, filled afresh at every idle pass: the
-// name of the table on show, the selected row and the subtitle mode. A pane with
-// nothing to show is disabled, which draws it blank.
+// The panes after the message pane, filled afresh at every idle pass: the name of
+// the table on show, the selected row, the translated entries of the table while
+// an original is open, and the subtitle mode. A pane with nothing to show is
+// disabled, which draws it blank.
 void CMyView::RegisterStatusPanes()
 {
     OnUpdateCommandUI(ID_INDICATOR_NUM, [this](CCmdUI* ui) {
@@ -27,7 +28,8 @@ void CMyView::RegisterStatusPanes()
         ui->SetText(ToQString(entrytext::ShownText(doc->m_pGxt->TableName(size_t(m_nTable)), entrytext::Mode::Plain)));
     });
     OnUpdateCommandUI(ID_INDICATOR_KANA, [this](CCmdUI* ui) {
-        const int row = GetSelectedRow();
+        // The entry's index in the table, also while the list shows the untranslated only.
+        const long row = GetSelectedEntry();
         if (row < 0) {
             ui->Enable(false);
             ui->SetText(QString());
@@ -35,6 +37,17 @@ void CMyView::RegisterStatusPanes()
         }
         ui->Enable(true);
         ui->SetText(QStringLiteral("%1").arg(row, 4));  // "%4ld"
+    });
+    OnUpdateCommandUI(ID_INDICATOR_TRANSLATED, [this](CCmdUI* ui) {
+        const CMyDoc* doc = GetDocument();
+        if (!doc || !doc->HasOriginal() || m_nTable < 0 || size_t(m_nTable) >= doc->m_pGxt->TableCount()) {
+            ui->Enable(false);
+            ui->SetText(QString());
+            return;
+        }
+        const entrytext::StatusCounts counts = doc->Counts(size_t(m_nTable));
+        ui->Enable(true);
+        ui->SetText(texts::TranslatedCount(counts.Translated(), counts.paired));
     });
     OnUpdateCommandUI(ID_INDICATOR_CAPS, [this](CCmdUI* ui) {
         ui->Enable(m_bJapanese);

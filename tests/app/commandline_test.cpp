@@ -45,6 +45,33 @@ TEST(EditorCommandLine, ActionsFilesAndExitCodes)
     }
 }
 
+TEST(EditorCommandLine, AnOriginalBesideTheFile)
+{
+    const struct {
+        QStringList args;
+        Action action;
+        QString original;
+        const char* textHas;
+    } cases[] = {
+        {{"ja.gxt", "--original", "en.gxt"}, Action::Run, "en.gxt", ""},
+        {{"--original=en.gxt", "ja.gxt"}, Action::Run, "en.gxt", ""},
+        {{"-o", "en.gxt", "ja.gxt"}, Action::Run, "en.gxt", ""},
+        {{"ja.gxt"}, Action::Run, "", ""},
+        {{"--original", "en.gxt"}, Action::UsageError, "", "--original needs a FILE"},
+        {{"ja.gxt", "--original"}, Action::UsageError, "", "tekimo: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const EditorCommandLine line = ParseEditorCommandLine(QStringList{"tekimo"} + c.args, false);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.original, c.original);
+        EXPECT_TRUE(line.text.contains(QString::fromUtf8(c.textHas))) << line.text.toStdString();
+        if (c.action == Action::Run) {
+            EXPECT_EQ(line.files, QStringList{"ja.gxt"});
+        }
+    }
+}
+
 TEST(EditorCommandLine, TheHelpListsEveryOptionInTheLanguageAsked)
 {
     const QString english = ParseEditorCommandLine({"tekimo", "--help"}, false).text;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -449,7 +450,9 @@ TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
         {{"-h"}, "usage: tekimo-cli info FILE\n", "tekimo-cli COMMAND --help"},
         {{"--version"}, "tekimo-cli 1.0.0.2\n", "MIT License"},
         {{"info", "--help"}, "usage: tekimo-cli info FILE\n\n", "List the tables"},
-        {{"dump", "x.gxt", "-h"}, "usage: tekimo-cli dump FILE [--japanese]\n\n", "--japanese maps the texts"},
+        {{"dump", "x.gxt", "-h"},
+         "usage: tekimo-cli dump FILE [--japanese] [--names NAMES]\n\n",
+         "--japanese maps the texts"},
         {{"resave", "--help", "a", "b", "c"}, "usage: tekimo-cli resave IN OUT\n\n", "Exit status"},
         {{"export", "--help"},
          "usage: tekimo-cli export FILE OUT [--original ORIG] [--japanese] [--names NAMES]\n\n",
@@ -473,6 +476,100 @@ TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
     EXPECT_EQ(r.err, "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad]\n");
     r = Cli({"frob"});
     EXPECT_NE(r.err.find("tekimo-cli: unknown command: frob\n"), std::string::npos) << r.err;
+}
+
+// One text per case, keys 1, 2, 3 ... in both files; a line for each text with a problem.
+TEST_F(CliTest, CheckComparesTheTokensOfEachTextWithItsOriginal)
+{
+    const struct {
+        std::string original;
+        std::string translation;
+        const char* reason;  // null: no problem
+    } cases[] = {
+        {"WASTED", "\x80\x81", nullptr},
+        {"~r~WASTED", "~r~\x80\x81", nullptr},
+        {"~s~Go to the ~y~house~s~.", "~y~\x82~s~\x83~s~", nullptr},
+        {"Go~n~now", "Go~N~now", nullptr},
+        {"~r~WASTED", "\x80\x81", "missing ~r~"},
+        {"~r~a~r~b~r~", "~r~a", "missing ~r~ (x2)"},
+        {"WASTED", "~g~\x80", "extra ~g~"},
+        {"~r~a~g~b", "~g~a~b~b", "missing ~r~; extra ~b~"},
+        {"~r~WASTED", "~r~heta~", "odd number of ~ (byte 7)"},
+        {"Press ~k~~PED_FIREWEAPON~", "~k~~PED_FIREWEAPN",
+         "missing ~k~~PED_FIREWEAPON~; extra ~k~; ~k~ without ~NAME~ (byte 0); odd number of ~ (byte 3)"},
+        {"$~1~ for ~1~", "~1~ $", "missing ~1~"},
+        {"odd ~ of the game's own", "\x80 ~", nullptr},
+    };
+    std::vector<std::string> originals, translations;
+    std::string expected;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        originals.push_back(cases[i].original);
+        translations.push_back(cases[i].translation);
+        if (cases[i].reason) {
+            char key[32];
+            std::snprintf(key, sizeof key, "$%08zX", i + 1);
+            expected += std::string("MAIN ") + key + ": " + cases[i].reason + "\n";
+        }
+    }
+    const std::string original = File("original.gxt", OneTable(originals));
+    const std::string translation = File("translation.gxt", OneTable(translations));
+    Result r = Cli({"check", translation, "--original", original});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, expected);
+
+    // A file as its own original, and one without tokens, have none.
+    for (const std::string& file : {original, File("plain.gxt", OneTable({"a", "b"}))}) {
+        r = Cli({"check", file, "--original", file});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliTest, CheckWithoutAnOriginalOrWithoutTheKeyLooksForFaultsOnly)
+{
+    gxtgen::Table main{"MAIN", {{1, "~r~missing"}, {2, "odd~"}, {3, "new ~k~"}}, {0, 1, 2}};
+    gxtgen::Table own{"OWN", {{1, "~q~"}, {2, "~"}}, {0, 1}};
+    const std::string translation = File("t.gxt", gxtgen::Layout({main, own}));
+    const std::string original = File("o.gxt", OneTable({"no tokens"}));  // MAIN $00000001 alone
+
+    Result r = Cli({"check", translation, "--original", original});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "MAIN $00000001: extra ~r~\n"
+                     "MAIN $00000002: odd number of ~ (byte 3)\n"
+                     "MAIN $00000003: ~k~ without ~NAME~ (byte 4)\n"
+                     "OWN $00000002: odd number of ~ (byte 0)\n");
+    r = Cli({"check", translation});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "MAIN $00000002: odd number of ~ (byte 3)\n"
+                     "MAIN $00000003: ~k~ without ~NAME~ (byte 4)\n"
+                     "OWN $00000002: odd number of ~ (byte 0)\n");
+}
+
+TEST_F(CliTest, CheckRefusesWhatItCannotReadAndWrongWords)
+{
+    const std::string good = File("good.gxt", OneTable({"a"}));
+    const std::string bad = File("bad.gxt", Bytes{1, 2, 3});
+    for (const auto& args : std::vector<std::vector<std::string>>{{"check", bad, "--original", good},
+                                                                  {"check", good, "--original", bad},
+                                                                  {"check", good, "--original", Path("none.gxt")}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        Result r = Cli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("tekimo-cli: ", 0), 0u) << r.err;
+    }
+    const std::vector<std::vector<std::string>> usage = {
+        {"check"},
+        {"check", good, "--original"},
+        {"check", good, good},
+        {"check", good, "--original", good, "--original", good},
+        {"dump", good, "--original", good},
+    };
+    for (const auto& args : usage) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        EXPECT_EQ(Cli(args).status, 2);
+    }
 }
 
 TEST_F(CliTest, AnOutputThatCannotBeWrittenFails)

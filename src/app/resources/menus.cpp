@@ -36,8 +36,11 @@ const std::vector<MenuDef>& MainMenu()
              Item(u"名前を付けて保存(&A)...", ID_FILE_SAVE_AS),
              Item(u"保存時にバックアップを作る(&B)", ID_FILE_BACKUP),
              Separator(),
-             Item(u"エクスポート(&E)...", ID_FILE_EXPORT),
-             Item(u"インポート(&I)...", ID_FILE_IMPORT),
+             Item(u"原文ファイルを開く...", ID_FILE_OPEN_ORIGINAL),
+             Item(u"原文ファイルを閉じる", ID_FILE_CLOSE_ORIGINAL),
+             Separator(),
+             Item(u"エクスポート...", ID_FILE_EXPORT),
+             Item(u"インポート...", ID_FILE_IMPORT),
              Separator(),
              // The framework lists the recent files in place of this grayed item.
              {texts::RecentFiles(), ID_FILE_MRU_FILE1, true, false},
@@ -53,6 +56,12 @@ const std::vector<MenuDef>& MainMenu()
              Item(u"次を検索(&N)", ID_EDIT_REPEAT),
              Item(u"置換(&E)...", ID_EDIT_REPLACE),
              Item(u"キーへ移動(&G)...", ID_EDIT_GOTO_KEY),
+             Separator(),
+             Item(u"次の未翻訳", ID_EDIT_NEXT_UNTRANSLATED),
+             Item(u"前の未翻訳", ID_EDIT_PREV_UNTRANSLATED),
+             Item(u"確定して次の未翻訳へ", ID_EDIT_COMMIT_NEXT),
+             Item(u"原文をコピー", ID_EDIT_COPY_ORIGINAL),
+             Item(u"次の問題", ID_EDIT_NEXT_PROBLEM),
          }},
         {QStringLiteral("表示(&V)"),
          {
@@ -61,6 +70,9 @@ const std::vector<MenuDef>& MainMenu()
              Separator(),
              Item(u"日本語字幕(&J)", ID_VIEW_JAPANESE),
              Item(u"キー名リストを開く(&K)...", ID_VIEW_KEYNAMES),
+             Separator(),
+             Item(u"未翻訳のみ表示", ID_VIEW_UNTRANSLATED_ONLY),
+             Item(u"プレビュー", ID_VIEW_PREVIEW),
          }},
         {QStringLiteral("ヘルプ(&H)"),
          {
@@ -84,6 +96,11 @@ const std::vector<AccelDef>& MainAccelerators()
         {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ID_EDIT_REDO},
         {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
+        {QKeySequence(Qt::CTRL | Qt::Key_J), ID_EDIT_NEXT_UNTRANSLATED},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), ID_EDIT_PREV_UNTRANSLATED},
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), ID_EDIT_COMMIT_NEXT},
+        {QKeySequence(Qt::CTRL | Qt::Key_B), ID_EDIT_COPY_ORIGINAL},
+        {QKeySequence(Qt::Key_F8), ID_EDIT_NEXT_PROBLEM},
     };
     return accelerators;
 }

@@ -16,6 +16,19 @@ constexpr unsigned ID_FILE_BACKUP = 32774;
 constexpr unsigned ID_FILE_EXPORT = 32820;
 constexpr unsigned ID_FILE_IMPORT = 32821;
 
+// The translator's workbench: the original beside the translation, what is left,
+// token checks and the preview
+constexpr unsigned ID_FILE_OPEN_ORIGINAL = 32800;
+constexpr unsigned ID_FILE_CLOSE_ORIGINAL = 32801;
+constexpr unsigned ID_EDIT_NEXT_UNTRANSLATED = 32802;
+constexpr unsigned ID_EDIT_PREV_UNTRANSLATED = 32803;
+constexpr unsigned ID_EDIT_COMMIT_NEXT = 32804;  // commit the open edit, then edit the next untranslated entry
+constexpr unsigned ID_EDIT_COPY_ORIGINAL = 32805;
+constexpr unsigned ID_EDIT_NEXT_PROBLEM = 32806;  // next entry whose tokens have a problem
+constexpr unsigned ID_VIEW_UNTRANSLATED_ONLY = 32807;
+constexpr unsigned ID_VIEW_PREVIEW = 32808;          // show/hide of the preview dock
+constexpr unsigned ID_INDICATOR_TRANSLATED = 32809;  // status pane: translated / paired entries of the table on show
+
 // The status bar shows the program's own panes under the ids of the Caps Lock
 // (subtitle mode), Num Lock (table name) and Kana (selected row) indicators.
 

@@ -22,6 +22,16 @@ constexpr StringEntry kStringTable[] = {
     {ID_EDIT_GOTO_KEY, u"キーまたはキー名を指定して移動\nキーへ移動"},
     {ID_VIEW_KEYNAMES, u"キー名のリスト ファイルを開き、KEY 列に名前を表示\nキー名リスト"},
     {ID_FILE_BACKUP, u"最初の上書き保存で元のファイルを .bak として残す\nバックアップ"},
+    {ID_FILE_OPEN_ORIGINAL, u"翻訳の元の原文ファイルを開き、訳文と並べて表示\n原文ファイルを開く"},
+    {ID_FILE_CLOSE_ORIGINAL, u"原文ファイルを閉じる\n原文ファイルを閉じる"},
+    {ID_EDIT_NEXT_UNTRANSLATED, u"次の未翻訳の項目へ移動\n次の未翻訳"},
+    {ID_EDIT_PREV_UNTRANSLATED, u"前の未翻訳の項目へ移動\n前の未翻訳"},
+    {ID_EDIT_COMMIT_NEXT, u"編集を確定し、次の未翻訳の項目を編集\n確定して次の未翻訳へ"},
+    {ID_EDIT_COPY_ORIGINAL, u"原文をテキストにコピー\n原文をコピー"},
+    {ID_EDIT_NEXT_PROBLEM, u"トークンに問題のある次の項目へ移動\n次の問題"},
+    {ID_VIEW_UNTRANSLATED_ONLY, u"未翻訳の項目だけを一覧に表示\n未翻訳のみ表示"},
+    {ID_VIEW_PREVIEW, u"選択した項目をゲームの表示に近い形でプレビュー\nプレビュー"},
+    {ID_INDICATOR_TRANSLATED, u"翻訳済 8888888 / 8888888"},
     {ID_FILE_EXPORT, u"テキストを翻訳ツール用の PO または CSV ファイルに書き出す\nエクスポート"},
     {ID_FILE_IMPORT, u"PO または CSV ファイルの翻訳を取り込む\nインポート"},
     {AFX_IDS_APP_TITLE, u"Tekimo"},
@@ -187,7 +197,16 @@ QString OptionDescription(const QString& option, bool japanese)
     if (option == u"version")
         return japanese ? QStringLiteral("バージョンとライセンスを表示して終了します。")
                         : QStringLiteral("Show the version and the licence and exit.");
+    if (option == u"original")
+        return japanese ? QStringLiteral("ORIG を FILE の原文ファイルとして並べて開きます。")
+                        : QStringLiteral("Open ORIG beside FILE as the original it is translated from.");
     return {};
+}
+
+QString OriginalWithoutFile(bool japanese)
+{
+    return japanese ? QStringLiteral("--original には翻訳のファイルも指定して下さい。")
+                    : QStringLiteral("--original needs a FILE to open beside it.");
 }
 
 QString CommandLineVersion(bool japanese)

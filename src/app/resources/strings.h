@@ -113,11 +113,6 @@ inline QString KeyNotFound(const QString& typed)
 {
     return QStringLiteral("キー %1 が見つかりません。").arg(typed);
 }
-// The key column where the key's name is known: "LANDSTK ($87AA5FA6)".
-inline QString NamedKey(const QString& name, const QString& key)
-{
-    return QStringLiteral("%1 (%2)").arg(name, key);
-}
 // The key names list.
 inline QString KeyNamesFilter()
 {
@@ -127,6 +122,14 @@ QString KeyNamesLoaded(size_t names, size_t collisions);  // "キー名を 120 �
 inline QString KeyNamesUnreadable(const QString& file)
 {
     return QStringLiteral("キー名リスト %1 を読み込めません。今までのキー名をそのまま使います。").arg(file);
+}
+// A file that is not a UTF-8 list of names (a binary file, another encoding).
+inline QString KeyNamesNotAList(const QString& file, size_t line)
+{
+    return QStringLiteral(
+               "キー名リスト %1 の %2 行目は UTF-8 のキー名ではありません。今までのキー名をそのまま使います。")
+        .arg(file)
+        .arg(line);
 }
 
 // PO and CSV exchange.
@@ -142,10 +145,29 @@ inline QString Exported(const QString& file)
 {
     return QStringLiteral("エクスポートしました: %1").arg(file);
 }
-// A file that cannot be used at all: where and why (the reader's words).
-inline QString ImportUnreadable(const QString& file, size_t line, const QString& why)
+// A file that cannot be used at all: where, why, and the reader's own words.
+inline QString ImportUnreadable(const QString& file, size_t line, const QString& why, const QString& detail)
 {
-    return QStringLiteral("%1 の %2 行目を読み込めません: %3\n何も変更していません。").arg(file).arg(line).arg(why);
+    return QStringLiteral("%1 の %2 行目を読み込めません: %3 (%4)\n何も変更していません。")
+        .arg(file)
+        .arg(line)
+        .arg(why, detail);
+}
+inline QString ImportSyntax()
+{
+    return QStringLiteral("PO または CSV の書式が正しくありません");
+}
+inline QString ImportNotUtf8()
+{
+    return QStringLiteral("UTF-8 のテキストではありません。UTF-8 で保存してください");
+}
+inline QString ImportEscape()
+{
+    return QStringLiteral("\\u のエスケープは使えません。文字をそのまま書いてください");
+}
+inline QString ImportNoMode()
+{
+    return QStringLiteral("どのモードで書かれたかがヘッダーにありません (X-Tekimo-Mode または mode=)");
 }
 inline QString ImportCaption()
 {
@@ -161,34 +183,35 @@ inline QString ImportApplyPrompt(size_t errors)
     return errors == 0 ? QStringLiteral("OK で変更を取り込みます。")
                        : QStringLiteral("エラーの %1 件は取り込みません。OK でほかの変更を取り込みます。").arg(errors);
 }
-// One reported line: what is wrong in the user's words, then the reader's own.
-inline QString ImportProblem(size_t line, const QString& what, const QString& detail)
+// One reported line of an import: where, and what is wrong there.
+inline QString ImportProblem(size_t line, const QString& what)
 {
-    return QStringLiteral("行 %1: %2 (%3)").arg(line).arg(what, detail);
+    return QStringLiteral("%1 行目: %2").arg(line).arg(what);
 }
-inline QString ImportBadIdentity()
+inline QString ImportBadIdentity(const QString& key)
 {
-    return QStringLiteral("テーブルとキーの指定が正しくありません");
+    return key.isEmpty() ? QStringLiteral("テーブルとキーの指定がないか、正しくありません")
+                         : QStringLiteral("キー %1 が正しくありません").arg(key);
 }
-inline QString ImportUnknownTable()
+inline QString ImportUnknownTable(const QString& table)
 {
-    return QStringLiteral("そのテーブルはありません");
+    return QStringLiteral("テーブル %1 はありません").arg(table);
 }
-inline QString ImportUnknownKey()
+inline QString ImportUnknownKey(const QString& tableAndKey)
 {
-    return QStringLiteral("そのキーはありません");
+    return QStringLiteral("キー %1 はありません").arg(tableAndKey);
 }
-inline QString ImportGivenTwice()
+inline QString ImportGivenTwice(const QString& tableAndKey)
 {
-    return QStringLiteral("同じキーが 2 回以上あります。どれも取り込みません");
+    return QStringLiteral("%1 が 2 回以上あります。どれも取り込みません").arg(tableAndKey);
 }
-inline QString ImportCannotStore()
+inline QString ImportCannotStore(const QString& characters)
 {
-    return QStringLiteral("保存できない文字があります");
+    return QStringLiteral("保存できない文字があります: %1").arg(characters);
 }
-inline QString ImportTokenMismatch()
+inline QString ImportTokenMismatch(const QString& tokens)
 {
-    return QStringLiteral("警告: 制御コードが原文と違います。取り込みます");
+    return QStringLiteral("警告: 制御コード %1 が原文と違います。取り込みます").arg(tokens);
 }
 inline QString ImportStep(const QString& file)
 {
@@ -213,6 +236,80 @@ inline QString ColumnText()
 inline QString ColumnKey()
 {
     return QStringLiteral("KEY");
+}
+
+// The translator's workbench: the original beside the translation.
+inline QString ColumnOriginal()
+{
+    return QStringLiteral("原文");
+}
+// The original column of an entry that the original does not have.
+inline QString NoOriginal()
+{
+    return QStringLiteral("(原文なし)");
+}
+// A text cell's tooltip: the whole text and the whole original.
+inline QString TextAndOriginal(const QString& text, const QString& original)
+{
+    return QStringLiteral("訳文:\n%1\n\n原文:\n%2").arg(text, original);
+}
+// The status pane of the table on show, and a table selector item.
+inline QString TranslatedCount(size_t translated, size_t paired)
+{
+    return QStringLiteral("翻訳済 %1 / %2").arg(translated).arg(paired);
+}
+inline QString TableWithCounts(const QString& name, size_t translated, size_t paired)
+{
+    return QStringLiteral("%1  %2/%3").arg(name).arg(translated).arg(paired);
+}
+inline QString NoUntranslated()
+{
+    return QStringLiteral("未翻訳の項目はありません。");
+}
+inline QString NoTokenProblems()
+{
+    return QStringLiteral("トークンに問題のある項目はありません。");
+}
+// A text's token problem, as reasons joined by ReasonSeparator: against its original,
+// or (an entry the original lacks) in the text itself.
+inline QString TokensDifferFromOriginal(const QString& reasons)
+{
+    return QStringLiteral("トークンが原文と一致しません: %1").arg(reasons);
+}
+inline QString TokensFaulty(const QString& reasons)
+{
+    return QStringLiteral("トークンに誤りがあります: %1").arg(reasons);
+}
+inline QString ReasonSeparator()
+{
+    return QStringLiteral("、");
+}
+inline QString TokenMissing(const QString& token, size_t count)
+{
+    return count == 1 ? QStringLiteral("%1 が足りません").arg(token)
+                      : QStringLiteral("%1 が %2 個足りません").arg(token).arg(count);
+}
+inline QString TokenExtra(const QString& token, size_t count)
+{
+    return count == 1 ? QStringLiteral("%1 が余分です").arg(token)
+                      : QStringLiteral("%1 が %2 個余分です").arg(token).arg(count);
+}
+inline QString TokenUnpairedTilde()
+{
+    return QStringLiteral("~ の数が奇数です");
+}
+inline QString TokenKeyWithoutName()
+{
+    return QStringLiteral("~k~ の後にキー名 (~NAME~) がありません");
+}
+// The preview dock's two sides.
+inline QString PreviewTranslation()
+{
+    return QStringLiteral("訳文");
+}
+inline QString PreviewOriginal()
+{
+    return QStringLiteral("原文");
 }
 
 // The About box.
@@ -251,6 +348,7 @@ QString CommandLineOptions(bool japanese);                        // the heading
 QString CommandLineExitStatus(bool japanese);                     // the exit codes, at the end of the help
 QString OptionDescription(const QString& option, bool japanese);  // by the option's long name
 QString CommandLineVersion(bool japanese);                        // program, version, copyright and licence
+QString OriginalWithoutFile(bool japanese);                       // --original with no FILE
 QString UnknownOption(const QString& option, bool japanese);
 QString CommandLineError(const QString& reason, bool japanese);  // any other usage error
 QString ExtraFilesIgnored(const QString& opened, const QStringList& ignored, bool japanese);

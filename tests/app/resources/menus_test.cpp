@@ -19,10 +19,15 @@ TEST(MainMenu, MenusAndTheCommandOfEachItem)
         std::vector<unsigned> ids;
     } expected[] = {
         {u"ファイル(&F)",
-         {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_BACKUP, kSep, ID_FILE_MRU_FILE1, kSep, ID_APP_EXIT}},
+         {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_BACKUP, kSep, ID_FILE_OPEN_ORIGINAL,
+          ID_FILE_CLOSE_ORIGINAL, kSep, ID_FILE_EXPORT, ID_FILE_IMPORT, kSep, ID_FILE_MRU_FILE1, kSep, ID_APP_EXIT}},
         {u"編集(&E)",
-         {ID_EDIT_UNDO, ID_EDIT_REDO, kSep, ID_EDIT_FIND, ID_EDIT_REPEAT, ID_EDIT_REPLACE, ID_EDIT_GOTO_KEY}},
-        {u"表示(&V)", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSep, ID_VIEW_JAPANESE, ID_VIEW_KEYNAMES}},
+         {ID_EDIT_UNDO, ID_EDIT_REDO, kSep, ID_EDIT_FIND, ID_EDIT_REPEAT, ID_EDIT_REPLACE, ID_EDIT_GOTO_KEY, kSep,
+          ID_EDIT_NEXT_UNTRANSLATED, ID_EDIT_PREV_UNTRANSLATED, ID_EDIT_COMMIT_NEXT, ID_EDIT_COPY_ORIGINAL,
+          ID_EDIT_NEXT_PROBLEM}},
+        {u"表示(&V)",
+         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSep, ID_VIEW_JAPANESE, ID_VIEW_KEYNAMES, kSep,
+          ID_VIEW_UNTRANSLATED_ONLY, ID_VIEW_PREVIEW}},
         {u"ヘルプ(&H)", {ID_APP_ABOUT}},
     };
     const auto& menu = MainMenu();
@@ -77,6 +82,11 @@ TEST(MainAccelerators, KeysAndCommandsInTableOrder)
         {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ID_EDIT_REDO},
         {QKeySequence(Qt::Key_F3), ID_EDIT_REPEAT},
+        {QKeySequence(Qt::CTRL | Qt::Key_J), ID_EDIT_NEXT_UNTRANSLATED},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), ID_EDIT_PREV_UNTRANSLATED},
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), ID_EDIT_COMMIT_NEXT},
+        {QKeySequence(Qt::CTRL | Qt::Key_B), ID_EDIT_COPY_ORIGINAL},
+        {QKeySequence(Qt::Key_F8), ID_EDIT_NEXT_PROBLEM},
     };
     std::vector<std::pair<QKeySequence, unsigned>> actual;
     for (const auto& a : MainAccelerators())
@@ -101,7 +111,7 @@ TEST(MainAccelerators, MenuKeyColumnMatchesTheAccelerator)
             EXPECT_TRUE(found) << item.text.toStdString();
         }
     }
-    EXPECT_EQ(withKey, 9);
+    EXPECT_EQ(withKey, 14);
 }
 
 TEST(MainToolbar, ButtonsImagesAndTooltips)

@@ -1,0 +1,79 @@
+#include "cli/check.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gxt/gxt.h"
+#include "text/key.h"
+#include "text/pairing.h"
+#include "text/shown.h"
+#include "text/tokencheck.h"
+
+namespace {
+
+// "missing ~r~", or "missing ~r~ (x2)" for a token lacking twice; tokens in the order given.
+void AppendTokens(std::string& line, const char* what, const std::vector<std::string_view>& tokens)
+{
+    std::vector<bool> told(tokens.size(), false);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (told[i])
+            continue;
+        size_t count = 0;
+        for (size_t j = i; j < tokens.size(); ++j) {
+            if (tokens[j] == tokens[i]) {
+                told[j] = true;
+                ++count;
+            }
+        }
+        line += line.empty() ? "" : "; ";
+        line += what;
+        line += ' ';
+        line += tokens[i];
+        if (count > 1)
+            line += " (x" + std::to_string(count) + ')';
+    }
+}
+
+std::string Reasons(const entrytext::TokenChecker& checker)
+{
+    std::string line;
+    AppendTokens(line, "missing", checker.Difference().missing);
+    AppendTokens(line, "extra", checker.Difference().extra);
+    for (const entrytext::TokenFault& fault : checker.Faults()) {
+        line += line.empty() ? "" : "; ";
+        line +=
+            fault.kind == entrytext::TokenFault::UnpairedTilde ? "odd number of ~ (byte " : "~k~ without ~NAME~ (byte ";
+        line += std::to_string(fault.pos) + ')';
+    }
+    return line;
+}
+
+}  // namespace
+
+size_t CheckTokens(const GXT& translation, const GXT* original, std::ostream& out)
+{
+    entrytext::Pairing pairing;
+    if (original)
+        pairing.Build(translation, *original);
+    entrytext::TokenChecker checker;
+    size_t problems = 0;
+    std::string line;
+    for (size_t t = 0; t < translation.TableCount(); ++t) {
+        for (size_t i = 0; i < translation.EntryCount(t); ++i) {
+            const std::optional<std::string_view> paired =
+                original ? pairing.OriginalText(*original, t, i) : std::nullopt;
+            if (!checker.Check(paired, translation.Text(t, i)))
+                continue;
+            ++problems;
+            line.clear();
+            entrytext::AppendShownUtf8(translation.TableName(t), line);
+            line += ' ';
+            entrytext::AppendKey(line, translation.Key(t, i));
+            line += ": " + Reasons(checker) + '\n';
+            out << line;
+        }
+    }
+    return problems;
+}

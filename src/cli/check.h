@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+
+class GXT;
+
+// tekimo-cli check: the token check of every entry of a translation against its
+// original (paired by table name and key), or with no original only the faults of
+// its own. One line per entry with a problem, "TABLE $KEY: reason; reason", in table
+// and entry order. Returns the number of such entries.
+size_t CheckTokens(const GXT& translation, const GXT* original, std::ostream& out);

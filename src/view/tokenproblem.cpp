@@ -1,0 +1,53 @@
+#include "view/tokenproblem.h"
+
+#include <QStringList>
+
+#include <string_view>
+#include <vector>
+
+#include "app/resources/strings.h"
+#include "text/shown.h"
+#include "text/tokencheck.h"
+#include "view/displaytext.h"
+
+namespace {
+
+// Each token once, in the order given, with how often it is listed.
+template <class Words>
+void AppendCounted(QStringList& reasons, const std::vector<std::string_view>& tokens, Words words)
+{
+    std::vector<bool> told(tokens.size(), false);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (told[i])
+            continue;
+        size_t count = 0;
+        for (size_t j = i; j < tokens.size(); ++j) {
+            if (tokens[j] == tokens[i]) {
+                told[j] = true;
+                ++count;
+            }
+        }
+        reasons << words(ToQString(entrytext::DecodeShown(tokens[i])), count);
+    }
+}
+
+}  // namespace
+
+QString TokenProblemText(const entrytext::TokenChecker& checker, bool againstOriginal)
+{
+    QStringList reasons;
+    AppendCounted(reasons, checker.Difference().missing, texts::TokenMissing);
+    AppendCounted(reasons, checker.Difference().extra, texts::TokenExtra);
+    bool unpaired = false, nameless = false;
+    for (const entrytext::TokenFault& fault : checker.Faults()) {
+        bool& told = fault.kind == entrytext::TokenFault::UnpairedTilde ? unpaired : nameless;
+        if (!told)
+            reasons << (fault.kind == entrytext::TokenFault::UnpairedTilde ? texts::TokenUnpairedTilde()
+                                                                           : texts::TokenKeyWithoutName());
+        told = true;
+    }
+    if (reasons.isEmpty())
+        return {};
+    const QString joined = reasons.join(texts::ReasonSeparator());
+    return againstOriginal ? texts::TokensDifferFromOriginal(joined) : texts::TokensFaulty(joined);
+}
