@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/resources/resource.h"
@@ -35,15 +36,6 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The format a chosen name asks for; none, and said so, for any other name.
-std::optional<exchange::Format> FormatOfChosen(const QString& path)
-{
-    const std::optional<exchange::Format> format = exchange::FormatOfPath(LocalPath(QFileInfo(path).fileName()));
-    if (!format)
-        AfxMessageBox(texts::ExchangeNameRefused(QDir::toNativeSeparators(path)), MB_ICONERROR);
-    return format;
-}
-
 // Where the dialogs start: beside the document, under its name.
 QString StartPath(const CMyDoc& doc, const char* extension)
 {
@@ -51,6 +43,22 @@ QString StartPath(const CMyDoc& doc, const char* extension)
         return {};
     const QFileInfo file(doc.GetPathName());
     return file.dir().filePath(file.completeBaseName() + QLatin1String(extension));
+}
+
+// The file to write or read and the format its name asks for; none when the dialog
+// is cancelled, or for any other name, which is said so.
+std::optional<std::pair<QString, exchange::Format>> ChooseExchangeFile(QWidget* parent, const CMyDoc& doc,
+                                                                       FileDialogKind kind)
+{
+    const std::optional<QString> path = AfxGetFileName(parent, kind, StartPath(doc, ".po"), texts::ExchangeFilter());
+    if (!path)
+        return std::nullopt;
+    const std::optional<exchange::Format> format = exchange::FormatOfPath(LocalPath(QFileInfo(*path).fileName()));
+    if (!format) {
+        AfxMessageBox(texts::ExchangeNameRefused(QDir::toNativeSeparators(*path)), MB_ICONERROR);
+        return std::nullopt;
+    }
+    return std::pair(*path, *format);
 }
 
 QString FaultWhy(exchange::ReadFault fault)
@@ -107,16 +115,13 @@ void CMyView::OnFileExport()
     CMyDoc* doc = GetDocument();
     if (!doc || !doc->m_pGxt || !CommitPendingEdits())
         return;
-    const std::optional<QString> path =
-        AfxGetFileName(this, FileDialogKind::Save, StartPath(*doc, ".po"), texts::ExchangeFilter());
-    if (!path)
+    const auto chosen = ChooseExchangeFile(this, *doc, FileDialogKind::Save);
+    if (!chosen)
         return;
-    const std::optional<exchange::Format> format = FormatOfChosen(*path);
-    if (!format)
-        return;
+    const auto& [path, format] = *chosen;
 
     exchange::ExportRequest request;
-    request.format = *format;
+    request.format = format;
     request.mode = ShownMode();
     request.original = doc->m_pOriginal.get();
     if (!doc->m_keyNames.Empty())
@@ -126,15 +131,15 @@ void CMyView::OnFileExport()
     request.generator = exchange::Generator();
     try {
         CWaitCursor wait;
-        SaveFile file(LocalPath(*path));
+        SaveFile file(LocalPath(path));
         exchange::ExportTables(*doc->m_pGxt, request,
                                [&file](std::string_view bytes) { file.Write(bytes.data(), bytes.size()); });
         file.Commit();
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotSave(QDir::toNativeSeparators(*path), FileErrorReason(e)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotSave(QDir::toNativeSeparators(path), FileErrorReason(e)), MB_ICONERROR);
         return;
     }
-    doc->ShowMessage(texts::Exported(QFileInfo(*path).fileName()));
+    doc->ShowMessage(texts::Exported(QFileInfo(path).fileName()));
 }
 
 void CMyView::OnFileImport()
@@ -142,20 +147,17 @@ void CMyView::OnFileImport()
     CMyDoc* doc = GetDocument();
     if (!doc || !doc->m_pGxt || !CommitPendingEdits())
         return;
-    const std::optional<QString> path =
-        AfxGetFileName(this, FileDialogKind::Open, StartPath(*doc, ".po"), texts::ExchangeFilter());
-    if (!path)
+    const auto chosen = ChooseExchangeFile(this, *doc, FileDialogKind::Open);
+    if (!chosen)
         return;
-    const std::optional<exchange::Format> format = FormatOfChosen(*path);
-    if (!format)
-        return;
-    const QString shownPath = QDir::toNativeSeparators(*path);
+    const auto& [path, format] = *chosen;
+    const QString shownPath = QDir::toNativeSeparators(path);
 
     exchange::ImportResult outcome;
     try {
         CWaitCursor wait;
-        const std::string text = exchange::ReadExchangeFile(LocalPath(*path));
-        outcome = exchange::ImportTables(*doc->m_pGxt, text, *format, false);
+        const std::string text = exchange::ReadExchangeFile(LocalPath(path));
+        outcome = exchange::ImportTables(*doc->m_pGxt, text, format, false);
     } catch (const FileError& e) {
         AfxMessageBox(texts::CannotOpen(shownPath, FileErrorReason(e)), MB_ICONERROR);
         return;
@@ -188,7 +190,7 @@ void CMyView::OnFileImport()
     const size_t changed = edits.size();
     {
         CWaitCursor wait;
-        doc->SetEntryTexts(edits, texts::ImportStep(QFileInfo(*path).fileName()));
+        doc->SetEntryTexts(edits, texts::ImportStep(QFileInfo(path).fileName()));
     }
     doc->ShowMessage(texts::Imported(changed));
 }
