@@ -14,7 +14,7 @@ set(rules
   "framework|framework gxt|qt"
   "app/resources|app/resources framework|qt"
   "doc|doc app/resources framework text gxt jp|qt"
-  "view|view doc app/resources framework text gxt jp|qt"
+  "view|view doc app/resources framework exchange text gxt jp|qt"
   "frame|frame doc app/resources framework text gxt jp|qt"
   "app|app app/resources frame view doc framework text gxt jp|qt"
   "tests/framework|framework gxt|qt"

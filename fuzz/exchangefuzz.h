@@ -16,6 +16,7 @@
 #include "exchange/po.h"
 #include "exchange/tables.h"
 #include "gxtimage.h"
+#include "text/utf8.h"
 
 namespace exchangefuzz {
 
@@ -36,7 +37,7 @@ inline std::vector<Kept> ReadAll(exchange::Format format, std::string_view file,
     std::vector<Kept> kept;
     result = Read(format, file, [&](const exchange::Record& r) {
         for (std::string_view s : {r.table, r.key, r.text, r.original.value_or("")})
-            Check(exchange::FindInvalidUtf8(s) == std::string_view::npos, "a text is valid UTF-8");
+            Check(entrytext::FindInvalidUtf8(s) == std::string_view::npos, "a text is valid UTF-8");
         ++records;
         if (importer)
             importer->Add(r);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -25,9 +26,10 @@ struct CommandDef {
 };
 constexpr CommandDef kCommands[] = {
     {"info", "info FILE", "List the tables of FILE: index, name, entries and text bytes, then the totals."},
-    {"dump", "dump FILE [--japanese]",
+    {"dump", "dump FILE [--japanese] [--names NAMES]",
      "Print each table as a [NAME] line and its entries as KEY<TAB>TEXT lines in UTF-8; "
-     "--japanese maps the texts as the editor's subtitle mode does."},
+     "--japanese maps the texts as the editor's subtitle mode does; with NAMES (one name a line) a key "
+     "whose name is listed shows as NAME ($KEY)."},
     {"resave", "resave IN OUT", "Read IN and write it to OUT with every offset recomputed; OUT is replaced whole."},
     {"export", "export FILE OUT [--original ORIG] [--japanese] [--names NAMES]",
      "Write every entry of FILE to OUT for translation tools (.po, or .pot with every translation empty) or "
@@ -237,8 +239,11 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err)
     return 0;
 }
 
-int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream& err)
+int Dump(const std::string& path, bool japanese, const std::string& namesPath, std::ostream& out, std::ostream& err)
 {
+    std::optional<entrytext::KeyNames> names;
+    if (!namesPath.empty() && !(names = LoadNamesFile(namesPath, err)))
+        return 1;
     GXT& gxt = TableSet();
     if (!Load(path, gxt, err))
         return 1;
@@ -253,7 +258,11 @@ int Dump(const std::string& path, bool japanese, std::ostream& out, std::ostream
         AppendDisplayed(lines, gxt.TableName(t), utf8);
         lines += "]\n";
         for (size_t i = 0; i < gxt.EntryCount(t); ++i) {
-            entrytext::AppendKey(lines, gxt.Key(t, i));
+            const uint32_t key = gxt.Key(t, i);
+            if (names)
+                entrytext::AppendNamedKey(lines, key, names->NameOf(key));
+            else
+                entrytext::AppendKey(lines, key);
             lines += '\t';
             entrytext::ToShownBytes(gxt.Text(t, i), mode, shown);
             AppendDisplayed(lines, shown, utf8);
@@ -301,16 +310,18 @@ int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
     return Save(gxt, outPath, err) ? 0 : 1;
 }
 
-// info, dump, resave and check: files and, for dump, --japanese, for check, --original.
+// info, dump, resave and check: files and, for dump, --japanese and --names, for check, --original.
 int RunFileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
 {
     const std::string& command = args[0];
     std::vector<std::string> files;
     bool japanese = false;
-    std::string original;
+    std::string original, names;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--japanese" && command == "dump")
             japanese = true;
+        else if (args[i] == "--names" && command == "dump" && i + 1 < args.size() && names.empty())
+            names = args[++i];
         else if (args[i] == "--original" && command == "check" && i + 1 < args.size() && original.empty())
             original = args[++i];
         else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-")
@@ -321,7 +332,7 @@ int RunFileCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (command == "info" && files.size() == 1)
         return Info(files[0], out, err);
     if (command == "dump" && files.size() == 1)
-        return Dump(files[0], japanese, out, err);
+        return Dump(files[0], japanese, names, out, err);
     if (command == "resave" && files.size() == 2)
         return Resave(files[0], files[1], err);
     if (command == "check" && files.size() == 1)

@@ -1,13 +1,12 @@
 #include "cli/exchange_commands.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
 #include <ostream>
 
 #include "exchange/tables.h"
+#include "text/keynames.h"
 
 namespace {
 
@@ -16,16 +15,7 @@ using exchange::Mode;
 bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err)
 {
     try {
-        DiskFile file(path, DiskFile::Mode::Read);
-        text.resize(file.GetLength());
-        size_t got = 0;
-        while (got < text.size()) {
-            const size_t n = file.Read(text.data() + got, text.size() - got);
-            if (n == 0)
-                break;
-            got += n;
-        }
-        text.resize(got);
+        text = exchange::ReadExchangeFile(path);
         return true;
     } catch (const FileError& e) {
         err << "tekimo-cli: " << path << ": cannot read: " << (e.errnum() ? std::strerror(e.errnum()) : e.what())
@@ -36,22 +26,21 @@ bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err)
     return false;
 }
 
-// The date for the header: now, or SOURCE_DATE_EPOCH for reproducible files.
-std::string HeaderDate()
+}  // namespace
+
+std::optional<entrytext::KeyNames> LoadNamesFile(const std::string& path, std::ostream& err)
 {
-    std::time_t now = std::time(nullptr);
-    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-        char* end = nullptr;
-        const long long value = std::strtoll(epoch, &end, 10);
-        if (end != epoch && *end == '\0')
-            now = static_cast<std::time_t>(value);
-    }
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
-    return text;
+    std::string text;
+    if (!ReadTextFile(path, text, err))
+        return std::nullopt;
+    entrytext::NamesProblem problem;
+    std::optional<entrytext::KeyNames> names = entrytext::KeyNames::Parse(text, &problem);
+    if (!names)
+        err << "tekimo-cli: " << path << ':' << problem.line << ": " << problem.what << '\n';
+    return names;
 }
+
+namespace {
 
 std::string FileName(const std::string& path)
 {
@@ -95,21 +84,16 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return 1;
         request.original = &original;
     }
-    exchange::KeyNames names;
+    std::optional<entrytext::KeyNames> names;
     if (!namesPath.empty()) {
-        std::string text;
-        if (!ReadTextFile(namesPath, text, err))
+        names = LoadNamesFile(namesPath, err);
+        if (!names)
             return 1;
-        const exchange::KeyNames::LoadResult loaded = names.Load(text);
-        if (!loaded.ok) {
-            err << "tekimo-cli: " << namesPath << ':' << loaded.line << ": " << loaded.error << '\n';
-            return 1;
-        }
-        request.names = &names;
+        request.names = &*names;
     }
     request.project = FileName(files[0]);
-    request.date = HeaderDate();
-    request.generator = std::string("Tekimo ") + TEKIMO_VERSION;
+    request.date = exchange::HeaderDate();
+    request.generator = exchange::Generator();
 
     exchange::ExportCounts counts;
     try {
@@ -124,8 +108,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     out << counts.translated << " translated, " << counts.untranslated << " untranslated, " << counts.noOriginal
         << " without original\n";
-    if (request.names)
-        out << counts.named << " keys named from " << names.Count() << " names, " << names.Collisions()
+    if (names)
+        out << counts.named << " keys named from " << names->Size() << " names, " << names->Collisions()
             << " collisions\n";
     return 0;
 }

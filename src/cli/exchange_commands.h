@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gxt/gxt.h"
+#include "text/keynames.h"
 
 // tekimo-cli export and import: a GXT file to PO or CSV and back.
 
@@ -19,3 +21,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 // From cli.cpp: reading and saving a GXT file as the other commands do, reasons on err.
 bool LoadGxtFile(const std::string& path, GXT& gxt, std::ostream& err);
 bool SaveGxtFile(GXT& gxt, const std::string& path, std::ostream& err);
+
+// A names file for --names; none, with the reason on err, when it cannot be read or
+// is no list of names.
+std::optional<entrytext::KeyNames> LoadNamesFile(const std::string& path, std::ostream& err);

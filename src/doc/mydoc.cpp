@@ -281,21 +281,27 @@ void CMyDoc::OnViewKeyNames()
 
 bool CMyDoc::LoadKeyNames(const QString& path, bool quiet)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString text = texts::KeyNamesUnreadable(QDir::toNativeSeparators(path));
+    const auto refuse = [this, quiet](const QString& text) {
         if (quiet)
             ShowMessage(text);
         else
             AfxMessageBox(text, MB_ICONERROR);
         return false;
-    }
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(texts::KeyNamesUnreadable(QDir::toNativeSeparators(path)));
     const QByteArray bytes = file.readAll();
-    m_keyNames = entrytext::KeyNames::Parse(std::string_view(bytes.constData(), size_t(bytes.size())));
+    entrytext::NamesProblem problem;
+    std::optional<entrytext::KeyNames> names =
+        entrytext::KeyNames::Parse(std::string_view(bytes.constData(), size_t(bytes.size())), &problem);
+    if (!names)
+        return refuse(texts::KeyNamesNotAList(QDir::toNativeSeparators(path), problem.line));
+    m_keyNames = std::move(*names);
     AfxGetProfile().WriteProfileString(kSectionSettings, kKeyKeyNames, QFileInfo(path).absoluteFilePath());
     ShowMessage(texts::KeyNamesLoaded(m_keyNames.Size(), m_keyNames.Collisions()));
-    const CKeyNamesHint names;
-    UpdateAllViews(nullptr, &names);
+    const CKeyNamesHint hint;
+    UpdateAllViews(nullptr, &hint);
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace exchange {
 namespace {
 
@@ -50,6 +52,7 @@ namespace {
 struct Failure {
     size_t line;
     std::string error;
+    ReadFault fault = ReadFault::Syntax;
 };
 
 class CsvReader {
@@ -62,20 +65,24 @@ public:
         try {
             if (std::memchr(m_file.data(), '\0', m_file.size()))
                 Fail(LineAt(static_cast<const char*>(std::memchr(m_file.data(), '\0', m_file.size())) - m_file.data()),
-                     "NUL byte");
-            if (const size_t bad = FindInvalidUtf8(m_file); bad != std::string_view::npos)
-                Fail(LineAt(bad), "invalid UTF-8");
+                     "NUL byte", ReadFault::NotUtf8);
+            if (const size_t bad = entrytext::FindInvalidUtf8(m_file); bad != std::string_view::npos)
+                Fail(LineAt(bad), "invalid UTF-8", ReadFault::NotUtf8);
             Run(result.mode);
             result.ok = true;
         } catch (const Failure& f) {
             result.line = f.line;
             result.error = f.error;
+            result.fault = f.fault;
         }
         return result;
     }
 
 private:
-    [[noreturn]] static void Fail(size_t line, std::string error) { throw Failure{line, std::move(error)}; }
+    [[noreturn]] static void Fail(size_t line, std::string error, ReadFault fault = ReadFault::Syntax)
+    {
+        throw Failure{line, std::move(error), fault};
+    }
 
     size_t LineAt(size_t offset) const
     {
@@ -156,7 +163,7 @@ private:
             if (cell.rfind("mode=", 0) == 0) {
                 const std::optional<Mode> named = ModeNamed(std::string_view(cell).substr(5));
                 if (!named)
-                    Fail(1, "unknown mode \"" + cell.substr(5) + "\"");
+                    Fail(1, "unknown mode \"" + cell.substr(5) + "\"", ReadFault::NoMode);
                 mode = *named;
                 moded = true;
             }
@@ -165,7 +172,7 @@ private:
             if (column[c] < 0)
                 Fail(1, std::string("the header row has no column \"") + kColumns[c] + "\"");
         if (!moded)
-            Fail(1, "the header row names no mode (a cell mode=plain or mode=japanese-subtitles)");
+            Fail(1, "the header row names no mode (a cell mode=plain or mode=japanese-subtitles)", ReadFault::NoMode);
 
         while (Row()) {
             bool blank = true;

@@ -88,10 +88,19 @@ using RecordSink = std::function<void(const Record& record)>;
 
 // A reader's verdict on the file as a whole. A file that fails is to be left
 // unused entirely, whatever records went out before the failure.
+// What kind of fault makes a file unusable, for a report in other words than error's.
+enum class ReadFault {
+    Syntax,   // not a PO or CSV file as written
+    NotUtf8,  // invalid UTF-8, a NUL byte, or a charset other than UTF-8
+    Escape,   // a \u or \U escape
+    NoMode,   // no header naming the mode, or an unknown mode
+};
+
 struct ReadResult {
     bool ok = false;
     size_t line = 0;    // where it failed
-    std::string error;  // why
+    std::string error;  // why, in English
+    ReadFault fault = ReadFault::Syntax;
     Mode mode = Mode::Plain;
 };
 
@@ -112,7 +121,9 @@ inline bool IsWarning(ProblemKind kind)
 struct Problem {
     size_t line = 0;
     ProblemKind kind = ProblemKind::BadIdentity;
-    std::string text;
+    std::string text;     // the whole report, in English, for the command line
+    std::string subject;  // what it is about in the file's own terms, for a report in other words:
+                          // the table, "TABLE/$KEY", the characters named, the tokens that differ
 };
 
 // A key as a file gives it, as the list shows it: "$" and eight hexadecimal digits
@@ -122,9 +133,5 @@ std::optional<uint32_t> ParseFileKey(std::string_view text);
 // The offset of the first of the given bytes in text from `from` on, or npos
 // (string_view::find_first_of asks memchr once for every byte it passes).
 size_t FindAnyOf(std::string_view text, size_t from, std::string_view bytes);
-
-// The offset of the first byte that is not part of valid UTF-8 (no overlong forms,
-// no surrogates, nothing above U+10FFFF), or npos.
-size_t FindInvalidUtf8(std::string_view text);
 
 }  // namespace exchange

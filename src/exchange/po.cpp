@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace exchange {
 namespace {
 
@@ -145,6 +147,7 @@ namespace {
 struct Failure {
     size_t line;
     std::string error;
+    ReadFault fault = ReadFault::Syntax;
 };
 
 // One entry as it is being read.
@@ -186,6 +189,7 @@ public:
         } catch (const Failure& f) {
             result.line = f.line;
             result.error = f.error;
+            result.fault = f.fault;
         }
         return result;
     }
@@ -193,6 +197,10 @@ public:
 private:
     [[noreturn]] void Fail(std::string error) const { throw Failure{m_line, std::move(error)}; }
     [[noreturn]] void Fail(size_t line, std::string error) const { throw Failure{line, std::move(error)}; }
+    [[noreturn]] void Fail(size_t line, ReadFault fault, std::string error) const
+    {
+        throw Failure{line, std::move(error), fault};
+    }
 
     void Run()
     {
@@ -211,9 +219,10 @@ private:
         }
         FinishEntry();
         if (!m_headerSeen)
-            Fail(1, "no header entry (msgid \"\") naming the mode");
+            Fail(1, ReadFault::NoMode, "no header entry (msgid \"\") naming the mode");
         if (!m_mode)
-            Fail(m_headerLine, "the header names no mode (X-Tekimo-Mode: plain or japanese-subtitles)");
+            Fail(m_headerLine, ReadFault::NoMode,
+                 "the header names no mode (X-Tekimo-Mode: plain or japanese-subtitles)");
     }
 
     // A NUL byte or invalid UTF-8 anywhere refuses the file, at the line that holds it.
@@ -221,7 +230,7 @@ private:
     {
         const void* nul = std::memchr(text.data(), '\0', text.size());
         const size_t zero = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text.data()) : text.size();
-        const size_t bad = FindInvalidUtf8(text.substr(0, zero));
+        const size_t bad = entrytext::FindInvalidUtf8(text.substr(0, zero));
         const size_t at = std::min(zero, bad);
         if (at >= text.size())
             return;
@@ -231,8 +240,8 @@ private:
             start = i + 1;
         }
         if (at == zero)
-            Fail(line, "NUL byte");
-        Fail(line, "invalid UTF-8 at column " + std::to_string(at - start + 1));
+            Fail(line, ReadFault::NotUtf8, "NUL byte");
+        Fail(line, ReadFault::NotUtf8, "invalid UTF-8 at column " + std::to_string(at - start + 1));
     }
 
     void Line(std::string_view line)
@@ -416,7 +425,8 @@ private:
             }
             case 'u':
             case 'U':
-                Fail(std::string("\\") + e + " escapes are not accepted; write the character itself");
+                Fail(m_line, ReadFault::Escape,
+                     std::string("\\") + e + " escapes are not accepted; write the character itself");
             default:
                 if (e >= '0' && e <= '7') {
                     int value = e - '0';
@@ -434,8 +444,8 @@ private:
         if (!Trim(s.substr(i)).empty())
             Fail("text after the closing quote");
         // The rest comes from the file, which is valid UTF-8, cut at ASCII bytes.
-        if (raw && FindInvalidUtf8(std::string_view(out).substr(start)) != std::string_view::npos)
-            Fail("an escape makes invalid UTF-8");
+        if (raw && entrytext::FindInvalidUtf8(std::string_view(out).substr(start)) != std::string_view::npos)
+            Fail(m_line, ReadFault::NotUtf8, "an escape makes invalid UTF-8");
     }
 
     // The carriers of characters a PO string cannot hold, back to those characters.
@@ -532,11 +542,12 @@ private:
                 for (char& c : charset)
                     c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
                 if (charset != "UTF-8" && charset != "UTF8")
-                    Fail(m_headerLine, "charset " + charset + " is not UTF-8; save the file as UTF-8");
+                    Fail(m_headerLine, ReadFault::NotUtf8,
+                         "charset " + charset + " is not UTF-8; save the file as UTF-8");
             } else if (name == "X-Tekimo-Mode") {
                 m_mode = ModeNamed(value);
                 if (!m_mode)
-                    Fail(m_headerLine, "unknown mode \"" + std::string(value) + "\"");
+                    Fail(m_headerLine, ReadFault::NoMode, "unknown mode \"" + std::string(value) + "\"");
             }
         }
     }

@@ -1,10 +1,13 @@
 #include "exchange/tables.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <numeric>
 
 #include "exchange/csv.h"
 #include "exchange/po.h"
+#include "gxt/bytefile.h"
 #include "text/key.h"
 
 namespace exchange {
@@ -103,6 +106,43 @@ uint32_t Clamped(size_t n)
 
 }  // namespace
 
+std::string HeaderDate()
+{
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        const long long value = std::strtoll(epoch, &end, 10);
+        if (end != epoch && *end == '\0')
+            now = static_cast<std::time_t>(value);
+    }
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
+    return text;
+}
+
+std::string Generator()
+{
+    return std::string("Tekimo ") + TEKIMO_VERSION;
+}
+
+std::string ReadExchangeFile(const std::string& path)
+{
+    DiskFile file(path, DiskFile::Mode::Read);
+    std::string text;
+    text.resize(file.GetLength());
+    size_t got = 0;
+    while (got < text.size()) {
+        const size_t n = file.Read(text.data() + got, text.size() - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    text.resize(got);
+    return text;
+}
+
 ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Sink& sink)
 {
     Header header;
@@ -134,7 +174,7 @@ ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Si
             entry.table = table;
             entry.key = key;
             if (request.names)
-                entry.name = request.names->Find(k);
+                entry.name = request.names->NameOf(k);
             counts.named += !entry.name.empty();
             entry.text = text;
             if (const std::string_view* from = original.Find(k)) {
@@ -190,28 +230,30 @@ Importer::Importer(const GXT& gxt, bool takeFuzzy, size_t fileSize) : m_gxt(gxt)
     m_dropped.assign(entries, false);
 }
 
-void Importer::Report(size_t line, ProblemKind kind, std::string text, size_t entry)
+void Importer::Report(size_t line, ProblemKind kind, std::string text, std::string subject, size_t entry)
 {
-    m_result.problems.push_back({line, kind, std::move(text)});
+    m_result.problems.push_back({line, kind, std::move(text), std::move(subject)});
     m_problemEntry.push_back(entry);
 }
 
 size_t Importer::Find(const Record& record, size_t& tableIndex, uint32_t& entry)
 {
     if (!record.identified) {
-        Report(record.line, ProblemKind::BadIdentity, record.why);
+        Report(record.line, ProblemKind::BadIdentity, record.why, {});
         return SIZE_MAX;
     }
     const std::optional<uint32_t> key = ParseFileKey(record.key);
     if (!key) {
-        Report(record.line, ProblemKind::BadIdentity, "bad key \"" + std::string(record.key) + "\"");
+        Report(record.line, ProblemKind::BadIdentity, "bad key \"" + std::string(record.key) + "\"",
+               std::string(record.key));
         return SIZE_MAX;
     }
     if (m_lastTable == SIZE_MAX || m_tableByName[m_lastTable].first != record.table) {
         auto named = std::lower_bound(m_tableByName.begin(), m_tableByName.end(), record.table,
                                       [](const auto& a, std::string_view name) { return a.first < name; });
         if (named == m_tableByName.end() || named->first != record.table) {
-            Report(record.line, ProblemKind::UnknownTable, "no table \"" + std::string(record.table) + "\"");
+            Report(record.line, ProblemKind::UnknownTable, "no table \"" + std::string(record.table) + "\"",
+                   std::string(record.table));
             return SIZE_MAX;
         }
         m_lastTable = static_cast<size_t>(named - m_tableByName.begin());
@@ -225,7 +267,8 @@ size_t Importer::Find(const Record& record, size_t& tableIndex, uint32_t& entry)
                                  [](const auto& a, uint32_t k) { return a.first < k; });
     if (found == table.keys.end() || found->first != *key) {
         Report(record.line, ProblemKind::UnknownKey,
-               "no key " + std::string(record.key) + " in table \"" + std::string(record.table) + "\"");
+               "no key " + std::string(record.key) + " in table \"" + std::string(record.table) + "\"",
+               std::string(record.table) + '/' + std::string(record.key));
         return SIZE_MAX;
     }
     m_lastKey = static_cast<size_t>(found - table.keys.begin());
@@ -261,13 +304,13 @@ void Importer::Add(const Record& record)
         }
         if (m_outcome[index] != Outcome::None)
             Report(first, ProblemKind::GivenTwice,
-                   identity + " given again at line " + std::to_string(record.line) + "; both skipped");
+                   identity + " given again at line " + std::to_string(record.line) + "; both skipped", identity);
         m_outcome[index] = Outcome::None;  // reported once for the first occurrence
         m_dropped[index] = true;
         m_anyDropped = true;
         ++m_result.skipped;
         Report(record.line, ProblemKind::GivenTwice,
-               identity + " given twice (first at line " + std::to_string(first) + "); both skipped");
+               identity + " given twice (first at line " + std::to_string(first) + "); both skipped", identity);
         return;
     }
     m_firstLine[index] = Clamped(record.line);
@@ -310,7 +353,8 @@ Importer::Outcome Importer::Convert(const Record& record, size_t table, uint32_t
     }
     if (!storable) {
         const auto& refused = m_encoded.ok() ? m_encoded.fullWidth : m_encoded.unstorable;
-        Report(line, ProblemKind::CannotStore, "cannot be stored: " + NameCharacters(record.text, refused), index);
+        std::string named = NameCharacters(record.text, refused);
+        Report(line, ProblemKind::CannotStore, "cannot be stored: " + named, named, index);
         return Outcome::Skipped;
     }
     if (record.original) {
@@ -324,15 +368,21 @@ Importer::Outcome Importer::Convert(const Record& record, size_t table, uint32_t
                                       return f.kind == entrytext::TokenFault::UnpairedTilde;
                                   });
             if (!m_difference.empty() || unpaired) {
-                std::string text = "tokens differ from the original:";
-                for (std::string_view t : m_difference.missing)
+                std::string text = "tokens differ from the original:", tokens;
+                for (std::string_view t : m_difference.missing) {
                     text.append(" ").append(t).append(" missing,");
-                for (std::string_view t : m_difference.extra)
+                    tokens.append(tokens.empty() ? "" : " ").append(t);
+                }
+                for (std::string_view t : m_difference.extra) {
                     text.append(" ").append(t).append(" extra,");
-                if (unpaired)
+                    tokens.append(tokens.empty() ? "" : " ").append(t);
+                }
+                if (unpaired) {
                     text += " an unpaired ~,";
+                    tokens.append(tokens.empty() ? "" : " ").append("~");
+                }
                 text.pop_back();
-                Report(line, ProblemKind::Tokens, std::move(text), index);
+                Report(line, ProblemKind::Tokens, std::move(text), std::move(tokens), index);
             }
         }
     }

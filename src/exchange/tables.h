@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "exchange/exchange.h"
-#include "exchange/keynames.h"
 #include "gxt/gxt.h"
+#include "text/keynames.h"
 #include "text/shown.h"
 #include "text/tokens.h"
 
@@ -19,17 +19,25 @@ namespace exchange {
 
 struct ExportRequest {
     Format format = Format::Po;
-    Mode mode = Mode::Plain;          // how the translations are written
-    const GXT* original = nullptr;    // none: no original
-    const KeyNames* names = nullptr;  // none: no names
-    std::string project;              // the file's name, for the header
-    std::string date;                 // "YYYY-MM-DD HH:MM+ZZZZ"
-    std::string generator;            // "Tekimo VERSION"
+    Mode mode = Mode::Plain;                     // how the translations are written
+    const GXT* original = nullptr;               // none: no original
+    const entrytext::KeyNames* names = nullptr;  // none: no names
+    std::string project;                         // the file's name, for the header
+    std::string date;                            // "YYYY-MM-DD HH:MM+ZZZZ"
+    std::string generator;                       // "Tekimo VERSION"
 };
 
 struct ExportCounts {
     size_t untranslated = 0, translated = 0, noOriginal = 0, named = 0;
 };
+
+// The header's date, "YYYY-MM-DD HH:MM+0000": now, or SOURCE_DATE_EPOCH for
+// reproducible files.
+std::string HeaderDate();
+// The header's generator, "Tekimo VERSION".
+std::string Generator();
+// A whole PO or CSV file's bytes; FileError (or std::bad_alloc) when it cannot be read.
+std::string ReadExchangeFile(const std::string& path);
 
 // Every entry of gxt, tables in file order and entries in key order, to sink. The
 // original's entry of a table is the one of the same table name and key.
@@ -83,7 +91,7 @@ private:
     };
     enum class Outcome : uint8_t { None, Changed, Unchanged, Skipped };
 
-    void Report(size_t line, ProblemKind kind, std::string text, size_t entry = SIZE_MAX);
+    void Report(size_t line, ProblemKind kind, std::string text, std::string subject, size_t entry = SIZE_MAX);
     // The entry's place among all entries, or SIZE_MAX after reporting why there is none.
     size_t Find(const Record& record, size_t& table, uint32_t& entry);
     Outcome Convert(const Record& record, size_t table, uint32_t entry, size_t index, uint32_t line);

@@ -26,9 +26,15 @@ QString DisplayPath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// The user's words for what went wrong with a file, from the errno of the call that
-// failed; the system's own text is English.
-QString Reason(const FileError& e)
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+// From the errno of the call that failed; the system's own text is English.
+QString FileErrorReason(const FileError& e)
 {
     const bool writing = e.op() == FileError::Op::Write || e.op() == FileError::Op::Close;
     switch (e.errnum()) {
@@ -54,13 +60,6 @@ QString Reason(const FileError& e)
         return texts::FileProblemText(texts::FileProblem::Other);
     return texts::FileProblemText(writing ? texts::FileProblem::WriteFailed : texts::FileProblem::ReadFailed);
 }
-
-std::string LocalPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-}  // namespace
 
 CDocument::CDocument()
 {
@@ -93,7 +92,7 @@ bool CDocument::OnOpenDocument(const QString& path)
     try {
         file.emplace(LocalPath(path), DiskFile::Mode::Read);
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), FileErrorReason(e)), MB_ICONERROR);
         return false;
     }
 
@@ -106,7 +105,7 @@ bool CDocument::OnOpenDocument(const QString& path)
         ResetAfterFailedOpen();
         return false;
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), FileErrorReason(e)), MB_ICONERROR);
         ResetAfterFailedOpen();
         return false;
     }
@@ -124,7 +123,7 @@ bool CDocument::ReadFile(const QString& path, const std::function<void(ByteFile&
         return true;
     } catch (const CUserException&) {
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotOpen(DisplayPath(path), Reason(e)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotOpen(DisplayPath(path), FileErrorReason(e)), MB_ICONERROR);
     }
     return false;
 }
@@ -151,7 +150,7 @@ bool CDocument::OnSaveDocument(const QString& path)
     } catch (const CUserException&) {
         return false;
     } catch (const FileError& e) {
-        AfxMessageBox(texts::CannotSave(DisplayPath(path), Reason(e)), MB_ICONERROR);
+        AfxMessageBox(texts::CannotSave(DisplayPath(path), FileErrorReason(e)), MB_ICONERROR);
         return false;
     }
     SetModifiedFlag(false);

@@ -12,8 +12,13 @@ class ByteFile;
 class CArchive;
 class CUpdateHint;
 class CView;
+class FileError;
 
 enum class SaveAnswer { Save, Discard, Cancel };
+
+// The user's words for why a file could not be read or written, for the line under
+// texts::CannotOpen / texts::CannotSave.
+QString FileErrorReason(const FileError& e);
 
 // The ask-to-save question, in one place.
 SaveAnswer AskToSave(const QString& documentName);

@@ -21,6 +21,19 @@ FileDialogHandler& Handler()
     return handler;
 }
 
+// The extension of a filter line's first pattern, without its dot: "po" of "PO (*.po *.pot)".
+QString FilterExtension(const QString& filter)
+{
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    if (star < 0)
+        return {};
+    qsizetype end = star + 2;
+    while (end < filter.size() && filter[end] != u' ' && filter[end] != u')' && filter[end] != u';')
+        ++end;
+    const QString extension = filter.mid(star + 2, end - star - 2);
+    return extension.contains(u'*') ? QString() : extension;
+}
+
 std::optional<QString> ShowDialog(QWidget* parent, const FileDialogRequest& request)
 {
     const bool save = request.kind == FileDialogKind::Save;
@@ -28,7 +41,11 @@ std::optional<QString> ShowDialog(QWidget* parent, const FileDialogRequest& requ
                        request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(FileType().extension.mid(1));
+    dialog.setDefaultSuffix(request.filter == FileType().filter ? FileType().extension.mid(1)
+                                                                : FilterExtension(request.filter));
+    if (request.filter != FileType().filter)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& chosen) { dialog.setDefaultSuffix(FilterExtension(chosen)); });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
@@ -49,12 +66,15 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
     return std::exchange(Handler(), std::move(handler));
 }
 
-QString WithDefaultSuffix(const QString& path)
+QString WithDefaultSuffix(const QString& path, const QString& filter)
 {
     const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
     if (fileName.isEmpty() || fileName.contains(u'.'))
         return path;
-    return path + FileType().extension;
+    if (filter.isEmpty() || filter == FileType().filter)
+        return path + FileType().extension;
+    const QString extension = FilterExtension(filter);
+    return extension.isEmpty() ? path : path + u'.' + extension;
 }
 
 std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath,
@@ -66,6 +86,6 @@ std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, cons
     if (!name || name->isEmpty())
         return std::nullopt;
     if (kind == FileDialogKind::Save)
-        *name = WithDefaultSuffix(*name);
+        *name = WithDefaultSuffix(*name, request.filter);
     return name;
 }

@@ -28,12 +28,14 @@ struct FileDialogRequest {
 using FileDialogHandler = std::function<std::optional<QString>(const FileDialogRequest&)>;
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);  // returns the previous
 
-// A name saved without an extension gets the document type's extension; any other
-// name is kept as given.
-QString WithDefaultSuffix(const QString& path);
+// A name saved without an extension gets the extension of the filter's first pattern
+// ("*.po" of "PO (*.po);;CSV (*.csv)"), or with no filter the document type's; any
+// other name is kept as given.
+QString WithDefaultSuffix(const QString& path, const QString& filter = {});
 
 // Asks for a file to open or a name to save under; nullopt when cancelled.
 // A name to save under always passes through WithDefaultSuffix, whoever chose it.
-// filter: the dialog's filter lines; empty for the document type's.
+// filter: the dialog's filter lines; empty for the document type's. The real dialog
+// gives a name typed without an extension that of the filter chosen.
 std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath = {},
                                       const QString& filter = {});

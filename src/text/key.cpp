@@ -13,6 +13,18 @@ void AppendKey(std::string& out, uint32_t key)
     out.append(text, sizeof text);
 }
 
+void AppendNamedKey(std::string& out, uint32_t key, std::string_view name)
+{
+    if (name.empty()) {
+        AppendKey(out, key);
+        return;
+    }
+    out += name;
+    out += " (";
+    AppendKey(out, key);
+    out += ')';
+}
+
 std::string FormatKey(uint32_t key)
 {
     std::string text;

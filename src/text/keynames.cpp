@@ -1,6 +1,9 @@
 #include "text/keynames.h"
 
+#include <algorithm>
 #include <array>
+
+#include "text/utf8.h"
 
 namespace entrytext {
 namespace {
@@ -58,19 +61,31 @@ uint32_t KeyOfName(std::string_view name)
     return crc;
 }
 
-KeyNames KeyNames::Parse(std::string_view text)
+std::optional<KeyNames> KeyNames::Parse(std::string_view text, NamesProblem* problem)
 {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (text.substr(0, kBom.size()) == kBom)
         text.remove_prefix(kBom.size());
 
     KeyNames names;
+    size_t number = 0;
+    const auto refuse = [&](const char* what) -> std::optional<KeyNames> {
+        if (problem)
+            *problem = {number, what};
+        return std::nullopt;
+    };
     while (!text.empty()) {
+        ++number;
         const size_t end = text.find('\n');
         const std::string_view line = Trimmed(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == '#')
             continue;
+        // Not a names list: a binary file, or one of another encoding.
+        if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            return refuse("a control character in a name");
+        if (FindInvalidUtf8(line) != std::string_view::npos)
+            return refuse("invalid UTF-8");
         const auto [it, added] = names.m_names.try_emplace(KeyOfName(line), line);
         // The same name twice is no collision.
         if (!added && !SameName(it->second, line))

@@ -14,13 +14,20 @@ namespace entrytext {
 // bytes, each ASCII letter upper-cased first. "LANDSTK" is 0x87AA5FA6.
 uint32_t KeyOfName(std::string_view name);
 
+// Why a names file is no list of names, and the line (from 1) where that shows.
+struct NamesProblem {
+    size_t line = 0;
+    std::string what;
+};
+
 // Known names of keys, read from a plain UTF-8 text: one name a line, blank lines and
 // lines starting with "#" skipped, spaces around a name ignored. Two different names
 // that hash to one key collide: the first one read keeps the key.
 class KeyNames {
 public:
-    // Reads a whole names file; what was known before is dropped.
-    static KeyNames Parse(std::string_view text);
+    // Reads a whole names file. A line that is not UTF-8 or holds a control character
+    // refuses the whole file: none, and problem (when given) says where and why.
+    static std::optional<KeyNames> Parse(std::string_view text, NamesProblem* problem = nullptr);
 
     size_t Size() const { return m_names.size(); }
     bool Empty() const { return m_names.empty(); }

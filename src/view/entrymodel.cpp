@@ -63,11 +63,9 @@ void CEntryModel::KeysChanged()
 
 QString CEntryModel::KeyText(int row) const
 {
-    const QString key = QString::fromLatin1(entrytext::FormatKey(Key(row)));
-    if (!m_pNames)
-        return key;
-    const std::string_view name = m_pNames->NameOf(Key(row));
-    return name.empty() ? key : texts::NamedKey(QString::fromUtf8(name.data(), qsizetype(name.size())), key);
+    std::string text;
+    entrytext::AppendNamedKey(text, Key(row), m_pNames ? m_pNames->NameOf(Key(row)) : std::string_view());
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 QString CEntryModel::ShownText(int row) const

@@ -146,6 +146,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     RegisterUndoCommands();
     RegisterGotoCommand();
     RegisterWorkbenchCommands();
+    RegisterExchangeCommands();
 }
 
 CMyView::~CMyView() = default;

@@ -102,6 +102,11 @@ private:
     void RegisterStatusPanes();   // myview_status.cpp
     void RegisterUndoCommands();
     void RegisterGotoCommand();  // myview_goto.cpp
+    // File > Export and Import (myview_exchange.cpp): PO and CSV in the mode on show;
+    // an import is shown as a summary first and applied on OK as one undo step.
+    void RegisterExchangeCommands();
+    void OnFileExport();
+    void OnFileImport();
     // A row's text as shown, of any table: the list's own for the table on show, else
     // made into buffer from the document's.
     std::string_view RowShownBytes(size_t table, size_t row, std::string& buffer) const;

@@ -55,15 +55,15 @@ protected:
     {
         QMenu* menu = Menu(kFileMenu);
         emit menu->aboutToShow();
-        QList<std::pair<QString, bool>> items;
-        int separators = 0;
+        // The recent files are the group before the last one, アプリケーションの終了.
+        QList<QList<std::pair<QString, bool>>> groups(1);
         for (QAction* action : menu->actions()) {
             if (action->isSeparator())
-                ++separators;
-            else if (separators == 1)
-                items.push_back({action->text(), action->isEnabled()});
+                groups.push_back({});
+            else
+                groups.back().push_back({action->text(), action->isEnabled()});
         }
-        return items;
+        return groups.size() < 2 ? QList<std::pair<QString, bool>>() : groups[groups.size() - 2];
     }
 };
 

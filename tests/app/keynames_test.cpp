@@ -60,11 +60,17 @@ TEST_F(KeyNamesTest, TheKeyColumnNamesTheKeysOfTheListOpened)
     EXPECT_EQ(IniValue("Settings", "KeyNames"), names);
     EXPECT_TRUE(m_boxes.Boxes().empty());
 
-    // A file that cannot be read: said so, and the names already known stay.
+    // A file that cannot be read, or is no list of names: said so, and the names
+    // already known stay.
+    const QString latin1 = WriteFile(QStringLiteral("latin1.txt"), "LANDSTK\nGR\xDCN\n");
     OpenNames(Path(QStringLiteral("missing.txt")));
-    EXPECT_EQ(m_boxes.Texts(), QStringList{"キー名リスト " + QDir::toNativeSeparators(Path("missing.txt")) +
-                                           " を読み込めません。今までのキー名をそのまま使います。"});
-    EXPECT_EQ(Column(1)[0], "LANDSTK ($87AA5FA6)");
+    OpenNames(latin1);
+    EXPECT_EQ(m_boxes.Texts(),
+              (QStringList{"キー名リスト " + QDir::toNativeSeparators(Path("missing.txt")) +
+                               " を読み込めません。今までのキー名をそのまま使います。",
+                           "キー名リスト " + QDir::toNativeSeparators(latin1) +
+                               " の 2 行目は UTF-8 のキー名ではありません。今までのキー名をそのまま使います。"}));
+    EXPECT_EQ(Column(1), (QStringList{"LANDSTK ($87AA5FA6)", "PLUMLESS ($74176F96)", "$00000003"}));
     EXPECT_EQ(IniValue("Settings", "KeyNames"), names);
 
     // Go to a name of the list, then the next session starts with the list again.

@@ -184,6 +184,18 @@ TEST_F(ExchangeCliTest, ExportWritesTheGoldenFiles)
     EXPECT_EQ(r.out, "8 translated, 2 untranslated, 2 without original\n1 keys named from 2 names, 0 collisions\n");
 }
 
+TEST_F(ExchangeCliTest, DumpShowsTheNamesOfTheNamesFile)
+{
+    const Result plain = Cli({"dump", m_file});
+    const Result named = Cli({"dump", m_file, "--names", m_names});
+    ASSERT_EQ(named.status, 0) << named.err;
+    std::string expected = plain.out;
+    const size_t at = expected.find("\n$87AA5FA6\t");
+    ASSERT_NE(at, std::string::npos) << plain.out;
+    expected.replace(at + 1, 9, "LANDSTK ($87AA5FA6)");
+    EXPECT_EQ(named.out, expected);
+}
+
 TEST_F(ExchangeCliTest, AnUnchangedExportImportsBackAsResaveWrites)
 {
     const std::string resaved = Resaved();
@@ -528,6 +540,9 @@ TEST_F(ExchangeCliTest, ExportAndImportRefuseWhatTheyCannotUse)
         {{"import", m_file, Path("a.po")}, 2, ""},
         {{"import", m_file, Path("a.po"), Path("b.gxt"), "--all"}, 2, ""},
         {{"export", m_file, Path("a.po"), "--names", File("bad.txt", "OK\n\xC3(\n")},
+         1,
+         "tekimo-cli: " + Path("bad.txt") + ":2: invalid UTF-8\n"},
+        {{"dump", m_file, "--names", File("bad.txt", "OK\n\xC3(\n")},
          1,
          "tekimo-cli: " + Path("bad.txt") + ":2: invalid UTF-8\n"},
         {{"import", m_file, Path("missing.po"), Path("b.gxt")},

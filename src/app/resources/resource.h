@@ -12,6 +12,9 @@ constexpr unsigned ID_VIEW_TABLEBAR = 105;    // show/hide of the table selector
 constexpr unsigned ID_EDIT_GOTO_KEY = 32772;
 constexpr unsigned ID_VIEW_KEYNAMES = 32773;
 constexpr unsigned ID_FILE_BACKUP = 32774;
+// PO and CSV exchange with translation tools
+constexpr unsigned ID_FILE_EXPORT = 32820;
+constexpr unsigned ID_FILE_IMPORT = 32821;
 
 // The translator's workbench: the original beside the translation, what is left,
 // token checks and the preview

@@ -32,6 +32,8 @@ constexpr StringEntry kStringTable[] = {
     {ID_VIEW_UNTRANSLATED_ONLY, u"未翻訳の項目だけを一覧に表示\n未翻訳のみ表示"},
     {ID_VIEW_PREVIEW, u"選択した項目をゲームの表示に近い形でプレビュー\nプレビュー"},
     {ID_INDICATOR_TRANSLATED, u"翻訳済 8888888 / 8888888"},
+    {ID_FILE_EXPORT, u"テキストを翻訳ツール用の PO または CSV ファイルに書き出す\nエクスポート"},
+    {ID_FILE_IMPORT, u"PO または CSV ファイルの翻訳を取り込む\nインポート"},
     {AFX_IDS_APP_TITLE, u"Tekimo"},
     {AFX_IDS_IDLEMESSAGE, u"レディ"},
     {ID_FILE_NEW, u"新規にファイルを作成\n新規ファイル"},

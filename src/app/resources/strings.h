@@ -113,11 +113,6 @@ inline QString KeyNotFound(const QString& typed)
 {
     return QStringLiteral("キー %1 が見つかりません。").arg(typed);
 }
-// The key column where the key's name is known: "LANDSTK ($87AA5FA6)".
-inline QString NamedKey(const QString& name, const QString& key)
-{
-    return QStringLiteral("%1 (%2)").arg(name, key);
-}
 // The key names list.
 inline QString KeyNamesFilter()
 {
@@ -127,6 +122,104 @@ QString KeyNamesLoaded(size_t names, size_t collisions);  // "キー名を 120 �
 inline QString KeyNamesUnreadable(const QString& file)
 {
     return QStringLiteral("キー名リスト %1 を読み込めません。今までのキー名をそのまま使います。").arg(file);
+}
+// A file that is not a UTF-8 list of names (a binary file, another encoding).
+inline QString KeyNamesNotAList(const QString& file, size_t line)
+{
+    return QStringLiteral(
+               "キー名リスト %1 の %2 行目は UTF-8 のキー名ではありません。今までのキー名をそのまま使います。")
+        .arg(file)
+        .arg(line);
+}
+
+// PO and CSV exchange.
+inline QString ExchangeFilter()
+{
+    return QStringLiteral("PO ファイル (*.po);;PO テンプレート (*.pot);;CSV ファイル (*.csv)");
+}
+inline QString ExchangeNameRefused(const QString& file)
+{
+    return QStringLiteral("%1 は .po、.pot または .csv のファイルではありません。").arg(file);
+}
+inline QString Exported(const QString& file)
+{
+    return QStringLiteral("エクスポートしました: %1").arg(file);
+}
+// A file that cannot be used at all: where, why, and the reader's own words.
+inline QString ImportUnreadable(const QString& file, size_t line, const QString& why, const QString& detail)
+{
+    return QStringLiteral("%1 の %2 行目を読み込めません: %3 (%4)\n何も変更していません。")
+        .arg(file)
+        .arg(line)
+        .arg(why, detail);
+}
+inline QString ImportSyntax()
+{
+    return QStringLiteral("PO または CSV の書式が正しくありません");
+}
+inline QString ImportNotUtf8()
+{
+    return QStringLiteral("UTF-8 のテキストではありません。UTF-8 で保存してください");
+}
+inline QString ImportEscape()
+{
+    return QStringLiteral("\\u のエスケープは使えません。文字をそのまま書いてください");
+}
+inline QString ImportNoMode()
+{
+    return QStringLiteral("どのモードで書かれたかがヘッダーにありません (X-Tekimo-Mode または mode=)");
+}
+inline QString ImportCaption()
+{
+    return QStringLiteral("インポート");
+}
+inline QString ImportCounts(size_t changed, size_t unchanged, size_t skipped)
+{
+    return QStringLiteral("変更 %1 件、変更なし %2 件、スキップ %3 件").arg(changed).arg(unchanged).arg(skipped);
+}
+// What OK does: the changes that can be made are made, those with an error never.
+inline QString ImportApplyPrompt(size_t errors)
+{
+    return errors == 0 ? QStringLiteral("OK で変更を取り込みます。")
+                       : QStringLiteral("エラーの %1 件は取り込みません。OK でほかの変更を取り込みます。").arg(errors);
+}
+// One reported line of an import: where, and what is wrong there.
+inline QString ImportProblem(size_t line, const QString& what)
+{
+    return QStringLiteral("%1 行目: %2").arg(line).arg(what);
+}
+inline QString ImportBadIdentity(const QString& key)
+{
+    return key.isEmpty() ? QStringLiteral("テーブルとキーの指定がないか、正しくありません")
+                         : QStringLiteral("キー %1 が正しくありません").arg(key);
+}
+inline QString ImportUnknownTable(const QString& table)
+{
+    return QStringLiteral("テーブル %1 はありません").arg(table);
+}
+inline QString ImportUnknownKey(const QString& tableAndKey)
+{
+    return QStringLiteral("キー %1 はありません").arg(tableAndKey);
+}
+inline QString ImportGivenTwice(const QString& tableAndKey)
+{
+    return QStringLiteral("%1 が 2 回以上あります。どれも取り込みません").arg(tableAndKey);
+}
+inline QString ImportCannotStore(const QString& characters)
+{
+    return QStringLiteral("保存できない文字があります: %1").arg(characters);
+}
+inline QString ImportTokenMismatch(const QString& tokens)
+{
+    return QStringLiteral("警告: 制御コード %1 が原文と違います。取り込みます").arg(tokens);
+}
+inline QString ImportStep(const QString& file)
+{
+    return QStringLiteral("%1 のインポート").arg(file);
+}
+inline QString Imported(size_t changed)
+{
+    return QStringLiteral("%1 件のテキストをインポートしました。").arg(changed);
 }
 
 // The File menu's placeholder while no file is in the recently-used list.
