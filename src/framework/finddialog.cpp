@@ -90,6 +90,14 @@ bool CFindReplaceDialog::OptionChecked(const QString& name) const
     return false;
 }
 
+bool CFindReplaceDialog::HasOption(const QString& name) const
+{
+    for (const Option& option : m_options)
+        if (option.name == name)
+            return true;
+    return false;
+}
+
 bool CFindReplaceDialog::Create(bool findOnly, const QString& findWhat, const QString& replaceWith, unsigned flags,
                                 QWidget* owner)
 {

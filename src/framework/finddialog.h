@@ -51,6 +51,7 @@ public:
     void AddOption(const QString& name, const QString& label, bool checked);
     // Whether the option is ticked, as of the last notification; false for one not added.
     bool OptionChecked(const QString& name) const;
+    bool HasOption(const QString& name) const;
 
     QString GetFindString() const;
     QString GetReplaceString() const { return m_strReplace; }

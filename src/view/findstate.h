@@ -17,9 +17,12 @@ public:
     bool m_bMatchCase = false;
     bool m_bSearchDown = true;
     bool m_bAllTables = false;  // on from the last row of a table into the next (or previous) table
+    bool m_bOriginal = false;   // the original column rather than the texts, while an original is open
 };
 
 CFindState& AfxGetFindState();
 
 // The object name of the dialogs' "すべてのテーブル" check box.
 inline const char* const kOptionAllTables = "allTables";
+// The object name of the find dialog's "原文を検索" check box, there while an original is open.
+inline const char* const kOptionOriginal = "searchOriginal";

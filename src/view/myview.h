@@ -71,7 +71,8 @@ public:
     void OpenFindDialog(bool bFindOnly);
     virtual void FindNextText(const QString& find, bool bSearchDown, bool bMatchCase);
     virtual void ReportNotFound(const QString& find);
-    bool SearchList(const QString& find, bool bSearchDown, bool bMatchCase, bool bAllTables = false);
+    bool SearchList(const QString& find, bool bSearchDown, bool bMatchCase, bool bAllTables = false,
+                    bool bOriginal = false);
 
     // Replace (myview_replace.cpp). The texts are matched as Find matches them; a row
     // replaced is stored as an edit of its new text would be. A replace text that cannot

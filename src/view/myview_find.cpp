@@ -26,7 +26,8 @@ namespace {
 void RepeatSearch(CMyView& view)
 {
     const CFindState& state = AfxGetFindState();
-    if (!view.SearchList(state.m_strFind, state.m_bSearchDown, state.m_bMatchCase, state.m_bAllTables))
+    if (!view.SearchList(state.m_strFind, state.m_bSearchDown, state.m_bMatchCase, state.m_bAllTables,
+                         state.m_bOriginal))
         view.ReportNotFound(state.m_strFind);
 }
 
@@ -41,6 +42,9 @@ void OnFindReplace(CMyView& view, CFindReplaceDialog& dialog)
     }
     state.m_bAllTables = dialog.OptionChecked(QString::fromLatin1(kOptionAllTables));
     if (dialog.FindNext()) {
+        // A dialog opened without an original has no such box; the choice made before stays.
+        if (dialog.HasOption(QString::fromLatin1(kOptionOriginal)))
+            state.m_bOriginal = dialog.OptionChecked(QString::fromLatin1(kOptionOriginal));
         view.FindNextText(dialog.GetFindString(), dialog.SearchDown(), dialog.MatchCase());
     } else if (dialog.ReplaceCurrent() || dialog.ReplaceAll()) {
         state.m_strFind = dialog.GetFindString();
@@ -93,6 +97,8 @@ void CMyView::OpenFindDialog(bool bFindOnly)
     if (bFindOnly) {
         dialog = new CFindReplaceDialog;
         dialog->AddOption(QString::fromLatin1(kOptionAllTables), texts::FindAllTables(), state.m_bAllTables);
+        if (const CMyDoc* doc = GetDocument(); doc && doc->HasOriginal())
+            dialog->AddOption(QString::fromLatin1(kOptionOriginal), texts::FindInOriginal(), state.m_bOriginal);
         created = dialog->Create(true, state.m_strFind, state.m_strReplace, flags, this);
     } else {
         auto* replace = new CReplaceDialog;
@@ -136,22 +142,43 @@ std::string_view CMyView::RowShownBytes(size_t table, size_t row, std::string& b
     return buffer;
 }
 
-bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase, bool bAllTables)
+bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase, bool bAllTables, bool bOriginal)
 {
     // Over the rows as listed, which the untranslated filter may make fewer.
     const int count = model()->rowCount();
     const int selected = GetSelectedRow();
     const bool here = SearchExaminesRows(selected, bSearchDown);
-    if (!here && !bAllTables)
+    CMyDoc* doc = GetDocument();
+    if ((!here && !bAllTables) || !doc || !doc->m_pGxt || m_nTable < 0)
         return false;
     const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
     if (!matcher)
         return false;  // code page 932 cannot hold it, so no row shows it
     CWaitCursor wait;
+    const GXT& gxt = *doc->m_pGxt;
+    const bool inOriginal = bOriginal && doc->HasOriginal();
+    std::string buffer;
+    // A row matches by the text it shows (or its original's) or by its key's listed name,
+    // which the key column shows.
+    const auto matches = [&](size_t table, size_t entry, std::string_view shown) {
+        if (inOriginal)
+            shown = doc->OriginalText(table, entry).value_or(std::string_view());
+        if (matcher->Matches(shown))
+            return true;
+        if (doc->m_keyNames.Empty())
+            return false;
+        const std::string_view name = doc->m_keyNames.NameOf(gxt.Key(table, entry));
+        return !name.empty() && matcher->Matches(name);
+    };
     const CEntryModel& entries = *m_pModel;
+    const size_t shownTable = size_t(m_nTable);
     const int found = here ? SearchRows(
-                                 count, [this, &entries](int row) { return entries.ShownBytes(EntryOfRow(row)); },
-                                 selected, bSearchDown, *matcher)
+                                 count,
+                                 [&](int row) {
+                                     const int entry = EntryOfRow(row);
+                                     return matches(shownTable, size_t(entry), entries.ShownBytes(entry));
+                                 },
+                                 selected, bSearchDown)
                            : -1;
     if (found >= 0) {
         // Only the selection moves; the current (focus) row stays where it was.
@@ -163,18 +190,17 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase,
 
     // On through the tables after (or before) the one on show, each from its first
     // (or last) row; no wrap past either end.
-    CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt || m_nTable < 0)
-        return false;
-    const GXT& gxt = *doc->m_pGxt;
     const long step = bSearchDown ? 1 : -1;
-    std::string buffer;
     for (long t = m_nTable + step; t >= 0 && size_t(t) < gxt.TableCount(); t += step) {
         const size_t table = size_t(t);
         const int rows = int(gxt.EntryCount(table));
         const int row = SearchRows(
-            rows, [&](int r) { return RowShownBytes(table, size_t(r), buffer); }, bSearchDown ? -1 : rows, bSearchDown,
-            *matcher);
+            rows,
+            [&](int r) {
+                return matches(table, size_t(r),
+                               inOriginal ? std::string_view() : RowShownBytes(table, size_t(r), buffer));
+            },
+            bSearchDown ? -1 : rows, bSearchDown);
         if (row < 0)
             continue;
         const CShowTableHint show(table);

@@ -48,15 +48,15 @@ inline bool SearchExaminesRows(int selected, bool down)
 // The first row that matches, from the row after the selected one (row 0 when none
 // is selected and the search goes down) towards the end in the search's direction;
 // -1 when none does. The selected row itself is never examined and the search does
-// not wrap. rowText(row) gives the row's displayed text as bytes.
-template <class RowText>
-int SearchRows(int count, RowText&& rowText, int selected, bool down, const CTextMatcher& matcher)
+// not wrap. rowMatches(row) says whether a row holds what is looked for.
+template <class RowMatches>
+int SearchRows(int count, RowMatches&& rowMatches, int selected, bool down)
 {
     if (!SearchExaminesRows(selected, down))
         return -1;
     const int step = down ? 1 : -1;
     for (int row = selected < 0 ? 0 : selected + step; row >= 0 && row < count; row += step)
-        if (matcher.Matches(rowText(row)))
+        if (rowMatches(row))
             return row;
     return -1;
 }

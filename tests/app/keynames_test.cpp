@@ -80,6 +80,10 @@ TEST_F(KeyNamesTest, TheKeyColumnNamesTheKeysOfTheListOpened)
     });
     PressKey(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(SelectedRow(), 1);
+    // Find matches a name as the key column shows it.
+    ClickRow(0);
+    EXPECT_TRUE(View()->SearchList(QStringLiteral("umles"), true, false));
+    EXPECT_EQ(SelectedRow(), 1);
     Quit();
     ASSERT_TRUE(Start({m_file}));
     EXPECT_EQ(Column(1), (QStringList{"LANDSTK ($87AA5FA6)", "PLUMLESS ($74176F96)", "$00000003"}));

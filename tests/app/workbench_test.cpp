@@ -3,10 +3,12 @@
 // menus and clicks.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 
@@ -16,7 +18,9 @@
 #include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
+#include "framework/finddialog.h"
 #include "view/entrymodel.h"
+#include "view/findstate.h"
 #include "view/myview.h"
 #include "view/previewpane.h"
 
@@ -311,6 +315,44 @@ TEST_F(WorkbenchTest, CtrlBCopiesTheOriginalInOneEdit)
     ClickRow(2);
     Idle();
     EXPECT_FALSE(Action(ID_EDIT_COPY_ORIGINAL)->isEnabled());
+
+    // The copy undoes as one step, and the counts follow it back.
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Stored(0, 0), "~r~\x80\x81");
+    EXPECT_EQ(CountPane(), "翻訳済 2 / 3");
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(WorkbenchTest, FindSearchesTheOriginalColumnWhenAsked)
+{
+    AfxGetFindState() = CFindState();  // it outlives each program run of the process
+    StartWithOriginal();
+    Press(Qt::Key_F, Qt::ControlModifier);
+    CFindReplaceDialog* dialog = AfxGetFindState().m_pDialog;
+    ASSERT_NE(dialog, nullptr);
+    auto* inOriginal = dialog->findChild<QCheckBox*>(QString::fromLatin1(kOptionOriginal));
+    ASSERT_NE(inOriginal, nullptr);
+    EXPECT_EQ(inOriginal->text(), "原文を検索(&O)");
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("findWhat")), "go");
+    auto* findNext = dialog->findChild<QPushButton*>(QStringLiteral("findNext"));
+
+    // "go" is in no text, but in MAIN $4's original "~g~Go".
+    QTest::mouseClick(findNext, Qt::LeftButton);
+    Idle();
+    EXPECT_EQ(m_boxes.Texts(), QStringList{"\"go\" が見つかりません。"});
+    QTest::mouseClick(inOriginal, Qt::LeftButton);
+    QTest::mouseClick(findNext, Qt::LeftButton);
+    Idle();
+    EXPECT_EQ(At(), (std::pair<int, long>{0, 3}));
+    EXPECT_EQ(m_boxes.Texts().size(), 1);
+    dialog->close();
+
+    // Without an original the dialog has no such box.
+    Action(ID_FILE_CLOSE_ORIGINAL)->trigger();
+    Idle();
+    Action(ID_EDIT_FIND)->trigger();
+    ASSERT_NE(AfxGetFindState().m_pDialog, nullptr);
+    EXPECT_EQ(AfxGetFindState().m_pDialog->findChild<QCheckBox*>(QString::fromLatin1(kOptionOriginal)), nullptr);
 }
 
 TEST_F(WorkbenchTest, ATokenProblemIsMarkedToldOnCommitAndFoundWithF8)

@@ -168,20 +168,21 @@ TEST(SearchRows, StartsAfterTheSelectionAndNeverWraps)
             return rows[size_t(row)];
         };
         const CTextMatcher matcher(c.find, c.matchCase);
-        EXPECT_EQ(SearchRows(int(rows.size()), rowText, c.selected, c.down, matcher), c.expected);
+        EXPECT_EQ(SearchRows(
+                      int(rows.size()), [&](int row) { return matcher.Matches(rowText(row)); }, c.selected, c.down),
+                  c.expected);
         EXPECT_EQ(examined, c.examined);
     }
 }
 
 TEST(SearchRows, EmptyList)
 {
-    const CTextMatcher matcher("", false);
-    const auto none = [](int) -> std::string_view {
+    const auto none = [](int) {
         ADD_FAILURE() << "an empty list has no rows to read";
-        return {};
+        return true;
     };
-    EXPECT_EQ(SearchRows(0, none, -1, true, matcher), -1);
-    EXPECT_EQ(SearchRows(0, none, -1, false, matcher), -1);
+    EXPECT_EQ(SearchRows(0, none, -1, true), -1);
+    EXPECT_EQ(SearchRows(0, none, -1, false), -1);
 }
 
 }  // namespace

@@ -93,6 +93,10 @@ inline QString FindAllTables()
 {
     return QStringLiteral("すべてのテーブル(&T)");
 }
+inline QString FindInOriginal()
+{
+    return QStringLiteral("原文を検索(&O)");
+}
 inline QString Replaced(size_t count)
 {
     return QStringLiteral("%1 件置換しました。").arg(count);
