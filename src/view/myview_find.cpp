@@ -148,48 +148,48 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase,
     const int count = model()->rowCount();
     const int selected = GetSelectedRow();
     const bool here = SearchExaminesRows(selected, bSearchDown);
-    CMyDoc* doc = GetDocument();
-    if ((!here && !bAllTables) || !doc || !doc->m_pGxt || m_nTable < 0)
+    if (!here && !bAllTables)
         return false;
     const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
     if (!matcher)
         return false;  // code page 932 cannot hold it, so no row shows it
     CWaitCursor wait;
-    const GXT& gxt = *doc->m_pGxt;
-    const bool inOriginal = bOriginal && doc->HasOriginal();
-    std::string buffer;
+    CMyDoc* doc = GetDocument();
+    const bool inOriginal = bOriginal && doc && doc->HasOriginal();
+    const entrytext::KeyNames* names = doc && !doc->m_keyNames.Empty() ? &doc->m_keyNames : nullptr;
     // A row matches by the text it shows (or its original's) or by its key's listed name,
     // which the key column shows.
-    const auto matches = [&](size_t table, size_t entry, std::string_view shown) {
+    const auto matches = [&](size_t table, size_t entry, uint32_t key, std::string_view shown) {
         if (inOriginal)
             shown = doc->OriginalText(table, entry).value_or(std::string_view());
         if (matcher->Matches(shown))
             return true;
-        if (doc->m_keyNames.Empty())
-            return false;
-        const std::string_view name = doc->m_keyNames.NameOf(gxt.Key(table, entry));
+        const std::string_view name = names ? names->NameOf(key) : std::string_view();
         return !name.empty() && matcher->Matches(name);
     };
     const CEntryModel& entries = *m_pModel;
-    const size_t shownTable = size_t(m_nTable);
-    const int found = here ? SearchRows(
-                                 count,
-                                 [&](int row) {
-                                     const int entry = EntryOfRow(row);
-                                     return matches(shownTable, size_t(entry), entries.ShownBytes(entry));
-                                 },
-                                 selected, bSearchDown)
-                           : -1;
+    const size_t shownTable = m_nTable < 0 ? 0 : size_t(m_nTable);
+    const int found =
+        here ? SearchRows(
+                   count,
+                   [&](int row) {
+                       const int entry = EntryOfRow(row);
+                       return matches(shownTable, size_t(entry), entries.Key(entry), entries.ShownBytes(entry));
+                   },
+                   selected, bSearchDown)
+             : -1;
     if (found >= 0) {
         // Only the selection moves; the current (focus) row stays where it was.
         SelectRow(EntryOfRow(found), false);
         return true;
     }
-    if (!bAllTables)
+    if (!bAllTables || !doc || !doc->m_pGxt || m_nTable < 0)
         return false;
 
     // On through the tables after (or before) the one on show, each from its first
     // (or last) row; no wrap past either end.
+    const GXT& gxt = *doc->m_pGxt;
+    std::string buffer;
     const long step = bSearchDown ? 1 : -1;
     for (long t = m_nTable + step; t >= 0 && size_t(t) < gxt.TableCount(); t += step) {
         const size_t table = size_t(t);
@@ -197,7 +197,7 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase,
         const int row = SearchRows(
             rows,
             [&](int r) {
-                return matches(table, size_t(r),
+                return matches(table, size_t(r), gxt.Key(table, size_t(r)),
                                inOriginal ? std::string_view() : RowShownBytes(table, size_t(r), buffer));
             },
             bSearchDown ? -1 : rows, bSearchDown);
