@@ -24,6 +24,10 @@ CImportSummaryDlg::CImportSummaryDlg(QWidget* parent, const QString& counts, con
     m_pCounts->setObjectName(QStringLiteral("counts"));
     m_pLines->setObjectName(QStringLiteral("lines"));
     m_pLines->addItems(lines);
+    // A reported line names characters and tokens: it wraps rather than hides its end.
+    m_pLines->setWordWrap(true);
+    m_pLines->setTextElideMode(Qt::ElideNone);
+    m_pLines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pLines->setMinimumSize(m_pLines->fontMetrics().averageCharWidth() * kListChars,
                              m_pLines->fontMetrics().height() * kListRows);
 

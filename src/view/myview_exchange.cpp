@@ -50,7 +50,8 @@ QString StartPath(const CMyDoc& doc, const char* extension)
 std::optional<std::pair<QString, exchange::Format>> ChooseExchangeFile(QWidget* parent, const CMyDoc& doc,
                                                                        FileDialogKind kind)
 {
-    const std::optional<QString> path = AfxGetFileName(parent, kind, StartPath(doc, ".po"), texts::ExchangeFilter());
+    const std::optional<QString> path =
+        AfxGetFileName(parent, kind, StartPath(doc, ".po"), texts::ExchangeFilter(kind == FileDialogKind::Open));
     if (!path)
         return std::nullopt;
     const std::optional<exchange::Format> format = exchange::FormatOfPath(LocalPath(QFileInfo(*path).fileName()));

@@ -113,6 +113,9 @@ TEST_F(ExchangeTest, ExportWritesWhatTheCommandLineWritesInTheModeOnShow)
         EXPECT_EQ(Frame()->Pane(0)->text(), "エクスポートしました: " + QString::fromLatin1(c.name));
     }
 
+    ASSERT_FALSE(m_dialogs.Requests().empty());
+    EXPECT_EQ(m_dialogs.Requests().back().filter, "PO ファイル (*.po);;PO テンプレート (*.pot);;CSV ファイル (*.csv)");
+
     // A name typed without an extension gets the first filter's; one of another kind is refused.
     Export(Path(QStringLiteral("typed")));
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("typed.po"))));
@@ -148,6 +151,8 @@ TEST_F(ExchangeTest, AnImportIsShownFirstAndMadeOnOkAsOneStep)
 
     // キャンセル: the summary was all.
     Import(po, false);
+    EXPECT_TRUE(
+        m_dialogs.Requests().back().filter.startsWith("PO または CSV ファイル (*.po *.pot *.csv);;PO ファイル"));
     EXPECT_EQ(m_counts, "変更 2 件、変更なし 1 件、スキップ 3 件");
     EXPECT_EQ(m_lines, (QStringList{
                            "12 行目: 警告: 制御コード ~r~ が原文と違います。取り込みます",

@@ -137,9 +137,12 @@ inline QString KeyNamesNotAList(const QString& file, size_t line)
 }
 
 // PO and CSV exchange.
-inline QString ExchangeFilter()
+// The filters of the export dialog (the one chosen gives a typed name its extension)
+// and, with every kind at once first, of the import dialog.
+inline QString ExchangeFilter(bool forOpen)
 {
-    return QStringLiteral("PO ファイル (*.po);;PO テンプレート (*.pot);;CSV ファイル (*.csv)");
+    const QString each = QStringLiteral("PO ファイル (*.po);;PO テンプレート (*.pot);;CSV ファイル (*.csv)");
+    return forOpen ? QStringLiteral("PO または CSV ファイル (*.po *.pot *.csv);;") + each : each;
 }
 inline QString ExchangeNameRefused(const QString& file)
 {
