@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "exchange/tables.h"
+#include "gxt/platform.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::string HeaderDate()
 
 std::string FileName(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
+    const size_t slash = path.find_last_of(platform::kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <string>
 
-// The calls on the system that the byte files make, and nothing else of the system:
-// each system has its own source for them (platform_posix.cpp, platform_windows.cpp)
-// and the build takes the one it is for. Paths are UTF-8. A call that can fail
+// What the libraries without Qt need of the system, the calls that the byte files
+// make above all: each system has its own source for them (platform_posix.cpp,
+// platform_windows.cpp) and the build takes the one it is for. Paths are UTF-8. A call that can fail
 // returns 0 or the errno value of the failure (a Windows error as the nearest one).
 namespace platform {
+
+// The characters that end a folder's name in a path, for find_last_of.
+extern const char kPathSeparators[];
 
 // A descriptor; on Windows a HANDLE.
 using Handle = std::intptr_t;

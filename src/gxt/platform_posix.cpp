@@ -14,6 +14,8 @@
 
 namespace platform {
 
+const char kPathSeparators[] = "/";
+
 namespace {
 
 int Fd(Handle handle)
