@@ -64,10 +64,10 @@ private:
     uint64_t m_pos = 0;
 };
 
-// A file on disk, over the system's own calls (gxt/platform.h). Writes go through a large buffer so that
-// the writer's many small writes cost a handful of system calls; small reads are
-// served from a read buffer for the same reason, and large ones go straight to
-// the caller's memory.
+// A file on disk, over the system's own calls (gxt/platform.h). Writes go through a
+// large buffer so that the writer's many small writes cost a handful of system calls;
+// small reads are served from a read buffer for the same reason, and large ones go
+// straight to the caller's memory.
 class DiskFile : public ByteFile {
 public:
     enum class Mode { Read, CreateTruncate };

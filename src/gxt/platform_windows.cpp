@@ -202,9 +202,9 @@ int OpenForRead(const std::string& path, Handle& handle, Kind& kind)
     const std::wstring wide = Wide(path);
     if (wide.empty())
         return ENOENT;
-    // A folder cannot be opened to read its bytes, and a pipe's or a device's open
-    // may take what another waits for: what is no regular file is refused before the
-    // open, and (should it have been swapped in between) again after it.
+    // No FIFO on disk waits for a writer here: a folder, a device (NUL, CON) or a
+    // pipe is told apart by an open that reads nothing, before the one that reads,
+    // and again after that (should it have been swapped in between).
     if (Inspect(wide, kind) == 0 && kind != Kind::Regular)
         return 0;
     const HANDLE file =

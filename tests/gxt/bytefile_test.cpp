@@ -129,9 +129,12 @@ TEST_F(DiskFileTest, ErrorsCarryTheOperationAndErrno)
     DiskFile in(path, DiskFile::Mode::Read);
     in.Write("y", 1);
     EXPECT_THROW(in.Close(), FileError);
+}
 
-    // A full disk: a buffered write fails when it is flushed at Close, a large one at
-    // once; a file left unclosed goes quietly.
+// A full disk: a buffered write fails when it is flushed at Close, a large one at
+// once; a file left unclosed goes quietly.
+TEST_F(DiskFileTest, AFullDiskFailsTheWriteThatMeetsIt)
+{
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no device that is always full";
 #endif
