@@ -121,6 +121,29 @@ TEST_F(SaveFileTest, OwnerGroupAndModeAreKept)
 #endif
 }
 
+// Paths are UTF-8 on every system: Windows gets them as UTF-16, not in its local
+// code page, which has no room for most of these characters.
+TEST_F(SaveFileTest, ANameOutsideAsciiIsThatNameOnDisk)
+{
+    const fs::path onDisk = m_dir / fs::path(u8"字幕 Été ﾐｯｼｮﾝ.gxt");
+    const auto utf8 = [](const fs::path& p) {
+        const std::u8string text = p.u8string();
+        return std::string(text.begin(), text.end());
+    };
+    const std::string path = utf8(onDisk);
+    Save(path, "bytes");
+    Save(path, "again");
+    EXPECT_EQ(Slurp(onDisk), "again");
+    DiskFile in(path, DiskFile::Mode::Read);
+    char got[8] = {};
+    EXPECT_EQ(in.Read(got, sizeof got), 5u);
+    EXPECT_STREQ(got, "again");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_dir))
+        names.push_back(utf8(e.path().filename()));
+    EXPECT_EQ(names, std::vector<std::string>{"字幕 Été ﾐｯｼｮﾝ.gxt"});
+}
+
 TEST_F(SaveFileTest, WithoutACommitTheTargetKeepsItsBytes)
 {
     const std::string target = Put("keep.gxt", "old bytes");
