@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "exchange/tables.h"
+#include "gxt/platform.h"
 #include "text/keynames.h"
 
 namespace {
@@ -44,7 +45,7 @@ namespace {
 
 std::string FileName(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
+    const size_t slash = path.find_last_of(platform::kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -8,6 +8,7 @@
 
 #include "exchange/csv.h"
 #include "exchange/po.h"
+#include "gxt/platform.h"
 #include "text/key.h"
 
 namespace exchange {
@@ -61,7 +62,7 @@ const char* ProblemKindName(ProblemKind kind)
 std::optional<Format> FormatOfPath(std::string_view path)
 {
     const size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+    if (dot == std::string_view::npos || path.find_first_of(platform::kPathSeparators, dot) != std::string_view::npos)
         return std::nullopt;
     std::string suffix(path.substr(dot + 1));
     for (char& c : suffix)

@@ -3,23 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "gxt/platform.h"
 
 namespace {
-
-// Windows opens files as text unless told otherwise, and has no close-on-exec flag.
-#ifdef _WIN32
-constexpr int kOpenFlags = O_BINARY;
-constexpr int kReadFlags = 0;
-#else
-constexpr int kOpenFlags = O_CLOEXEC;
-constexpr int kReadFlags = O_NONBLOCK;  // an open that cannot wait for a FIFO's writer
-#endif
 
 constexpr size_t kWriteBuffer = 1 << 20;
 constexpr size_t kReadBuffer = 64 << 10;
@@ -27,15 +15,18 @@ constexpr size_t kReadBuffer = 64 << 10;
 constexpr size_t kWriteEarlyStep = 4 << 20;
 
 // What a file that is not a regular one is, for the reason of a refusal.
-const char* KindOf(mode_t mode)
+const char* KindOf(platform::Kind kind)
 {
-    if (S_ISFIFO(mode))
+    switch (kind) {
+    case platform::Kind::Fifo:
         return "a FIFO is not a regular file";
-    if (S_ISSOCK(mode))
+    case platform::Kind::Socket:
         return "a socket is not a regular file";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    case platform::Kind::Device:
         return "a device is not a regular file";
-    return "not a regular file";
+    default:
+        return "not a regular file";
+    }
 }
 
 const char* Verb(FileError::Op op)
@@ -113,57 +104,34 @@ uint64_t MemoryFile::GetPosition()
 
 DiskFile::DiskFile(const std::string& path, Mode mode) : m_path(path)
 {
-    // Opening a FIFO to read waits for a writer, and opening a device may do things
-    // of its own: what is no regular file is refused before the open, and (should it
-    // have been swapped in between) again after an open that does not wait.
-    struct stat st;
-    if (mode == Mode::Read && ::stat(path.c_str(), &st) == 0)
-        RefuseIfIrregular(st);
-    const int flags = (mode == Mode::Read ? O_RDONLY | kReadFlags : O_WRONLY | O_CREAT | O_TRUNC) | kOpenFlags;
-    do {
-        m_fd = ::open(path.c_str(), flags, 0666);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
-        Fail(FileError::Op::Open, errno);
-    if (mode == Mode::Read) {
-        if (::fstat(m_fd, &st) != 0) {
-            const int errnum = errno;
-            ::close(m_fd);
-            m_fd = -1;
+    if (mode == Mode::CreateTruncate) {
+        if (const int errnum = platform::OpenForWrite(path, m_fd))
             Fail(FileError::Op::Open, errnum);
-        }
-        if (!S_ISREG(st.st_mode)) {
-            ::close(m_fd);
-            m_fd = -1;
-            RefuseIfIrregular(st);
-        }
-        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-    }
-}
-
-DiskFile::DiskFile(int fd, std::string path) : m_path(std::move(path)), m_fd(fd)
-{
-}
-
-void DiskFile::RefuseIfIrregular(const struct stat& st) const
-{
-    if (S_ISREG(st.st_mode))
         return;
-    if (S_ISDIR(st.st_mode))
+    }
+    platform::Kind kind = platform::Kind::Regular;
+    if (const int errnum = platform::OpenForRead(path, m_fd, kind))
+        Fail(FileError::Op::Open, errnum);
+    if (kind == platform::Kind::Directory)
         Fail(FileError::Op::Open, EISDIR);
-    throw FileError(FileError::Op::Open, m_path, 0, std::string("cannot open: ") + KindOf(st.st_mode));
+    if (kind != platform::Kind::Regular)
+        throw FileError(FileError::Op::Open, m_path, 0, std::string("cannot open: ") + KindOf(kind));
+}
+
+DiskFile::DiskFile(std::intptr_t handle, std::string path) : m_path(std::move(path)), m_fd(handle)
+{
 }
 
 DiskFile::~DiskFile()
 {
-    if (m_fd < 0)
+    if (m_fd == platform::kNoHandle)
         return;
     try {
         Flush();
     } catch (const FileError&) {
         // Nobody to tell: callers who care call Close().
     }
-    ::close(m_fd);
+    (void)platform::Close(m_fd);
 }
 
 void DiskFile::Fail(FileError::Op op, int errnum) const
@@ -237,20 +205,18 @@ void DiskFile::Seek(uint64_t offset)
         }
         m_readPos = m_readLen = 0;
     }
-    if (offset > uint64_t(std::numeric_limits<off_t>::max()))
-        Fail(FileError::Op::Seek, EINVAL);
-    if (::lseek(m_fd, off_t(offset), SEEK_SET) < 0)
-        Fail(FileError::Op::Seek, errno);
+    if (const int errnum = platform::SeekTo(m_fd, offset))
+        Fail(FileError::Op::Seek, errnum);
     m_pos = offset;
 }
 
 uint64_t DiskFile::GetLength()
 {
     Flush();
-    struct stat st;
-    if (::fstat(m_fd, &st) != 0)
-        Fail(FileError::Op::Read, errno);
-    return uint64_t(st.st_size);
+    uint64_t size = 0;
+    if (const int errnum = platform::SizeOf(m_fd, size))
+        Fail(FileError::Op::Read, errnum);
+    return size;
 }
 
 uint64_t DiskFile::GetPosition()
@@ -261,25 +227,25 @@ uint64_t DiskFile::GetPosition()
 void DiskFile::Sync()
 {
     Flush();
-    if (::fsync(m_fd) != 0)
-        Fail(FileError::Op::Write, errno);
+    if (const int errnum = platform::Sync(m_fd))
+        Fail(FileError::Op::Write, errnum);
 }
 
 void DiskFile::Close()
 {
-    if (m_fd < 0)
+    if (m_fd == platform::kNoHandle)
         return;
-    const int fd = m_fd;
+    const std::intptr_t fd = m_fd;
     try {
         Flush();
     } catch (const FileError&) {
-        m_fd = -1;
-        ::close(fd);
+        m_fd = platform::kNoHandle;
+        (void)platform::Close(fd);
         throw;
     }
-    m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        Fail(FileError::Op::Close, errno);
+    m_fd = platform::kNoHandle;
+    if (const int errnum = platform::Close(fd))
+        Fail(FileError::Op::Close, errnum);
 }
 
 void DiskFile::Flush()
@@ -300,43 +266,34 @@ void DiskFile::DropReadBuffer()
         return;
     const size_t unread = m_readLen - m_readPos;
     m_readPos = m_readLen = 0;
-    if (unread && ::lseek(m_fd, -off_t(unread), SEEK_CUR) < 0)
-        Fail(FileError::Op::Seek, errno);
+    if (const int errnum = unread ? platform::SeekBack(m_fd, unread) : 0)
+        Fail(FileError::Op::Seek, errnum);
 }
 
 size_t DiskFile::ReadSome(void* buffer, size_t count)
 {
-    for (;;) {
-        const ssize_t n = ::read(m_fd, buffer, count);
-        if (n >= 0)
-            return size_t(n);
-        if (errno != EINTR)
-            Fail(FileError::Op::Read, errno);
-    }
+    size_t n = 0;
+    if (const int errnum = platform::ReadSome(m_fd, buffer, count, n))
+        Fail(FileError::Op::Read, errnum);
+    return n;
 }
 
 void DiskFile::WriteAll(const void* buffer, size_t count)
 {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     while (count) {
-        const ssize_t n = ::write(m_fd, bytes, count);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail(FileError::Op::Write, errno);
-        }
+        size_t n = 0;
+        if (const int errnum = platform::WriteSome(m_fd, bytes, count, n))
+            Fail(FileError::Op::Write, errnum);
         if (n == 0)
             Fail(FileError::Op::Write, ENOSPC);
         bytes += n;
-        count -= size_t(n);
-        m_unstarted += size_t(n);
+        count -= n;
+        m_unstarted += n;
     }
-#ifdef __linux__
-    // Asks for writeback of every dirty page of the file not yet on its way; returns
-    // at once. Only a hint: Sync still makes everything durable.
+    // Only a hint: Sync still makes everything durable.
     if (m_writeEarly && m_unstarted >= kWriteEarlyStep) {
         m_unstarted = 0;
-        (void)::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        platform::StartWriteback(m_fd);
     }
-#endif
 }

@@ -8,8 +8,6 @@
 
 #include "gxt/filebuffer.h"
 
-struct stat;
-
 // An error of the byte file itself (open, read, write, seek). The table set never
 // catches these: they pass out to whoever handed it the file. what() gives the
 // failed operation and the reason; the path is kept apart so that the caller can
@@ -66,10 +64,10 @@ private:
     uint64_t m_pos = 0;
 };
 
-// A file on disk over POSIX descriptors. Writes go through a large buffer so that
-// the writer's many small writes cost a handful of system calls; small reads are
-// served from a read buffer for the same reason, and large ones go straight to
-// the caller's memory.
+// A file on disk, over the system's own calls (gxt/platform.h). Writes go through a
+// large buffer so that the writer's many small writes cost a handful of system calls;
+// small reads are served from a read buffer for the same reason, and large ones go
+// straight to the caller's memory.
 class DiskFile : public ByteFile {
 public:
     enum class Mode { Read, CreateTruncate };
@@ -77,8 +75,8 @@ public:
     // FIFO, a device or a socket (errnum 0) is refused before anything is read, and
     // without waiting for a FIFO's writer.
     DiskFile(const std::string& path, Mode mode);
-    // Takes over an open descriptor; path names it in errors.
-    DiskFile(int fd, std::string path);
+    // Takes over an open descriptor (on Windows a HANDLE); path names it in errors.
+    DiskFile(std::intptr_t handle, std::string path);
     ~DiskFile() override;  // flushes quietly; call Close() to see errors
     DiskFile(const DiskFile&) = delete;
     DiskFile& operator=(const DiskFile&) = delete;
@@ -99,7 +97,6 @@ public:
     void Close();
 
 private:
-    void RefuseIfIrregular(const struct stat& st) const;
     void Flush();
     void DropReadBuffer();
     size_t ReadSome(void* buffer, size_t count);
@@ -107,7 +104,7 @@ private:
     [[noreturn]] void Fail(FileError::Op op, int errnum) const;
 
     std::string m_path;
-    int m_fd = -1;
+    std::intptr_t m_fd = -1;        // platform::kNoHandle when closed
     uint64_t m_pos = 0;             // the position the caller sees
     std::vector<uint8_t> m_buffer;  // write buffer, allocated on the first write
     size_t m_used = 0;              // bytes waiting in m_buffer

@@ -4,9 +4,7 @@
 #include <new>
 #include <type_traits>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "gxt/platform.h"
 
 // For buffers that the reader fills from the file at once: elements are left
 // uninitialised (zeroing them first would only cost a pass over the data), and the
@@ -35,9 +33,7 @@ struct FileBufferAllocator {
         if (!Huge(n))
             return static_cast<T*>(::operator new(n * sizeof(T), kAlign));
         void* p = ::operator new(n * sizeof(T), kHugeAlign);
-#if defined(MADV_HUGEPAGE)
-        (void)::madvise(p, n * sizeof(T) / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint only
-#endif
+        platform::AdviseHugePages(p, n * sizeof(T) / kHugePage * kHugePage);  // a hint only
         return static_cast<T*>(p);
     }
     void deallocate(T* p, size_t n) noexcept
@@ -64,8 +60,5 @@ struct FileBufferAllocator {
     }
 
 private:
-    static bool Huge(size_t n)
-    {
-        return n >= 4 * kHugePage / sizeof(T);
-    }
+    static bool Huge(size_t n) { return n >= 4 * kHugePage / sizeof(T); }
 };

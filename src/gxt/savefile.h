@@ -7,13 +7,15 @@
 
 // The one way a file is saved: a byte file that replaces the file at a path whole or
 // not at all. The bytes go to a temporary file in the target's folder, which takes
-// the target's permissions, owner and group; Commit() makes them durable and renames
-// them over the target. Until then, and whatever fails on the way, the target keeps
-// its bytes, and a save that does not commit leaves no temporary file behind.
+// the target's permissions, owner and group (on POSIX systems); Commit() makes them
+// durable and renames them over the target. Until then, and whatever fails on the
+// way, the target keeps its bytes, and a save that does not commit leaves no
+// temporary file behind.
 //
-// A symbolic link is followed and kept: the file it points to is replaced. A target
-// that exists but is no regular file (a folder, a FIFO, a device, a socket), or that
-// may not be written, is refused before anything is created.
+// A symbolic link is followed and kept: the file it points to is replaced (on Windows
+// only a link to a file that exists). A target that exists but is no regular file (a
+// folder, a FIFO, a device, a socket), or that may not be written, is refused before
+// anything is created.
 //
 // Every failure is a FileError(Write) naming the path given, with the errno of the
 // call that failed (0 for a target that is no regular file).

@@ -30,8 +30,10 @@ size_t CountUnterminated(const char* data, size_t size, const GXT_TKEY_ENTRY* en
 {
     if (size == 0 || data[size - 1] == 0)
         return 0;
-    const void* last = ::memrchr(data, 0, size);
-    const size_t tail = last ? size_t(static_cast<const char*>(last) - data) + 1 : 0;
+    // Past the last zero byte: the texts that start there have no end.
+    size_t tail = size - 1;
+    while (tail > 0 && data[tail - 1] != 0)
+        --tail;
     size_t open = 0;
     for (size_t i = 0; i < count; ++i)
         open += entries[i].dwOffset >= tail;

@@ -1,9 +1,11 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -18,8 +20,11 @@
 #include "bench/gxtgen.h"
 #include "gxt/gxt.h"
 #include "jp/cp932codec.h"
+#include "tests/gxt/scratchfolder.h"
+#ifndef _WIN32
 #include "tests/gxt/fifowriter.h"
 #include "tests/gxt/withoutdacoverride.h"
+#endif
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -76,9 +81,8 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tekimo-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_dir = NewScratchFolder("tekimo-cli-");
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
@@ -225,6 +229,13 @@ TEST_F(CliTest, ResaveWritesWhatTheWriterWrites)
     // The worked example is already in the writer's layout; a file resaved onto itself
     // keeps its permissions, and through a link the file linked to is replaced.
     std::string example = Path("example.gxt");
+#ifdef _WIN32
+    // Windows has neither the permissions nor, for the tests, the links.
+    ASSERT_EQ(Cli({"resave", example, example}).status, 0);
+    EXPECT_EQ(ReadAll(example), kWorkedExample);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "out.gxt"}));
+    return;
+#endif
     fs::permissions(example, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(Cli({"resave", example, example}).status, 0);
     EXPECT_EQ(ReadAll(example), kWorkedExample);
@@ -249,6 +260,7 @@ TEST_F(CliTest, FailedResaveLeavesTheTargetAsItWas)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tekimo-cli: " + nowhere + ": cannot write: Not a directory\n");
 
+#ifndef _WIN32
     // A write that fails half way (the file size limit stands in for a full disk).
     struct rlimit saved;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -261,6 +273,7 @@ TEST_F(CliTest, FailedResaveLeavesTheTargetAsItWas)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tekimo-cli: " + out + ": cannot write: File too large\n");
+#endif
 
     EXPECT_EQ(ReadAll(out), old);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"big.gxt", "out.gxt"}));
@@ -269,23 +282,29 @@ TEST_F(CliTest, FailedResaveLeavesTheTargetAsItWas)
 TEST_F(CliTest, ResaveOntoWhatIsNoRegularFileIsRefused)
 {
     std::string in = File("example.gxt", kWorkedExample);
-    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
-    fs::create_directory(Path("folder"));
-    const struct {
+    struct Case {
         std::string out;
         std::string reason;
-    } cases[] = {
-        {Path("fifo"), "cannot write: not a regular file"},
-        {Path("folder"), "cannot write: Is a directory"},
     };
+    std::vector<Case> cases;
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    cases.push_back({Path("fifo"), "cannot write: not a regular file"});
+#endif
+    fs::create_directory(Path("folder"));
+    cases.push_back({Path("folder"), "cannot write: Is a directory"});
     for (const auto& c : cases) {
         Result r = Cli({"resave", in, c.out});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tekimo-cli: " + c.out + ": " + c.reason + "\n");
     }
-    EXPECT_TRUE(fs::is_fifo(Path("fifo")));
     EXPECT_TRUE(fs::is_empty(Path("folder")));
+#ifdef _WIN32
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "folder"}));
+#else
+    EXPECT_TRUE(fs::is_fifo(Path("fifo")));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "fifo", "folder"}));
+#endif
 }
 
 TEST_F(CliTest, ResaveOntoAReadOnlyFileIsRefused)
@@ -293,29 +312,42 @@ TEST_F(CliTest, ResaveOntoAReadOnlyFileIsRefused)
     std::string in = File("example.gxt", kWorkedExample);
     std::string out = File("out.gxt", {'o', 'l', 'd'});
     fs::permissions(out, fs::perms::owner_read | fs::perms::group_read);
+#ifndef _WIN32
     WithoutDacOverride asUser;
     if (!asUser.ok())
         GTEST_SKIP() << "cannot write as a user does";
+#endif
     Result r = Cli({"resave", in, out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tekimo-cli: " + out + ": cannot write: Permission denied\n");
     EXPECT_EQ(ReadAll(out), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"example.gxt", "out.gxt"}));
+#ifdef _WIN32
+    fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);  // a read-only file cannot be removed
+#endif
 }
 
 TEST_F(CliTest, InputThatIsNoRegularFileIsRefusedAtOnce)
 {
-    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
-    fs::create_directory(Path("folder"));
-    FifoWriter writer(Path("fifo"));
-    const struct {
+    struct Case {
         std::string in;
         std::string reason;
-    } cases[] = {
+    };
+    fs::create_directory(Path("folder"));
+#ifdef _WIN32
+    const std::vector<Case> cases = {
+        {Path("folder"), "cannot open: Is a directory"},
+        {"NUL", "cannot open: a device is not a regular file"},
+    };
+#else
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+    FifoWriter writer(Path("fifo"));
+    const std::vector<Case> cases = {
         {Path("fifo"), "cannot open: a FIFO is not a regular file"},
         {Path("folder"), "cannot open: Is a directory"},
         {"/dev/null", "cannot open: a device is not a regular file"},
     };
+#endif
     std::string out = File("out.gxt", {'o', 'l', 'd'});
     for (const auto& c : cases) {
         for (const std::vector<std::string>& args :

@@ -1,7 +1,6 @@
 // tekimo-cli export and import, end to end: golden files, the round trip through
 // gettext's own tools, and what import reports.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "cli/exchange_commands.h"
 #include "exchange/tables.h"
 #include "gxt/gxt.h"
+#include "tests/gxt/scratchfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +104,19 @@ std::string OriginalFile()
 
 const char* const kNames = "# key names\r\n\r\nLANDSTK\r\n  MAIN  \r\n";
 
+// An empty value takes the variable away.
+void SetEnvironment(const char* name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    if (*value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+#endif
+}
+
 bool HaveTool(const char* name)
 {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -113,17 +126,16 @@ class ExchangeCliTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tekimo-exchange-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+        m_dir = NewScratchFolder("tekimo-exchange-");
+        ASSERT_FALSE(m_dir.empty());
+        SetEnvironment("SOURCE_DATE_EPOCH", "1700000000");
         m_file = File("golden.gxt", TranslationFile());
         m_original = File("original.gxt", OriginalFile());
         m_names = File("names.txt", kNames);
     }
     void TearDown() override
     {
-        ::unsetenv("SOURCE_DATE_EPOCH");
+        SetEnvironment("SOURCE_DATE_EPOCH", "");
         fs::remove_all(m_dir);
     }
 
@@ -240,6 +252,9 @@ TEST_F(ExchangeCliTest, ATemplateHasNoTranslations)
 
 TEST_F(ExchangeCliTest, GettextsOwnToolsAcceptEveryFileWritten)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "gettext's tools are run here through a POSIX shell";
+#endif
     if (!HaveTool("msgcat") || !HaveTool("msgfmt"))
         GTEST_SKIP() << "gettext's msgcat and msgfmt are not installed (scripts/install-deps.sh installs them)";
     const std::string resaved = Resaved();

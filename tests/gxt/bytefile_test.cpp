@@ -1,7 +1,9 @@
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,12 +16,13 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
+#ifndef _WIN32
 #include "fifowriter.h"
+#endif
 #include "gxt/bytefile.h"
 #include "gxt/gxt.h"
 #include "gxtimage.h"
+#include "scratchfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,13 +46,7 @@ class DiskFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A fresh folder of our own, made the same way on every system.
-        std::random_device random;
-        for (int tries = 0; tries < 100 && m_dir.empty(); ++tries) {
-            const fs::path dir = fs::temp_directory_path() / ("tekimo-gxt-" + std::to_string(random()));
-            if (fs::create_directory(dir))
-                m_dir = dir;
-        }
+        m_dir = NewScratchFolder("tekimo-gxt-");
         ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -126,8 +123,21 @@ TEST_F(DiskFileTest, ErrorsCarryTheOperationAndErrno)
         EXPECT_EQ(e.path(), Path("no/such/file"));
     }
 
-    // A full disk: a buffered write fails when it is flushed at Close, a large one at
-    // once; a file left unclosed goes quietly.
+    // Writing to a file opened for reading.
+    const std::string path = Path("read-only-use");
+    std::ofstream(path) << "x";
+    DiskFile in(path, DiskFile::Mode::Read);
+    in.Write("y", 1);
+    EXPECT_THROW(in.Close(), FileError);
+}
+
+// A full disk: a buffered write fails when it is flushed at Close, a large one at
+// once; a file left unclosed goes quietly.
+TEST_F(DiskFileTest, AFullDiskFailsTheWriteThatMeetsIt)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full";
+#endif
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     {
@@ -150,20 +160,22 @@ TEST_F(DiskFileTest, ErrorsCarryTheOperationAndErrno)
         DiskFile full("/dev/full", DiskFile::Mode::CreateTruncate);
         full.Write("abc", 3);
     }
-
-    // Writing to a file opened for reading.
-    const std::string path = Path("read-only-use");
-    std::ofstream(path) << "x";
-    DiskFile in(path, DiskFile::Mode::Read);
-    in.Write("y", 1);
-    EXPECT_THROW(in.Close(), FileError);
 }
 
 // A folder, a FIFO, a device and a socket are refused before anything is read: a
 // FIFO without a writer would otherwise wait for ever.
 TEST_F(DiskFileTest, ReadingWhatIsNoRegularFileIsRefusedAtOnce)
 {
+    struct Case {
+        std::string path;
+        int errnum;
+        const char* what;
+    };
     fs::create_directory(Path("folder"));
+    std::vector<Case> cases = {{Path("folder"), EISDIR, "cannot open: Is a directory"}};
+#ifdef _WIN32
+    cases.push_back({"NUL", 0, "cannot open: a device is not a regular file"});
+#else
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
     fs::create_symlink("fifo", Path("link-to-fifo"));
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -174,18 +186,12 @@ TEST_F(DiskFileTest, ReadingWhatIsNoRegularFileIsRefusedAtOnce)
     std::strcpy(address.sun_path, Path("socket").c_str());
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     FifoWriter writer(Path("fifo"));
+    cases.push_back({Path("fifo"), 0, "cannot open: a FIFO is not a regular file"});
+    cases.push_back({Path("link-to-fifo"), 0, "cannot open: a FIFO is not a regular file"});
+    cases.push_back({Path("socket"), 0, "cannot open: a socket is not a regular file"});
+    cases.push_back({"/dev/null", 0, "cannot open: a device is not a regular file"});
+#endif
 
-    const struct {
-        std::string path;
-        int errnum;
-        const char* what;
-    } cases[] = {
-        {Path("folder"), EISDIR, "cannot open: Is a directory"},
-        {Path("fifo"), 0, "cannot open: a FIFO is not a regular file"},
-        {Path("link-to-fifo"), 0, "cannot open: a FIFO is not a regular file"},
-        {Path("socket"), 0, "cannot open: a socket is not a regular file"},
-        {"/dev/null", 0, "cannot open: a device is not a regular file"},
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         try {
@@ -198,7 +204,9 @@ TEST_F(DiskFileTest, ReadingWhatIsNoRegularFileIsRefusedAtOnce)
             EXPECT_EQ(e.path(), c.path);
         }
     }
+#ifndef _WIN32
     ::close(sock);
+#endif
 }
 
 // The table set through real files: records out of order make the reader seek.

@@ -1,10 +1,12 @@
 // The one crash-safe writer: the target is the old file or the whole new one, and no
 // temporary file outlives a save.
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -18,9 +20,12 @@
 
 #include <gtest/gtest.h>
 
-#include "filesizelimit.h"
 #include "gxt/savefile.h"
+#include "scratchfolder.h"
+#ifndef _WIN32
+#include "filesizelimit.h"
 #include "withoutdacoverride.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -36,9 +41,8 @@ class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string name = (fs::temp_directory_path() / "tekimo-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        m_dir = name;
+        m_dir = NewScratchFolder("tekimo-save-");
+        ASSERT_FALSE(m_dir.empty());
     }
     void TearDown() override
     {
@@ -72,17 +76,25 @@ protected:
 
 TEST_F(SaveFileTest, ACommitPutsTheNewBytesInPlaceAndLeavesNothingElse)
 {
+#ifdef _WIN32
+    Save(Path("new.gxt"), "fresh");
+#else
     const mode_t mask = ::umask(022);
     Save(Path("new.gxt"), "fresh");
     ::umask(mask);
-    EXPECT_EQ(Slurp(Path("new.gxt")), "fresh");
     EXPECT_EQ(fs::status(Path("new.gxt")).permissions(), fs::perms(0644)) << "a new file as any new file";
+#endif
+    EXPECT_EQ(Slurp(Path("new.gxt")), "fresh");
 
     const std::string old = Put("old.gxt", "old bytes");
+#ifndef _WIN32
     ::chmod(old.c_str(), 0640);
+#endif
     Save(old, "");
     EXPECT_EQ(Slurp(old), "");
+#ifndef _WIN32
     EXPECT_EQ(fs::status(old).permissions(), fs::perms(0640)) << "the replaced file's permissions";
+#endif
     EXPECT_EQ(Names(), (std::set<std::string>{"new.gxt", "old.gxt"}));
 }
 
@@ -90,6 +102,9 @@ TEST_F(SaveFileTest, ACommitPutsTheNewBytesInPlaceAndLeavesNothingElse)
 // bits and all (a change of owner would clear them).
 TEST_F(SaveFileTest, OwnerGroupAndModeAreKept)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX owner, group and mode";
+#else
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
     const std::string target = Put("theirs.gxt", "old");
@@ -103,6 +118,30 @@ TEST_F(SaveFileTest, OwnerGroupAndModeAreKept)
     EXPECT_EQ(st.st_gid, 23456u);
     EXPECT_EQ(st.st_mode & 07777, 02750u);
     EXPECT_EQ(Slurp(target), "new");
+#endif
+}
+
+// Paths are UTF-8 on every system: Windows gets them as UTF-16, not in its local
+// code page, which has no room for most of these characters.
+TEST_F(SaveFileTest, ANameOutsideAsciiIsThatNameOnDisk)
+{
+    const fs::path onDisk = m_dir / fs::path(u8"字幕 Été ﾐｯｼｮﾝ.gxt");
+    const auto utf8 = [](const fs::path& p) {
+        const std::u8string text = p.u8string();
+        return std::string(text.begin(), text.end());
+    };
+    const std::string path = utf8(onDisk);
+    Save(path, "bytes");
+    Save(path, "again");
+    EXPECT_EQ(Slurp(onDisk), "again");
+    DiskFile in(path, DiskFile::Mode::Read);
+    char got[8] = {};
+    EXPECT_EQ(in.Read(got, sizeof got), 5u);
+    EXPECT_STREQ(got, "again");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_dir))
+        names.push_back(utf8(e.path().filename()));
+    EXPECT_EQ(names, std::vector<std::string>{"字幕 Été ﾐｯｼｮﾝ.gxt"});
 }
 
 TEST_F(SaveFileTest, WithoutACommitTheTargetKeepsItsBytes)
@@ -119,6 +158,9 @@ TEST_F(SaveFileTest, WithoutACommitTheTargetKeepsItsBytes)
 
 TEST_F(SaveFileTest, AWriteThatFailsLeavesTheTargetAndNoTemporaryFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to make a write fail";
+#else
     const std::string target = Put("keep.gxt", "old bytes");
     const std::string big(256 * 1024, 'x');
     for (const bool large : {false, true}) {
@@ -138,20 +180,28 @@ TEST_F(SaveFileTest, AWriteThatFailsLeavesTheTargetAndNoTemporaryFile)
         EXPECT_EQ(Slurp(target), "old bytes");
         EXPECT_EQ(Names(), std::set<std::string>{"keep.gxt"});
     }
+#endif
 }
 
 // What may not be written in place is not replaced by a rename either.
 TEST_F(SaveFileTest, AReadOnlyFileOrFolderIsRefusedWithAccessDenied)
 {
     const std::string file = Put("read-only.gxt", "old");
-    ::chmod(file.c_str(), 0444);
     fs::create_directory(m_dir / "locked");
+#ifdef _WIN32
+    // The read-only attribute; a folder's has no say over the files made in it.
+    fs::permissions(file, fs::perms::all, fs::perm_options::remove);
+    const std::vector<std::string> paths = {file};
+#else
+    ::chmod(file.c_str(), 0444);
     const std::string inLocked = (m_dir / "locked" / "new.gxt").string();
     ::chmod((m_dir / "locked").c_str(), 0555);
     WithoutDacOverride asUser;
     if (!asUser.ok())
         GTEST_SKIP() << "cannot write as a user does";
-    for (const std::string& path : {file, inLocked}) {
+    const std::vector<std::string> paths = {file, inLocked};
+#endif
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         try {
             Save(path, "new");
@@ -163,10 +213,16 @@ TEST_F(SaveFileTest, AReadOnlyFileOrFolderIsRefusedWithAccessDenied)
     EXPECT_EQ(Slurp(file), "old");
     EXPECT_EQ(Names(), (std::set<std::string>{"locked", "read-only.gxt"}));
     EXPECT_TRUE(fs::is_empty(m_dir / "locked"));
+#ifdef _WIN32
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);  // or it cannot be removed
+#endif
 }
 
 TEST_F(SaveFileTest, ALinkIsFollowedAndKept)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "making a symbolic link on Windows takes a privilege that tests do not have";
+#endif
     Put("real.gxt", "old");
     fs::create_directory(m_dir / "sub");
     fs::create_symlink("../real.gxt", m_dir / "sub" / "relative.gxt");
@@ -221,7 +277,14 @@ TEST_F(SaveFileTest, AFolderThatCannotTakeTheFileIsNamedWithItsErrno)
 // link to it, is refused before a temporary file is made.
 TEST_F(SaveFileTest, ATargetThatIsNoRegularFileIsRefused)
 {
+    struct Case {
+        const char* name;
+        int errnum;
+        fs::file_type type;
+    };
     fs::create_directory(m_dir / "folder");
+    std::vector<Case> cases = {{"folder", EISDIR, fs::file_type::directory}};
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(sock, 0);
@@ -234,22 +297,14 @@ TEST_F(SaveFileTest, ATargetThatIsNoRegularFileIsRefused)
     // replace one.
     const bool device = ::mknod(Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
     fs::create_symlink("fifo", m_dir / "link-to-fifo");
-
-    struct Case {
-        const char* name;
-        int errnum;
-        fs::file_type type;
-    };
-    std::vector<Case> cases = {
-        {"folder", EISDIR, fs::file_type::directory},
-        {"fifo", 0, fs::file_type::fifo},
-        {"socket", 0, fs::file_type::socket},
-        {"link-to-fifo", 0, fs::file_type::fifo},
-    };
+    cases.push_back({"fifo", 0, fs::file_type::fifo});
+    cases.push_back({"socket", 0, fs::file_type::socket});
+    cases.push_back({"link-to-fifo", 0, fs::file_type::fifo});
     if (device)
         cases.push_back({"full", 0, fs::file_type::character});
     else
         std::cout << "no device node case: mknod refused (" << std::strerror(errno) << ")\n";
+#endif
     const std::set<std::string> before = Names();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,8 +321,10 @@ TEST_F(SaveFileTest, ATargetThatIsNoRegularFileIsRefused)
         EXPECT_EQ(fs::status(Path(c.name)).type(), c.type);
         EXPECT_EQ(Names(), before);
     }
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_symlink(Path("link-to-fifo")));
     ::close(sock);
+#endif
 }
 
 }  // namespace
@@ -288,11 +345,15 @@ protected:
 TEST_F(SaveFileBackupTest, TheReplacedFileIsKeptBesideTheNewOne)
 {
     const std::string target = Put("main.gxt", "first");
+#ifndef _WIN32
     ::chmod(target.c_str(), 0640);
+#endif
     SaveKeeping(target, "second");
     EXPECT_EQ(Slurp(target), "second");
     EXPECT_EQ(Slurp(target + ".bak"), "first");
+#ifndef _WIN32
     EXPECT_EQ(fs::status(target + ".bak").permissions(), fs::perms(0640));
+#endif
 
     // An older backup is replaced by the file as it was before this save.
     SaveKeeping(target, "third");
