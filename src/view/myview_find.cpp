@@ -197,6 +197,9 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase,
         const int row = SearchRows(
             rows,
             [&](int r) {
+                // The untranslated filter lists that table's untranslated rows only.
+                if (m_pFilter && doc->Status(table, size_t(r)) != entrytext::EntryStatus::Untranslated)
+                    return false;
                 return matches(table, size_t(r), gxt.Key(table, size_t(r)),
                                inOriginal ? std::string_view() : RowShownBytes(table, size_t(r), buffer));
             },

@@ -219,6 +219,16 @@ TEST_F(WorkbenchTest, TheUntranslatedOnlyListKeepsTheEntriesIndexInTheRowPane)
     Idle();
     EXPECT_EQ(RowPane(), "   1") << "entry 1 of the table";
 
+    // Find in every table goes through the rows the filter lists: ABC's translated "ok"
+    // is passed over, DEF's untranslated "Yes" found.
+    EXPECT_FALSE(View()->SearchList(QStringLiteral("ok"), true, false, true));
+    EXPECT_EQ(At(), (std::pair<int, long>{0, 1}));
+    EXPECT_TRUE(View()->SearchList(QStringLiteral("yes"), true, false, true));
+    EXPECT_EQ(At(), (std::pair<int, long>{3, 0}));
+    ChooseTable(0);
+    ClickRow(0);
+    Idle();
+
     // Translated, the row stays in sight until the table is listed again.
     ReplaceAndCommit(EditRow(0), QStringLiteral("ｼﾎﾞｳ"));
     EXPECT_EQ(Column(0), QStringList{"ｼﾎﾞｳ"});
