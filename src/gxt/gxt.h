@@ -67,6 +67,8 @@ inline constexpr size_t kMagicSize = 4;        // the leading word
 static_assert(sizeof(GXT_TABL_ENTRY) == kTablEntrySize);
 static_assert(sizeof(GXT_TKEY_ENTRY) == kTkeyEntrySize);
 
+using KeyEntries = std::vector<GXT_TKEY_ENTRY, FileBufferAllocator<GXT_TKEY_ENTRY, true>>;
+
 class GxtCursor;    // the reader's bounded view of a byte file (gxtread.cpp)
 class BlockWriter;  // the writer's way to a byte file (gxtwrite.cpp)
 
@@ -93,8 +95,10 @@ public:
     char szName[kNameSize] = {};
     uint32_t dwTag = 0;
     uint32_t dwSize = 0;
-    std::vector<GXT_TKEY_ENTRY> pEntry;  // dwSize / kTkeyEntrySize whole entries
-    std::vector<uint8_t> extra;          // the dwSize % kTkeyEntrySize bytes behind them, kept as read
+    // dwSize / kTkeyEntrySize whole entries; as the texts' pool, a buffer of the reader's
+    // (a resize leaves new entries unset).
+    KeyEntries pEntry;
+    std::vector<uint8_t> extra;  // the dwSize % kTkeyEntrySize bytes behind them, kept as read
 
     int Read(ByteFile& file, const char (&tableName)[kNameSize], ReadFailure& why);
     // Writes the name bytes when withName, then the key block.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "gxt/gxt.h"
 #include "gxt/textends.h"
@@ -84,7 +85,11 @@ private:
 
 namespace {
 
-bool OffsetsAscend(const std::vector<GXT_TKEY_ENTRY>& entries)
+// Below this size a file's pools take few pages, and a block of huge pages would be
+// mostly empty.
+constexpr uint64_t kArenaFrom = 4 << 20;
+
+bool OffsetsAscend(const KeyEntries& entries)
 {
     for (size_t i = 1; i < entries.size(); ++i)
         if (entries[i].dwOffset <= entries[i - 1].dwOffset)
@@ -150,7 +155,7 @@ int GXT_TKEY::Read(GxtCursor& in, const char (&tableName)[kNameSize])
         return 0;
     if (!in.Tag(dwTag, kTagTKEY, ReadError::BadTkeyTag) || !in.Word(dwSize) || !in.Room(dwSize))
         return 0;
-    pEntry = std::vector<GXT_TKEY_ENTRY>(dwSize / kTkeyEntrySize);
+    pEntry = KeyEntries(dwSize / kTkeyEntrySize);
     extra = std::vector<uint8_t>(dwSize % kTkeyEntrySize);
     return in.Bytes(pEntry.data(), pEntry.size() * kTkeyEntrySize) && in.Bytes(extra.data(), extra.size());
 }
@@ -169,7 +174,7 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
     nUnterminated = 0;
     if (!in.Tag(dwTag, kTagTDAT, ReadError::BadTdatTag) || !in.Word(dwSize) || !in.Room(dwSize))
         return 0;
-    const std::vector<GXT_TKEY_ENTRY>& entries = tkey.pEntry;
+    const KeyEntries& entries = tkey.pEntry;
     const size_t count = entries.size();
     auto outside = [&](size_t bad) {
         // The key block lies right in front of this block.
@@ -269,6 +274,12 @@ int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
     }
     if (!tabl.Read(in))
         return 0;
+
+    // A large file's pools come from one block of huge pages (twice the file is room
+    // for them all but in files of tiny tables, whose rest the heap takes).
+    std::optional<FileBufferArena> arena;
+    if (in.Length() >= kArenaFrom)
+        arena.emplace(size_t(std::min<uint64_t>(in.Length(), SIZE_MAX / 4)) * 2);
 
     const size_t n = TableCount();
     pTkey = std::vector<GXT_TKEY>(n);

@@ -100,7 +100,7 @@ void GXT::CheckConsistent() const
 // Key entry offsets of table t; returns the size of its text data.
 uint64_t GXT::LayOutTexts(size_t t)
 {
-    std::vector<GXT_TKEY_ENTRY>& entries = pTkey[t].pEntry;
+    KeyEntries& entries = pTkey[t].pEntry;
     const TextArray& texts = pTdat[t].aText;
     const size_t count = std::min(entries.size(), texts.GetSize());
     uint64_t sum = 0;

@@ -79,8 +79,8 @@ private:
     uint32_t Append(std::string_view text);
     void Compact();
 
-    std::vector<char, FileBufferAllocator<char>> m_pool;
-    std::vector<Slice> m_slices;
+    std::vector<char, FileBufferAllocator<char, true>> m_pool;
+    std::vector<Slice, FileBufferAllocator<Slice, true>> m_slices;
     size_t m_garbage = 0;  // bytes given up by SetAt since the last compaction (an upper bound)
     uint64_t m_textBytes = 0;
 };
