@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/commandline.h"
+#include "app/lazyiconstyle.h"
 #include "app/myapp.h"
 #include "framework/firstpaint.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char* argv[])
     }
 
     QApplication qapp(argc, argv);
+    // The style chosen (by the platform, -style or QT_STYLE_OVERRIDE), with arrows that load late.
+    QApplication::setStyle(new CLazyIconStyle(QApplication::style()->name()));
 
     // The platform's own dialogs and editors (file dialogs, the edit field's menu) in Japanese too.
     QTranslator qtbase;

@@ -1,7 +1,9 @@
 #include "framework/winapp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include "framework/cmdui.h"
 #include "framework/document.h"
@@ -112,6 +114,7 @@ CWinApp::CWinApp()
 
 CWinApp::~CWinApp()
 {
+    QObject::disconnect(m_recentWriteIdle);
     m_template.reset();
     if (g_app == this)
         g_app = nullptr;
@@ -120,7 +123,7 @@ CWinApp::~CWinApp()
 int CWinApp::ExitInstance()
 {
     if (m_pRecentFileList)
-        m_pRecentFileList->WriteList(AfxGetProfile());
+        WriteRecentFileList();
     return 0;
 }
 
@@ -140,10 +143,28 @@ void CWinApp::AddToRecentFileList(const QString& path)
     if (!m_pRecentFileList)
         return;
     m_pRecentFileList->Add(path);
-    // Written at once, so that a crash later in the session loses nothing.
-    m_pRecentFileList->WriteList(AfxGetProfile());
+    // Written at once, so that a crash later in the session loses nothing. The
+    // start's file is written once the event loop has been round once, through what
+    // waited as the window went up (its first paint among them): the write waits for
+    // the disk, and the window would wait for it.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!m_bStarting || !dispatcher)
+        WriteRecentFileList();
+    else if (!m_recentWriteIdle)
+        m_recentWriteIdle =
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this, rounds = 0]() mutable {
+                if (++rounds == 2)
+                    WriteRecentFileList();
+            });
     if (m_pMainWnd)
         m_pMainWnd->RebuildRecentFileMenu();
+}
+
+void CWinApp::WriteRecentFileList()
+{
+    QObject::disconnect(m_recentWriteIdle);
+    m_recentWriteIdle = {};
+    m_pRecentFileList->WriteList(AfxGetProfile());
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info, const QStringList& arguments)
@@ -161,6 +182,7 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info, const QStringList& argume
 
 bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info)
 {
+    const QScopedValueRollback starting(m_bStarting, true);
     if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
         if (OpenDocumentFile(info.m_strFileName))
             return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
@@ -83,8 +84,12 @@ protected:
     bool OnOpenRecentFile(unsigned id);
 
 private:
+    void WriteRecentFileList();
+
     std::unique_ptr<CSingleDocTemplate> m_template;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    bool m_bStarting = false;                   // in the start's own open
+    QMetaObject::Connection m_recentWriteIdle;  // the start's write of the list, waiting for the event loop
 };
 
 CWinApp* AfxGetApp();

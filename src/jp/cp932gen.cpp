@@ -1,5 +1,5 @@
-// Writes the converter's answers for every byte and byte pair as C++ source, for a
-// build whose system has no ICU:  tekimo_cp932gen OUT.inc
+// Writes the converter's answers for every byte and byte pair as C++ source, the
+// table the codec compiles:  tekimo_cp932gen OUT.inc
 // Only lead bytes that some pair answers for get a row: any other pair decodes to
 // two characters or none, and the answer for it is 0.
 

@@ -12,7 +12,7 @@ struct PairRow {
     char16_t trail[256];
 };
 
-// kSingles[256] and kPairRows[], written by tekimo_cp932gen from the build machine's ICU.
+// kSingles[256] and kPairRows[], written by tekimo_cp932gen from ICU.
 #include "cp932table.inc"
 
 // The row of each lead byte in kPairRows, or -1.

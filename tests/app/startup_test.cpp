@@ -4,9 +4,11 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -152,6 +154,30 @@ TEST_F(StartupTest, OfTwoFilesTheFirstIsOpenedAndTheStatusBarSaysSo)
     EXPECT_EQ(Doc()->GetPathName(), first);
     EXPECT_EQ(Frame()->statusBar()->currentMessage(), "一度に開けるファイルは 1 つです。first.gxt を開きました。");
     EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(StartupTest, TheStartsFileReachesTheRecentListOnDiskOnceTheEventLoopHasGoneRound)
+{
+    const QString sample = WriteFile(QStringLiteral("sample.gxt"), SampleGxt());
+    const QString recent = QStringLiteral("Recent File List");
+    m_app = std::make_unique<CMyApp>();
+    m_app->m_strProgramPath = Path(QStringLiteral("tekimo"));
+    m_app->m_arguments = QStringList{m_app->m_strProgramPath, sample};
+    ASSERT_TRUE(m_app->InitInstance());
+    EXPECT_EQ(m_app->GetRecentFileList()->Files(), QStringList{sample}) << "the list and its menu at once";
+    EXPECT_EQ(IniValue(recent, QStringLiteral("File1")), QString()) << "the window does not wait for the disk";
+
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(IniValue(recent, QStringLiteral("File1")), sample);
+
+    // A file opened later is written at once.
+    const QString other = WriteFile(QStringLiteral("other.gxt"), SampleGxt());
+    ASSERT_TRUE(m_app->OpenDocumentFile(other));
+    EXPECT_EQ(IniValue(recent, QStringLiteral("File1")), other);
+    EXPECT_EQ(IniValue(recent, QStringLiteral("File2")), sample);
+    Quit();
 }
 
 TEST_F(StartupTest, WithoutAFolderForItsSettingsTheProgramRunsWithDefaultsAndSaysSoOnce)

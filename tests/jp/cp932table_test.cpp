@@ -1,5 +1,5 @@
-// The table that a build for a system without ICU compiles gives ICU's answer for
-// every byte and every byte pair.
+// The table that the codec compiles gives ICU's answer for every byte and every
+// byte pair.
 
 #include <gtest/gtest.h>
 

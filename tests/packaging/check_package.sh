@@ -70,7 +70,8 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
   listed=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)
   [ "$listed" = "$expected" ] || fail "package contents differ:"$'\n'"$(diff <(echo "$expected") <(echo "$listed") || true)"
   depends=$(dpkg-deb --field "$deb" Depends)
-  for lib in libqt6widgets6 libqt6svg6 libicu; do
+  # ICU is no longer among them: the codec's table is compiled in.
+  for lib in libqt6widgets6 libqt6svg6; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
   done
   if command -v lintian >/dev/null; then
