@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands a user needs are `make run` and `make test`; both install what is missing first.
 BUILD      ?= build
 BUILD_SAN  ?= build-asan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PO and CSV export and import of generated files at 1, 10 and 100 times a real
 // file's size, in memory: the translation's every text differs from the original's,
 // so every entry is written with its translation and every entry is matched,

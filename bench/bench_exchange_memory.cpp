@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peak memory of tekimo-cli export and import of the 100-times file, as a ratio to
 // the size of the PO or CSV file, each in a fresh process. The translation differs
 // from the original in every text, so that every entry is written with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Read, write and read+write of generated files at 1, 10 and 100 times a real file's
 // size, on disk, against a plain copy of the same bytes through the same byte file
 // (one read of the whole file, one write of it). After the run: read+write as a ratio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peak memory of a read, as a ratio to the file's size.
 //
 //   bench_read_memory FILE...   measures each file in this process, one after another

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The synthetic file generator: included by tests/cli (always built) and by bench/
 # (only with TEKIMO_BENCH), so it is defined once by whichever comes first.
 include_guard(GLOBAL)

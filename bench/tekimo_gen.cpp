@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tekimo-gen: writes a synthetic GXT file (see gxtgen.h).
 #include <cerrno>
 #include <cstdlib>

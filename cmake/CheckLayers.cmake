@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks that every include points down the layers: run as
 #   cmake -DROOT=<source tree> -P CheckLayers.cmake
 # A folder may include its own headers and those of the folders its rule names;

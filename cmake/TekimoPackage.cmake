@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # make deb: the Debian package of what `cmake --install` puts in place, with the
 # libraries it needs found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)

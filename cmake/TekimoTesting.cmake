@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 include(GoogleTest)
 
 # tekimo_add_test(NAME SOURCES ... LIBS ...): one GoogleTest binary, its cases

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-building the command-line companion for 64-bit Windows with Debian's mingw-w64;
 # the tests run under wine.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the program's icon designs to PNG files for the desktop's icon theme:
 //   tekimo_iconrender SMALL.svg LARGE.svg OUTDIR SIZE...
 // SMALL is drawn for sizes up to 16 pixels, LARGE for the others, as the program

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the PO and CSV fuzz targets hold a reader to, on arbitrary bytes: every text

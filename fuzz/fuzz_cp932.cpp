@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display codec both ways. The input read as bytes must decode and encode back
 // to the same bytes; read as UTF-16 it must encode without a crash, and what the
 // encoder takes must decode back, where it refuses it must name the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CSV reader and the import on arbitrary bytes (exchangefuzz.h says what is checked).
 
 #include "exchangefuzz.h"

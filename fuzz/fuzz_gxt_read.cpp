@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the reader. A file it refuses leaves no tables and says
 // why; a file it accepts holds only what the bytes can hold, and must write, read
 // back to the same table set, and write the same bytes a second time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer's round trip. The input is a recipe rather than a file: tables, keys
 // and texts, one of the layouts that files in the wild use, and edits. The file so
 // built must read as the recipe's tables; after the edits, the writer must lay it

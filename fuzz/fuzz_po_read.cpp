@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PO reader and the import on arbitrary bytes (exchangefuzz.h says what is checked).
 
 #include "exchangefuzz.h"

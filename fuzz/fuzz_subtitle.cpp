@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The subtitle mapping over whole texts. Each direction maps byte by byte, up to
 // the zero byte and not past it, keeps the length, reports each full-width byte
 // once in order; mapping back what was mapped changes nothing more; and the

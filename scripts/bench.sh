@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every benchmark of a build (BUILD_DIR/bench/bench_*) and prints its figures.
 # Usage: scripts/bench.sh BUILD_DIR
 set -uo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Rewrites (or, with --check, only checks) the C++ sources against .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."

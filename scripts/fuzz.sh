@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target of a fuzz build, one after the other, for an equal share
 # of the given seconds; each starts from its committed corpus (fuzz/corpus/NAME)
 # and what earlier runs found (BUILD/corpus/NAME). A crash, a failed check, a

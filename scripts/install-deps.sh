@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build, the tests and the screenshots need; with
 # --windows, those of the Windows command-line build (mingw-w64 and wine) as well.
 # Safe to run again: it asks apt only for what is missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the real editor under Xvfb on a file and saves what a user sees:
 #   screenshots/main.png, view-menu.png, about.png, find.png and replace.png, and the main window
 #   again as docs/screenshot.png, the picture that the README and the metainfo show

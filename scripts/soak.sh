@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The soak test: the real editor under Xvfb, on a copy of a file, takes random keys,
 # typed texts and clicks as real input events (XTEST, through xdotool), with saves
 # (Ctrl+S) in between. Every message box is answered at random, every file dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tekimo-cli's own figures, each a whole process as a user starts it: resave of the
 // 100-times file against `dd bs=1M conv=fsync` of the same file, run in turns so that
 // a busy machine slows both alike, and dump of a real-size and of the 100-times file

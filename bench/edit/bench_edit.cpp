@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editing commands at their largest, through the view and the document as the
 // editor runs them (every view update included):
 //   replace all over a table of 1,000,000 rows with 100,000 matches, and its undo:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find through the entry list as the user runs it: CMyView::SearchList over the rows
 // the view lists (the texts of a game-shaped MAIN table, through the subtitle mapping),
 // from no selection downwards, for a text that no row holds, so that every row is read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's own speed: opening and listing, switching tables, and a table of a
 // million entries (listing, scrolling, editing, peak memory), on the offscreen platform
 // with the real program.

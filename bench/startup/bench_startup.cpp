@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's start-up: from the start of the process to the first paint of the list
 // of a real-size file, against a minimal Qt Widgets program (a main window with an
 // empty table view) to its first paint, in turns so that a busy machine slows both

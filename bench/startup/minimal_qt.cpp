@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick of the editor's start-up: a main window with an empty table view and
 // nothing else, which reports its first paint as the editor does.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The token check over a table set of the real game's size times a hundred
 // (1.65 million entries): every text parsed and its tokens compared with another's,
 // as the check of a whole translation does.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/myapp.h"
 
 #include <QCoreApplication>

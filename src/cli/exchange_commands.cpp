@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "cli/exchange_commands.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry on Windows: the arguments come as UTF-16 and go on as the
 // UTF-8 that the rest of the program takes paths and texts in.
 #include <cstdio>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "doc/mydoc.h"
 
 #include <QDir>

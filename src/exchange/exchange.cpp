@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "exchange/exchange.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "exchange/po.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "exchange/tables.h"
 
 #include <algorithm>

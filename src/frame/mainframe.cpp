@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "frame/mainframe.h"
 
 #include <QAction>

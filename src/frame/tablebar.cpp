@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "frame/tablebar.h"
 
 #include <QComboBox>

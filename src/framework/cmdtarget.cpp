@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/cmdtarget.h"
 
 #include "framework/cmdui.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/filestamp.h"
 
 #include <sys/stat.h>

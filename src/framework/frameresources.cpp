@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/frameresources.h"
 
 QString PromptOf(const QString& commandString)

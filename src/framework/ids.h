@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The class library's own ids: its standard commands, bars, status bar indicators and

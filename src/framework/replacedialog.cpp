@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/replacedialog.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader: every size and offset checked against the file before it is trusted.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer: the whole table set in one sequential pass, every offset recomputed.
 #include <algorithm>
 #include <cerrno>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "gxt/textarray.h"
 
 #include <algorithm>

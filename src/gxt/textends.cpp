@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "gxt/textends.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the converter's answers for every byte and byte pair as C++ source, the
 // table the codec compiles:  tekimo_cp932gen OUT.inc
 // Only lead bytes that some pair answers for get a row: any other pair decodes to

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Code page 932 as the converter gives it: the one BMP character that `length` bytes

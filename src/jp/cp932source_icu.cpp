@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "jp/cp932source.h"
 
 #include <unicode/ucnv.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "text/key.h"
 
 #include <array>

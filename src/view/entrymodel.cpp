@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "view/entrymodel.h"
 
 #include <QApplication>

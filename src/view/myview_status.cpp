@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "view/myview.h"
 
 #include <QItemSelectionModel>

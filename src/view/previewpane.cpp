@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "view/previewpane.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "view/textsearch.h"
 
 #include <array>

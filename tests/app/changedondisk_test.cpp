@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The open file changed on disk by another program: a save over it asks first, and
 // the window, coming to the front, offers to read it anew, once for each change.
 

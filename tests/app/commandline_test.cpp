@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's command line: what it asks for, and what the real program prints and
 // returns for it without a display.
 

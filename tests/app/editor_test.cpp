@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Browsing and editing in the running program: the table selector, the rows, the
 // Japanese subtitle mode and in-place editing, driven by keys, clicks and menus.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File > エクスポート... and インポート... in the running program: what the editor writes
 // is what tekimo-cli writes of the same files, and an import is shown before it is
 // made, as one step that undoes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window around the document: the recent-file list in the File menu,
 // files dropped on the window, the About box and a command grayed between two
 // idle passes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key names and the backup at the first save, in the running program: the View and
 // File menus' items, the key column, the status bar, the INI file and the files
 // beside the saved one.

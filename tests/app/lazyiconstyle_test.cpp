@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The style whose toolbar extension arrows load late draws the base style's own.
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening and saving in the running program: the file menu and its shortcuts, the
 // bytes that reach the disk, the questions before a modified document goes, and
 // what the user is told when a file cannot be read or written.

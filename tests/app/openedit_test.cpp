@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An edit still open in the list when a command closes, replaces, saves or lists the
 // document anew: it is stored first; one that cannot be stored keeps its editor open
 // with the text, says why once, and stops the command.

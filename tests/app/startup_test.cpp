@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and settings: the command line, and the window placement kept in the
 // INI file beside the program from one run to the next.
 

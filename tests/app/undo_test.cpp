@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo and redo in the running program, by their keys: across a table switch and back
 // to the saved state, the title's mark, the status bar's prompt, a save and an open,
 // and the in-place editor's own undo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The translator's workbench in the running program: the original beside the
 // translation, what is left, the token checks and the preview, driven by keys,
 // menus and clicks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tekimo-cli export and import, end to end: golden files, the round trip through
 // gettext's own tools, and what import reports.
 #include <gtest/gtest.h>

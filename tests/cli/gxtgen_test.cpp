@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "bench/gxtgen.h"
 
 #include <gtest/gtest.h>

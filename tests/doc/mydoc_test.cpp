@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CMyDoc on its own, over byte files in memory: what reaches the views after a
 // load, and the paths the running program cannot reach (a read error of the byte
 // file half-way, a store that gets past the check for a table set).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PO and CSV units on their own: how strings are written, what the readers take
 // from files as tools write them, and how records are matched with the target.
 #include "exchange/csv.h"

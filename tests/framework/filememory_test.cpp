@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "framework/filememory.h"
 
 #include <QFile>

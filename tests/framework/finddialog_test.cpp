@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The find dialog on its own, over a plain owner: what it shows, what it reports to
 // its owner for each press of Find Next and for each way of closing, and that it
 // deletes itself once closed.

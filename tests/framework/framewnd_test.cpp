@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A main frame built from a small resource description of the test's own: the
 // framework alone makes the menu, the shortcuts, the prompts, the icon and the
 // title from what a program hands it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replace dialog on its own, over a plain owner: what it shows, and what each of
 // its buttons reports, with the program's own option.
 

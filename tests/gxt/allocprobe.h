@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Watches the heap while it is alive: the largest single request and the sum of all

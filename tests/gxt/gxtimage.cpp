@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "gxtimage.h"
 
 #include <algorithm>

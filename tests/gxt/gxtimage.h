@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Builds GXT files in memory, laid out the way real files and other tools lay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one crash-safe writer: the target is the old file or the whole new one, and no
 // temporary file outlives a save.
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzz target's seed corpus into $TEKIMO_SEED_CORPUS: valid files of the
 // shapes the reader must take, and a few that it must refuse.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "jp/cp932codec.h"
 
 #include <gtest/gtest.h>

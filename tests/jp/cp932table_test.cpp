@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table that the codec compiles gives ICU's answer for every byte and every
 // byte pair.
 

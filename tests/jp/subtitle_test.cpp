@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "jp/subtitle.h"
 
 #include <gtest/gtest.h>

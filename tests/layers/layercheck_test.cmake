@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The layer check over small source trees of its own: run as
 #   cmake -DCHECK=<CheckLayers.cmake> -DWORK=<scratch folder> -P layercheck_test.cmake
 # Each case is one file added to a tree that passes, and whether the check must then

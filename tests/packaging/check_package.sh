@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch root and checks the tree, then the desktop
 # entry, the metainfo, the file type and the Debian package with Debian's own
 # validators, each where it is installed. Exit 77 (skipped) when none of them is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The half-width forms checked against Unicode's own compatibility mapping (NFKC, from
 // ICU): a converted character means what it meant before.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "text/halfwidth.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "text/tokencheck.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry list's model in the running program, checked by QAbstractItemModelTester
 // throughout: an edit refreshes its one row, a listing resets the model.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "view/entrywalk.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find and Find Next in the running program, driven by keys and clicks: Ctrl+F and F3
 // on the main window, typing and buttons in the find dialog.
 

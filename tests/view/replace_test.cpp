@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find in every table, replace and go to a key in the running program, driven by
 // keys and clicks: Ctrl+F, Ctrl+H, F3, Ctrl+G and Ctrl+Z on the main window, typing
 // and buttons in the dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status panes of the running program: the table on show, the selected row and
 // the subtitle mode, as they stand after each idle moment; and the message pane.
 

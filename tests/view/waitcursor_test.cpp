@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "view/waitcursor.h"
 
 #include <QApplication>

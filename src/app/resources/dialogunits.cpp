@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/resources/dialogunits.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/resources/strings.h"
 
 #include "app/resources/resource.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "app/aboutdlg.h"
 #include "app/resources/dialogunits.h"
 #include "app/resources/strings.h"
