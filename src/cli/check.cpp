@@ -18,23 +18,13 @@ namespace {
 // "missing ~r~", or "missing ~r~ (x2)" for a token lacking twice; tokens in the order given.
 void AppendTokens(std::string& line, const char* what, const std::vector<std::string_view>& tokens)
 {
-    std::vector<bool> told(tokens.size(), false);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (told[i])
-            continue;
-        size_t count = 0;
-        for (size_t j = i; j < tokens.size(); ++j) {
-            if (tokens[j] == tokens[i]) {
-                told[j] = true;
-                ++count;
-            }
-        }
+    for (const entrytext::CountedToken& c : entrytext::CountTokens(tokens)) {
         line += line.empty() ? "" : "; ";
         line += what;
         line += ' ';
-        line += tokens[i];
-        if (count > 1)
-            line += " (x" + std::to_string(count) + ')';
+        line += c.token;
+        if (c.count > 1)
+            line += " (x" + std::to_string(c.count) + ')';
     }
 }
 

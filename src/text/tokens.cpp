@@ -142,4 +142,18 @@ TokenDifference CompareTokens(const TokenList& original, const TokenList& transl
     return difference;
 }
 
+std::vector<CountedToken> CountTokens(const std::vector<std::string_view>& tokens)
+{
+    std::vector<CountedToken> counted;
+    for (const std::string_view token : tokens) {
+        const auto seen =
+            std::find_if(counted.begin(), counted.end(), [token](const CountedToken& c) { return c.token == token; });
+        if (seen != counted.end())
+            ++seen->count;
+        else
+            counted.push_back({token, 1});
+    }
+    return counted;
+}
+
 }  // namespace entrytext

@@ -57,4 +57,12 @@ struct TokenDifference {
 void CompareTokens(const TokenList& original, const TokenList& translation, TokenDifference& difference);
 TokenDifference CompareTokens(const TokenList& original, const TokenList& translation);
 
+// Each token of a list once, in the list's order, with how often the list holds it:
+// what a report of a difference names ("~r~ (x2)").
+struct CountedToken {
+    std::string_view token;
+    size_t count;
+};
+std::vector<CountedToken> CountTokens(const std::vector<std::string_view>& tokens);
+
 }  // namespace entrytext

@@ -18,19 +18,8 @@ namespace {
 template <class Words>
 void AppendCounted(QStringList& reasons, const std::vector<std::string_view>& tokens, Words words)
 {
-    std::vector<bool> told(tokens.size(), false);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (told[i])
-            continue;
-        size_t count = 0;
-        for (size_t j = i; j < tokens.size(); ++j) {
-            if (tokens[j] == tokens[i]) {
-                told[j] = true;
-                ++count;
-            }
-        }
-        reasons << words(ToQString(entrytext::DecodeShown(tokens[i])), count);
-    }
+    for (const entrytext::CountedToken& c : entrytext::CountTokens(tokens))
+        reasons << words(ToQString(entrytext::DecodeShown(c.token)), c.count);
 }
 
 }  // namespace
