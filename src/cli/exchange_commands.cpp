@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "exchange/tables.h"
+#include "gxt/bytefile.h"
 #include "gxt/platform.h"
 #include "text/keynames.h"
 
@@ -18,7 +19,7 @@ using exchange::Mode;
 bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err)
 {
     try {
-        text = exchange::ReadExchangeFile(path);
+        text = ReadWholeFile(path);
         return true;
     } catch (const FileError& e) {
         err << "tekimo-cli: " << path << ": cannot read: " << (e.errnum() ? std::strerror(e.errnum()) : e.what())

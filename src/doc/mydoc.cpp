@@ -9,6 +9,7 @@
 #include <QUndoStack>
 
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -23,6 +24,7 @@
 #include "framework/messagebox.h"
 #include "framework/profile.h"
 #include "framework/winapp.h"
+#include "gxt/bytefile.h"
 #include "text/key.h"
 #include "text/shown.h"
 #include "text/tokencheck.h"
@@ -290,13 +292,17 @@ bool CMyDoc::LoadKeyNames(const QString& path, bool quiet)
             AfxMessageBox(text, MB_ICONERROR);
         return false;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::string bytes;
+    try {
+        // Through the byte file, which refuses a FIFO or a device rather than wait on it.
+        bytes = ReadWholeFile(QFile::encodeName(path).toStdString());
+    } catch (const FileError&) {
         return refuse(texts::KeyNamesUnreadable(QDir::toNativeSeparators(path)));
-    const QByteArray bytes = file.readAll();
+    } catch (const std::bad_alloc&) {
+        return refuse(texts::KeyNamesUnreadable(QDir::toNativeSeparators(path)));
+    }
     entrytext::NamesProblem problem;
-    std::optional<entrytext::KeyNames> names =
-        entrytext::KeyNames::Parse(std::string_view(bytes.constData(), size_t(bytes.size())), &problem);
+    std::optional<entrytext::KeyNames> names = entrytext::KeyNames::Parse(bytes, &problem);
     if (!names)
         return refuse(texts::KeyNamesNotAList(QDir::toNativeSeparators(path), problem.line));
     m_keyNames = std::move(*names);

@@ -11,7 +11,6 @@
 
 #include "exchange/csv.h"
 #include "exchange/po.h"
-#include "gxt/bytefile.h"
 #include "text/key.h"
 
 namespace exchange {
@@ -133,22 +132,6 @@ std::string HeaderDate()
 std::string Generator()
 {
     return std::string("Tekimo ") + TEKIMO_VERSION;
-}
-
-std::string ReadExchangeFile(const std::string& path)
-{
-    DiskFile file(path, DiskFile::Mode::Read);
-    std::string text;
-    text.resize(file.GetLength());
-    size_t got = 0;
-    while (got < text.size()) {
-        const size_t n = file.Read(text.data() + got, text.size() - got);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    text.resize(got);
-    return text;
 }
 
 ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Sink& sink)

@@ -38,8 +38,6 @@ struct ExportCounts {
 std::string HeaderDate();
 // The header's generator, "Tekimo VERSION".
 std::string Generator();
-// A whole PO or CSV file's bytes; FileError (or std::bad_alloc) when it cannot be read.
-std::string ReadExchangeFile(const std::string& path);
 
 // Every entry of gxt, tables in file order and entries in key order, to sink. The
 // original's entry of a table is the one of the same table name and key.

@@ -299,3 +299,19 @@ void DiskFile::WriteAll(const void* buffer, size_t count)
         platform::StartWriteback(m_fd);
     }
 }
+
+std::string ReadWholeFile(const std::string& path)
+{
+    DiskFile file(path, DiskFile::Mode::Read);
+    std::string bytes;
+    bytes.resize(file.GetLength());
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const size_t n = file.Read(bytes.data() + got, bytes.size() - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.resize(got);
+    return bytes;
+}

@@ -116,3 +116,7 @@ private:
     bool m_writeEarly = false;
     size_t m_unstarted = 0;  // bytes written since the device was last set going
 };
+
+// A whole regular file's bytes, read through DiskFile (so a FIFO or a device is
+// refused, not waited on); FileError, or std::bad_alloc for one too large to hold.
+std::string ReadWholeFile(const std::string& path);

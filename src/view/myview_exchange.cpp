@@ -159,7 +159,7 @@ void CMyView::OnFileImport()
     exchange::ImportResult outcome;
     try {
         CWaitCursor wait;
-        const std::string text = exchange::ReadExchangeFile(LocalPath(path));
+        const std::string text = ReadWholeFile(LocalPath(path));
         outcome = exchange::ImportTables(*doc->m_pGxt, text, format, false);
     } catch (const FileError& e) {
         AfxMessageBox(texts::CannotOpen(shownPath, FileErrorReason(e)), MB_ICONERROR);

@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "app/apptest.h"
 #include "app/resources/resource.h"
 #include "doc/mydoc.h"
@@ -64,13 +66,18 @@ TEST_F(KeyNamesTest, TheKeyColumnNamesTheKeysOfTheListOpened)
     // A file that cannot be read, or is no list of names: said so, and the names
     // already known stay.
     const QString latin1 = WriteFile(QStringLiteral("latin1.txt"), "LANDSTK\nGR\xDCN\n");
+    const QString fifo = Path(QStringLiteral("names.fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     OpenNames(Path(QStringLiteral("missing.txt")));
     OpenNames(latin1);
+    OpenNames(fifo);  // refused at once, not waited on for a writer
     EXPECT_EQ(m_boxes.Texts(),
               (QStringList{"キー名リスト " + QDir::toNativeSeparators(Path("missing.txt")) +
                                " を読み込めません。今までのキー名をそのまま使います。",
                            "キー名リスト " + QDir::toNativeSeparators(latin1) +
-                               " の 2 行目は UTF-8 のキー名ではありません。今までのキー名をそのまま使います。"}));
+                               " の 2 行目は UTF-8 のキー名ではありません。今までのキー名をそのまま使います。",
+                           "キー名リスト " + QDir::toNativeSeparators(fifo) +
+                               " を読み込めません。今までのキー名をそのまま使います。"}));
     EXPECT_EQ(Column(1), (QStringList{"LANDSTK ($87AA5FA6)", "PLUMLESS ($74176F96)", "$00000003"}));
     EXPECT_EQ(IniValue("Settings", "KeyNames"), names);
 
