@@ -67,7 +67,8 @@ start_program() {
 # Reads back every .gxt file in the folder that changed since it was last read.
 check_files() {
   local f sig
-  for f in "$run"/*.gxt; do
+  # The backups the save option keeps must read back as well as the files saved.
+  for f in "$run"/*.gxt "$run"/*.gxt.bak; do
     [[ -e $f ]] || continue
     sig=$(stat -c '%i %s %y' "$f")
     [[ ${seen[$f]:-} == "$sig" ]] && continue
@@ -171,7 +172,7 @@ if ((pid > 0)) && kill -0 "$pid" 2>/dev/null; then
 fi
 check_files
 
-left=$(find "$run" -maxdepth 1 -type f ! -name '*.gxt' ! -name tekimo ! -name '*.ini' | wc -l)
+left=$(find "$run" -maxdepth 1 -type f ! -name '*.gxt' ! -name '*.gxt.bak' ! -name tekimo ! -name '*.ini' | wc -l)
 summary="soak: seed $seed, $SECONDS s, $events events ($keys_sent keys, $typed texts typed, $clicks clicks),"
 summary+=" $saves saves asked, $reads written files read back, $boxes boxes answered, $dialogs file dialogs closed,"
 summary+=" $exits clean exits, $left stray files"
