@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/gxtgen.h"
+#include "bench/procstatus.h"
 #include "cli/cli.h"
 
 namespace {
@@ -27,24 +28,13 @@ namespace fs = std::filesystem;
 
 constexpr double kTarget = 3.0;
 
-long long StatusBytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
-            return std::stoll(line.substr(n + 1)) * 1024;
-    return -1;
-}
-
 // Runs one command here and prints its peak against the exchange file's size.
 int Measure(const std::vector<std::string>& args, const std::string& exchangeFile)
 {
-    const long long before = StatusBytes("VmRSS");
+    const long long before = ProcStatusBytes("VmRSS");
     std::ostringstream out, err;
     const int status = RunCli(args, out, err);
-    const long long peak = StatusBytes("VmHWM");
+    const long long peak = ProcStatusBytes("VmHWM");
     if (status != 0 || before < 0 || peak < 0) {
         std::fprintf(stderr, "bench_exchange_memory: %s failed: %s\n", args[0].c_str(), err.str().c_str());
         return 1;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/gxtgen.h"
+#include "bench/procstatus.h"
 #include "gxt/gxt.h"
 
 namespace {
@@ -26,19 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kTarget = 3.0;
-
-// A field of /proc/self/status in bytes, or -1.
-long long StatusBytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    size_t n = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
-            return std::stoll(line.substr(n + 1)) * 1024;  // the kernel gives kB
-    }
-    return -1;
-}
 
 bool ResetPeak()
 {
@@ -51,8 +39,8 @@ bool ResetPeak()
 int Measure(const std::string& path)
 {
     bool reset = ResetPeak();
-    long long before = StatusBytes("VmRSS");
-    long long peakBefore = StatusBytes("VmHWM");
+    long long before = ProcStatusBytes("VmRSS");
+    long long peakBefore = ProcStatusBytes("VmHWM");
     long long peak = 0, after = 0, size = 0;
     {
         GXT gxt;
@@ -63,8 +51,8 @@ int Measure(const std::string& path)
                          DescribeReadError(gxt.LastFailure().error));
             return 1;
         }
-        peak = StatusBytes("VmHWM");
-        after = StatusBytes("VmRSS");
+        peak = ProcStatusBytes("VmHWM");
+        after = ProcStatusBytes("VmRSS");
     }
     if (before < 0 || peak < 0) {
         std::fprintf(stderr, "bench_read_memory: no /proc/self/status\n");

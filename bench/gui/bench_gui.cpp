@@ -19,6 +19,7 @@
 #include "app/myapp.h"
 #include "app/resources/resource.h"
 #include "bench/gxtgen.h"
+#include "bench/procstatus.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "frame/mainframe.h"
@@ -274,16 +275,6 @@ BENCHMARK(BM_OpenOriginalRealSizeAndRelist)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(BM_UntranslatedOnlyOfMillionRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NextUntranslatedNoneLeftIn12600Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-long PeakRssKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
 // Run in a process of its own so that nothing else counts towards the peak.
 int PeakMemoryOfMillion(const char* path)
 {
@@ -295,7 +286,8 @@ int PeakMemoryOfMillion(const char* path)
     program.Settle();
     program.View()->model()->setData(program.View()->model()->index(0, 0), QStringLiteral("ｴﾃﾞｨｯﾄ"), Qt::EditRole);
     program.Settle();
-    std::printf("%ld\n", PeakRssKiB());
+    const long long peak = ProcStatusBytes("VmHWM");
+    std::printf("%lld\n", peak < 0 ? -1 : peak / 1024);  // KiB, as the parent reads it
     return 0;
 }
 

@@ -3,13 +3,12 @@
 #include "doc/mydoc.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUndoCommand>
 #include <QUndoStack>
 
 #include <cstring>
-#include <new>
+#include <exception>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -295,10 +294,8 @@ bool CMyDoc::LoadKeyNames(const QString& path, bool quiet)
     std::string bytes;
     try {
         // Through the byte file, which refuses a FIFO or a device rather than wait on it.
-        bytes = ReadWholeFile(QFile::encodeName(path).toStdString());
-    } catch (const FileError&) {
-        return refuse(texts::KeyNamesUnreadable(QDir::toNativeSeparators(path)));
-    } catch (const std::bad_alloc&) {
+        bytes = ReadWholeFile(LocalPath(path));
+    } catch (const std::exception&) {  // FileError, or std::bad_alloc for a file too large to hold
         return refuse(texts::KeyNamesUnreadable(QDir::toNativeSeparators(path)));
     }
     entrytext::NamesProblem problem;

@@ -51,12 +51,6 @@ void CsvWriter::Add(const Entry& entry)
 
 namespace {
 
-struct Failure {
-    size_t line;
-    std::string error;
-    ReadFault fault = ReadFault::Syntax;
-};
-
 class CsvReader {
 public:
     CsvReader(std::string_view file, const RecordSink& sink) : m_file(file), m_sink(sink) {}
@@ -72,7 +66,7 @@ public:
                 Fail(LineAt(bad), "invalid UTF-8", ReadFault::NotUtf8);
             Run(result.mode);
             result.ok = true;
-        } catch (const Failure& f) {
+        } catch (const ReadFailure& f) {
             result.line = f.line;
             result.error = f.error;
             result.fault = f.fault;
@@ -83,7 +77,7 @@ public:
 private:
     [[noreturn]] static void Fail(size_t line, std::string error, ReadFault fault = ReadFault::Syntax)
     {
-        throw Failure{line, std::move(error), fault};
+        throw ReadFailure{line, std::move(error), fault};
     }
 
     size_t LineAt(size_t offset) const

@@ -42,25 +42,6 @@ const char* StatusName(Status status)
     return "no-original";
 }
 
-const char* ProblemKindName(ProblemKind kind)
-{
-    switch (kind) {
-    case ProblemKind::BadIdentity:
-        return "bad identity";
-    case ProblemKind::UnknownTable:
-        return "unknown table";
-    case ProblemKind::UnknownKey:
-        return "unknown key";
-    case ProblemKind::GivenTwice:
-        return "given twice";
-    case ProblemKind::CannotStore:
-        return "cannot store";
-    case ProblemKind::Tokens:
-        break;
-    }
-    return "tokens";
-}
-
 std::optional<Format> FormatOfPath(std::string_view path)
 {
     const size_t dot = path.rfind('.');

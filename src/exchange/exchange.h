@@ -98,6 +98,14 @@ enum class ReadFault {
     NoMode,   // no header naming the mode, or an unknown mode
 };
 
+// What a reader throws where a file turns out unusable, to end its read; the read's
+// ReadResult then carries it.
+struct ReadFailure {
+    size_t line;
+    std::string error;
+    ReadFault fault = ReadFault::Syntax;
+};
+
 struct ReadResult {
     bool ok = false;
     size_t line = 0;    // where it failed
@@ -114,7 +122,6 @@ enum class ProblemKind {
     CannotStore,  // the text holds characters the file cannot store
     Tokens,       // the text's tokens differ from the original's (a warning)
 };
-const char* ProblemKindName(ProblemKind kind);
 inline bool IsWarning(ProblemKind kind)
 {
     return kind == ProblemKind::Tokens;

@@ -146,12 +146,6 @@ void PoWriter::Add(const Entry& entry)
 
 namespace {
 
-struct Failure {
-    size_t line;
-    std::string error;
-    ReadFault fault = ReadFault::Syntax;
-};
-
 // One entry as it is being read.
 struct PendingEntry {
     size_t line = 0;
@@ -188,7 +182,7 @@ public:
             Run();
             result.ok = true;
             result.mode = *m_mode;
-        } catch (const Failure& f) {
+        } catch (const ReadFailure& f) {
             result.line = f.line;
             result.error = f.error;
             result.fault = f.fault;
@@ -197,11 +191,11 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(std::string error) const { throw Failure{m_line, std::move(error)}; }
-    [[noreturn]] void Fail(size_t line, std::string error) const { throw Failure{line, std::move(error)}; }
+    [[noreturn]] void Fail(std::string error) const { throw ReadFailure{m_line, std::move(error)}; }
+    [[noreturn]] void Fail(size_t line, std::string error) const { throw ReadFailure{line, std::move(error)}; }
     [[noreturn]] void Fail(size_t line, ReadFault fault, std::string error) const
     {
-        throw Failure{line, std::move(error), fault};
+        throw ReadFailure{line, std::move(error), fault};
     }
 
     void Run()

@@ -28,12 +28,12 @@ QString DisplayPath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+}  // namespace
+
 std::string LocalPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
-
-}  // namespace
 
 // From the errno of the call that failed; the system's own text is English.
 QString FileErrorReason(const FileError& e)

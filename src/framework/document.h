@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/cmdtarget.h"
@@ -21,6 +23,9 @@ enum class SaveAnswer { Save, Discard, Cancel };
 // The user's words for why a file could not be read or written, for the line under
 // texts::CannotOpen / texts::CannotSave.
 QString FileErrorReason(const FileError& e);
+
+// A path as the byte file and the system's calls take it (the file system's encoding).
+std::string LocalPath(const QString& path);
 
 // The ask-to-save question, in one place.
 SaveAnswer AskToSave(const QString& documentName);

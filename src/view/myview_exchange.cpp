@@ -3,7 +3,6 @@
 #include "view/myview.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -27,11 +26,6 @@
 #include "view/waitcursor.h"
 
 namespace {
-
-std::string LocalPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 QString FromUtf8(const std::string& text)
 {
