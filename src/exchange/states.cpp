@@ -150,6 +150,45 @@ const StatesDamage* StatesReadResult::Find(StatesFault fault) const
     return nullptr;
 }
 
+std::string DescribeStatesDamage(const StatesReadResult& result)
+{
+    std::string text;
+    for (const StatesDamage& d : result.damage) {
+        if (!text.empty())
+            text += "; ";
+        text += "line " + std::to_string(d.line) + ": ";
+        switch (d.fault) {
+        case StatesFault::NotStates:
+            text += "not a file of entry states";
+            break;
+        case StatesFault::Version:
+            text += "version " + d.subject + ", not 1";
+            break;
+        case StatesFault::OtherFile:
+            text += "made for " + d.subject;
+            break;
+        case StatesFault::NotUtf8:
+            text += "not valid UTF-8";
+            break;
+        case StatesFault::Cut:
+            text += "cut short";
+            break;
+        case StatesFault::UnknownTable:
+            text += "no table " + d.subject;
+            break;
+        case StatesFault::UnknownKey:
+            text += "no key " + d.subject;
+            break;
+        case StatesFault::BadLine:
+            text += "not understood";
+            break;
+        }
+        if (d.lines > 1)
+            text += " (" + std::to_string(d.lines) + (d.fault == StatesFault::UnknownTable ? " tables)" : " lines)");
+    }
+    return text;
+}
+
 // Where each table name and key of the bound GXT is: by name the first table of
 // that name, and for it every key of the name's tables with the flat index of its
 // first entry, in key order.

@@ -86,6 +86,10 @@ struct StatesReadResult {
     const StatesDamage* Find(StatesFault fault) const;
 };
 
+// The damage in short English, for logs and the command line: "line 4: not valid
+// UTF-8 (2 lines); line 9: cut short".
+std::string DescribeStatesDamage(const StatesReadResult& result);
+
 // The numbers of entries marked and commented, each table name and key once.
 struct StatesCounts {
     size_t done = 0;
