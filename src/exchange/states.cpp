@@ -417,10 +417,11 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
         ++number;
         const size_t newline = bytes.find('\n', pos);
         const bool whole = newline != std::string_view::npos;
-        std::string_view line = bytes.substr(pos, whole ? newline - pos : std::string_view::npos);
+        // Lines kept go back as found; a CR that an editor put before the LF is dropped
+        // from what is read only.
+        const std::string_view raw = bytes.substr(pos, whole ? newline - pos : std::string_view::npos);
         pos = whole ? newline + 1 : bytes.size();
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        const std::string_view line = raw.ends_with('\r') ? raw.substr(0, raw.size() - 1) : raw;
 
         if (number == 1) {
             if (!line.starts_with(kMagic)) {
@@ -431,24 +432,24 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
             }
             if (notStates) {
                 section = Section::Tail;
-                keep(line);
+                keep(raw);
             }
             continue;
         }
         if (notStates) {
-            keep(line);
+            keep(raw);
             continue;
         }
         if (!whole && line != kEnd) {  // the last line of a file cut short may be cut itself
             tell(StatesFault::Cut, number);
             section = Section::Tail;
-            keep(line);
+            keep(raw);
             continue;
         }
         const bool utf8 = entrytext::FindInvalidUtf8(line) == std::string_view::npos;
         if (seenEnd) {
             tell(utf8 ? StatesFault::BadLine : StatesFault::NotUtf8, number);
-            keep(line);
+            keep(raw);
             continue;
         }
         if (line.starts_with('[')) {
@@ -465,13 +466,13 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
                 if (name)
                     tell(StatesFault::UnknownTable, number, *name);
                 section = Section::Kept;
-                m_keptTables.push_back({std::string(line), {}});
+                m_keptTables.push_back({std::string(raw), {}});
             }
             continue;
         }
         if (!utf8) {
             tell(StatesFault::NotUtf8, number);
-            keep(line);
+            keep(raw);
             continue;
         }
         if (line == kEnd) {
@@ -480,7 +481,7 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
             continue;
         }
         if (line.empty() || section == Section::Kept) {
-            keep(line);
+            keep(raw);
             continue;
         }
         if (section == Section::Head) {
@@ -493,11 +494,11 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
                 else if (*name != gxtName)
                     tell(StatesFault::OtherFile, number, *name);
                 if (!name)
-                    keep(line);
+                    keep(raw);
             } else {
                 if (field == "file" || !IsFieldName(field))
                     tell(StatesFault::BadLine, number);
-                keep(line);
+                keep(raw);
             }
             continue;
         }
@@ -508,7 +509,7 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
         const auto [field, value] = key ? SplitField(line.substr(kKeySize + 1)) : SplitField({});
         if (!key || !IsFieldName(field)) {
             tell(StatesFault::BadLine, number);
-            keep(line);
+            keep(raw);
             continue;
         }
         const std::optional<uint32_t> flat = index.Find(table, *key);
@@ -517,13 +518,13 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
             subject += '/';
             entrytext::AppendKey(subject, *key);
             tell(StatesFault::UnknownKey, number, subject);
-            keep(line);
+            keep(raw);
             continue;
         }
         if (field == kDone || field == kReview) {
             if (value || m_marks[*flat] != EntryMark::None) {
                 tell(StatesFault::BadLine, number);
-                keep(line);
+                keep(raw);
                 continue;
             }
             SetMarkAt(*flat, field == kDone ? EntryMark::Done : EntryMark::NeedsReview);
@@ -534,7 +535,7 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
                 commented.resize(m_marks.size());
             if (!comment || commented[*flat]) {
                 tell(StatesFault::BadLine, number);
-                keep(line);
+                keep(raw);
                 continue;
             }
             commented[*flat] = true;
@@ -542,7 +543,7 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
                 m_notes[*flat].comment = std::move(*comment);
             ++result.used;
         } else {
-            m_notes[*flat].fields.emplace_back(line);
+            m_notes[*flat].fields.emplace_back(raw);
         }
     }
     if (!notStates && !seenEnd && !found[static_cast<size_t>(StatesFault::Cut)].lines)

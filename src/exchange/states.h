@@ -20,7 +20,7 @@ class GXT;
 // translation, NAME.gxt.tekimo, keyed by table name and key, so that they hold across
 // every save of the translation, which never changes its tables or keys.
 //
-// The file, line by line (each line ends with LF; a CR before it is dropped):
+// The file, line by line (each line ends with LF; a CR before it is ignored):
 //
 //   tekimo-states 1              the format and its version, always the first line
 //   file NAME.gxt                the file name (no folder) of the GXT the states are for
@@ -38,7 +38,7 @@ class GXT;
 // part of valid UTF-8 as "\\xHH": the file is valid UTF-8 and any comment comes back
 // byte for byte.
 //
-// Kept as found and written back unchanged: a line of a field this version does not
+// Kept as found (a CR before the LF included) and written back unchanged: a line of a field this version does not
 // know (in the head, "WORD ...", or of an entry, "$KEY WORD ..."), and every line
 // that cannot be used: of a table or key the GXT lacks, not valid UTF-8, malformed,
 // a second mark or comment of one entry. These stay under the table line they came

@@ -306,14 +306,19 @@ TEST(States, DamagedFilesKeepWhatTheyCan)
     }
 }
 
-TEST(States, CarriageReturnsOfAnEditedFileAreDropped)
+TEST(States, CarriageReturnsOfAnEditedFileAreReadPast)
 {
     EntryStates states;
     states.Bind(Sample());
-    const exchange::StatesReadResult result = states.Read(
-        "\xEF\xBB\xBFtekimo-states 1\r\nfile s.gxt\r\n[MAIN]\r\n$00000001 comment a\\r\r\nend\r\n", "s.gxt");
-    EXPECT_FALSE(result.Damaged()) << Damage(result);
+    const exchange::StatesReadResult result =
+        states.Read("\xEF\xBB\xBFtekimo-states 1\r\nfile s.gxt\r\n[MAIN]\r\n$00000001 comment a\\r\r\n"
+                    "$00000009 done\r\nend\r\n\r\r\n",
+                    "s.gxt");
+    EXPECT_EQ(Damage(result), "6@5x1:MAIN/$00000009;7@7x1:;");
     EXPECT_EQ(states.Comment(0, 0), "a\r");
+    // What is kept goes back as it was found.
+    EXPECT_EQ(states.Write("s.gxt"),
+              "tekimo-states 1\nfile s.gxt\n[MAIN]\n$00000001 comment a\\r\n$00000009 done\r\nend\n\r\r\n");
 }
 
 TEST(States, ReadingAgainReplacesWhatWasHeld)
