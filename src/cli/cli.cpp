@@ -12,6 +12,7 @@
 
 #include "cli/check.h"
 #include "cli/exchange_commands.h"
+#include "cli/states_beside.h"
 #include "gxt/gxt.h"
 #include "gxt/savefile.h"
 #include "text/key.h"
@@ -27,7 +28,9 @@ struct CommandDef {
     const char* summary;
 };
 constexpr CommandDef kCommands[] = {
-    {"info", "info FILE", "List the tables of FILE: index, name, entries and text bytes, then the totals."},
+    {"info", "info FILE",
+     "List the tables of FILE: index, name, entries and text bytes, then the totals, and with FILE.tekimo beside it "
+     "the entries marked done, marked as needing review and commented."},
     {"dump", "dump FILE [--japanese] [--names NAMES]",
      "Print each table as a [NAME] line and its entries as KEY<TAB>TEXT lines in UTF-8; "
      "--japanese maps the texts as the editor's subtitle mode does; with NAMES (one name a line) a key "
@@ -46,7 +49,7 @@ constexpr CommandDef kCommands[] = {
     {"check", "check FILE [--original ORIG]",
      "Check the ~x~ tokens of every text of FILE against the same table and key of ORIG, and without ORIG "
      "for an odd number of ~ and ~k~ without ~NAME~; print TABLE $KEY: reason per text with a problem. "
-     "Exit status 1 when any text has one."},
+     "Exit status 1 when any text has one. A damaged FILE.tekimo beside FILE is a warning."},
 };
 
 constexpr const char* kExitStatus = "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error.\n";
@@ -238,6 +241,9 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err)
         << Count(bytes, "byte", "bytes") << '\n';
     if (const size_t open = gxt.UnterminatedTexts())
         out << "unterminated\t" << Count(open, "text", "texts") << '\n';
+    if (const auto states = ReadStatesBeside(path, gxt, err))
+        out << "states\t" << states->done << " done\t" << states->needsReview << " needs review\t"
+            << Count(states->comments, "comment", "comments") << '\n';
     return 0;
 }
 
@@ -300,6 +306,7 @@ int Check(const std::string& path, const std::string& originalPath, std::ostream
     GXT translation, original;
     if (!Load(path, translation, err) || (!originalPath.empty() && !Load(originalPath, original, err)))
         return 1;
+    ReadStatesBeside(path, translation, err);
     return CheckTokens(translation, originalPath.empty() ? nullptr : &original, out) > 0 ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "text/pairing.h"
+#include "text/progress.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,11 @@
 
 namespace {
 
+using entrytext::EntryMark;
 using entrytext::EntryStatus;
 using entrytext::Pairing;
+using entrytext::Progress;
+using entrytext::ProgressCounts;
 using entrytext::StatusCounts;
 
 GXT Read(const std::vector<gxtgen::Table>& tables)
@@ -95,6 +99,64 @@ TEST(Pairing, AFileAsItsOwnOriginalIsAllUntranslated)
     pairing.Clear();
     EXPECT_TRUE(pairing.Empty());
     EXPECT_EQ(pairing.Status(translation, original, 0, 0), EntryStatus::NoOriginal);
+}
+
+// The translator's marks over what the bytes say.
+TEST(Progress, TheMarkOverTheBytes)
+{
+    const struct {
+        EntryStatus status;
+        EntryMark mark;
+        Progress progress;
+    } cases[] = {
+        {EntryStatus::Untranslated, EntryMark::None, Progress::Untranslated},
+        {EntryStatus::Untranslated, EntryMark::Done, Progress::Translated},
+        {EntryStatus::Untranslated, EntryMark::NeedsReview, Progress::NeedsReview},
+        {EntryStatus::Translated, EntryMark::None, Progress::Translated},
+        {EntryStatus::Translated, EntryMark::Done, Progress::Translated},
+        {EntryStatus::Translated, EntryMark::NeedsReview, Progress::NeedsReview},
+        {EntryStatus::NoOriginal, EntryMark::None, Progress::NoOriginal},
+        {EntryStatus::NoOriginal, EntryMark::Done, Progress::NoOriginal},
+        {EntryStatus::NoOriginal, EntryMark::NeedsReview, Progress::NeedsReview},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entrytext::ProgressOf(c.status, c.mark), c.progress)
+            << static_cast<int>(c.status) << "," << static_cast<int>(c.mark);
+}
+
+TEST(Progress, CountsATableWithItsMarks)
+{
+    // $1 and $2 read as the original, $3 differs, $4 has no original.
+    const GXT translation = Read({{"MAIN", {{1, "A"}, {2, "B"}, {3, "new"}, {4, "x"}}, {}}, {"ONLY", {{1, "A"}}, {}}});
+    const GXT original = Read({{"MAIN", {{1, "A"}, {2, "B"}, {3, "C"}}, {}}});
+    Pairing pairing;
+    pairing.Build(translation, original);
+    const auto count = [&](size_t table, std::vector<EntryMark> marks) {
+        return entrytext::CountProgress(pairing, translation, original, table, marks);
+    };
+    using M = EntryMark;
+    const struct {
+        std::vector<EntryMark> marks;
+        ProgressCounts counts;  // paired, untranslated, needs review
+    } cases[] = {
+        {{}, {3, 2, 0}},
+        {{M::Done}, {3, 1, 0}},                                           // shorter than the table
+        {{M::Done, M::NeedsReview, M::None, M::NeedsReview}, {3, 0, 1}},  // no original: not counted
+        {{M::None, M::None, M::NeedsReview}, {3, 2, 1}},
+        {{M::Done, M::Done, M::Done, M::Done}, {3, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const ProgressCounts got = count(0, c.marks);
+        EXPECT_EQ(got, c.counts) << c.marks.size();
+        EXPECT_EQ(got.Translated() + got.Open(), got.paired);
+    }
+    EXPECT_EQ(count(1, {M::NeedsReview}), ProgressCounts{});  // a table the original lacks
+    EXPECT_EQ(count(7, {}), ProgressCounts{});
+
+    ProgressCounts sum = count(0, {M::Done});
+    sum += count(0, {M::None, M::None, M::NeedsReview});
+    EXPECT_EQ(sum, (ProgressCounts{6, 3, 1}));
+    EXPECT_EQ(sum.Translated(), 2u);
 }
 
 }  // namespace

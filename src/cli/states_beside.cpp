@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+
+#include "cli/states_beside.h"
+
+#include <cstring>
+#include <new>
+#include <ostream>
+
+#include "gxt/bytefile.h"
+
+std::optional<exchange::StatesCounts> ReadStatesBeside(const std::string& gxtPath, const GXT& gxt, std::ostream& err)
+{
+    const std::string path = exchange::StatesPath(gxtPath);
+    exchange::EntryStates states;
+    states.Bind(gxt);
+    std::optional<exchange::StatesReadResult> result;
+    try {
+        result = exchange::ReadStatesFile(path, states, exchange::FileNameOf(gxtPath));
+    } catch (const FileError& e) {
+        err << "tekimo-cli: " << path
+            << ": warning: entry states not read: " << (e.errnum() ? std::strerror(e.errnum()) : e.what()) << '\n';
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        err << "tekimo-cli: " << path << ": warning: entry states not read: out of memory\n";
+        return std::nullopt;
+    }
+    if (!result)
+        return std::nullopt;
+    if (result->Damaged())
+        err << "tekimo-cli: " << path
+            << ": warning: entry states damaged, the rest used: " << exchange::DescribeStatesDamage(*result) << '\n';
+    return states.Count();
+}

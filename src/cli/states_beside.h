@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "exchange/states.h"
+
+class GXT;
+
+// The entry states kept beside a GXT file (exchange/states.h), for the commands that
+// read the file: their counts when there is a file of states, none when there is
+// none or it cannot be read. A damaged or unreadable one is one warning line on err;
+// it never fails the command.
+std::optional<exchange::StatesCounts> ReadStatesBeside(const std::string& gxtPath, const GXT& gxt, std::ostream& err);
