@@ -17,13 +17,13 @@
 #include <string>
 
 #include "app/myapp.h"
-#include "app/resources/resource.h"
 #include "bench/gxtgen.h"
 #include "bench/procstatus.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
 #include "view/myview.h"
 
 namespace {

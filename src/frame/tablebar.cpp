@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
+#include "resources/strings.h"
 #include "text/shown.h"
 
 namespace {

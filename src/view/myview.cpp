@@ -15,12 +15,12 @@
 #include <climits>
 #include <string>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "framework/cmdui.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "text/halfwidth.h"
 #include "text/shown.h"
 #include "view/displaytext.h"

@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "exchange/tables.h"
 #include "framework/cmdui.h"
@@ -22,6 +20,8 @@
 #include "framework/messagebox.h"
 #include "gxt/bytefile.h"
 #include "gxt/savefile.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "view/importsummarydlg.h"
 #include "view/waitcursor.h"
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "framework/cmdui.h"
 #include "framework/finddialog.h"
 #include "framework/messagebox.h"
 #include "framework/replacedialog.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "text/shown.h"
 #include "view/displaytext.h"
 #include "view/findstate.h"

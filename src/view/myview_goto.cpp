@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "framework/cmdui.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "text/key.h"
 #include "text/keynames.h"
 #include "view/gotokeydlg.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "framework/messagebox.h"
+#include "resources/strings.h"
 #include "text/key.h"
 #include "text/shown.h"
 #include "view/displaytext.h"

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "framework/cmdui.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "text/shown.h"
 #include "view/displaytext.h"
 

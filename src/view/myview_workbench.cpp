@@ -8,11 +8,11 @@
 #include <QPalette>
 #include <QSortFilterProxyModel>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "framework/cmdui.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "text/shown.h"
 #include "text/tokencheck.h"
 #include "view/displaytext.h"

@@ -9,8 +9,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
+#include "resources/strings.h"
 #include "view/myview.h"
 
 namespace {

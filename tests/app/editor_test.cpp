@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
 #include "view/myview.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "cli/cli.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "framework/whenmodal.h"
 #include "gxt/gxt.h"
+#include "resources/resource.h"
 #include "view/importsummarydlg.h"
 #include "view/myview.h"
 

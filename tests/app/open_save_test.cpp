@@ -20,7 +20,6 @@
 #include <optional>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "bench/gxtgen.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
@@ -28,6 +27,7 @@
 #include "gxt/gxt.h"
 #include "jp/cp932codec.h"
 #include "jp/subtitle.h"
+#include "resources/resource.h"
 #include "tests/gxt/fifowriter.h"
 #include "tests/gxt/withoutdacoverride.h"
 #include "view/myview.h"

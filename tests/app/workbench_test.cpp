@@ -16,10 +16,10 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "framework/finddialog.h"
+#include "resources/resource.h"
 #include "view/entrymodel.h"
 #include "view/findstate.h"
 #include "view/myview.h"

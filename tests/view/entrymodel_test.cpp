@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
+#include "resources/resource.h"
 #include "view/myview.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "frame/mainframe.h"
 #include "framework/finddialog.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
 #include "view/findstate.h"
 #include "view/myview.h"
 

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "framework/finddialog.h"
 #include "framework/messagebox.h"
 #include "framework/replacedialog.h"
 #include "framework/whenmodal.h"
+#include "resources/resource.h"
 #include "view/findstate.h"
 #include "view/gotokeydlg.h"
 #include "view/myview.h"

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "view/myview.h"
 
 namespace {
