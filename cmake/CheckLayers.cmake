@@ -14,7 +14,7 @@ set(rules
   "cli|cli exchange text gxt jp|no-qt"
   "framework|framework gxt|qt"
   "resources|resources framework|qt"
-  "doc|doc resources framework text gxt jp|qt"
+  "doc|doc resources framework exchange text gxt jp|qt"
   "view|view doc resources framework exchange text gxt jp|qt"
   "frame|frame doc resources framework text gxt jp|qt"
   "app|app resources frame view doc framework text gxt jp|qt"

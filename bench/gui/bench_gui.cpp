@@ -268,7 +268,7 @@ void BM_NextUntranslatedNoneLeftIn12600Tables(benchmark::State& state)
         program.ProcessEvents();
         state.SetIterationTime(Seconds(start));
     }
-    state.counters["tables"] = double(program.View()->GetDocument()->m_pGxt->TableCount());
+    state.counters["tables"] = double(program.View()->GetDocument()->GetTableSet()->TableCount());
 }
 
 BENCHMARK(BM_OpenOriginalRealSizeAndRelist)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

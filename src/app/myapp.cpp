@@ -95,7 +95,7 @@ bool CMyApp::InitInstance()
         doc->LoadKeyNames(names, true);
     // The original named on the command line, in place of the one remembered.
     if (!commandLine.original.isEmpty())
-        if (auto* doc = static_cast<CMyDoc*>(GetDocTemplate()->GetDocument()); doc && doc->m_pGxt)
+        if (auto* doc = static_cast<CMyDoc*>(GetDocTemplate()->GetDocument()); doc && doc->GetTableSet())
             doc->OpenOriginal(commandLine.original);
 
     if (m_nCmdShow == SW_SHOWMAXIMIZED)

@@ -88,7 +88,10 @@ protected:
         return ReadFile(out).toStdString();
     }
 
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
 
     QString m_translation, m_original;
     QString m_counts;

@@ -529,7 +529,7 @@ TEST_F(OpenSaveTest, ABrokenFileLeavesAnEmptyUntitledDocument)
         EXPECT_EQ(Title(), kUntitled);
         EXPECT_TRUE(TableNames().isEmpty());
         EXPECT_TRUE(Column(0).isEmpty());
-        EXPECT_EQ(Doc()->m_pGxt, nullptr);
+        EXPECT_EQ(Doc()->GetTableSet(), nullptr);
         EXPECT_FALSE(Doc()->IsModified());
         EXPECT_EQ(IniValue(QStringLiteral("Recent File List"), QStringLiteral("File1")), m_sample);
         EXPECT_EQ(IniValue(QStringLiteral("Recent File List"), QStringLiteral("File2")), QString());

@@ -70,7 +70,10 @@ protected:
         return editor;
     }
 
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
 
     std::string OnDisk(size_t table, size_t entry) const
     {

@@ -33,7 +33,10 @@ protected:
         ASSERT_TRUE(Start({m_file}));
     }
 
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
 
     // What the status bar says while the pointer rests on a command's menu item.
     QString PromptShown(unsigned id) const

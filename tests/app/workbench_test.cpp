@@ -71,7 +71,10 @@ protected:
     QString CountPane() const { return Frame()->Pane(ID_INDICATOR_TRANSLATED)->text(); }
     QString RowPane() const { return Frame()->Pane(ID_INDICATOR_KANA)->text(); }
     QVariant Data(int row, int column, int role) const { return View()->model()->index(row, column).data(role); }
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
     QLineEdit* Editor() const
     {
         for (QLineEdit* e : View()->findChildren<QLineEdit*>(QStringLiteral("labelEdit")))

@@ -105,7 +105,10 @@ protected:
         return texts;
     }
 
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
 
     size_t m_seen = 0;
 };
