@@ -20,6 +20,7 @@
 #include "framework/replacedialog.h"
 #include "framework/whenmodal.h"
 #include "resources/resource.h"
+#include "tests/view/dialogchild.h"
 #include "view/findstate.h"
 #include "view/gotokeydlg.h"
 #include "view/myview.h"
@@ -44,13 +45,6 @@ protected:
     }
 
     CFindReplaceDialog* Dialog() const { return AfxGetFindState().m_pDialog; }
-    template <class W>
-    W* DialogChild(const char* name) const
-    {
-        W* w = Dialog() ? Dialog()->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     // Sets a field of the open dialog to text, typed.
     void Fill(const char* field, const QString& text)
