@@ -13,11 +13,11 @@ set(rules
   "exchange|exchange text gxt jp|no-qt"
   "cli|cli exchange text gxt jp|no-qt"
   "framework|framework gxt|qt"
-  "app/resources|app/resources framework|qt"
-  "doc|doc app/resources framework text gxt jp|qt"
-  "view|view doc app/resources framework exchange text gxt jp|qt"
-  "frame|frame doc app/resources framework text gxt jp|qt"
-  "app|app app/resources frame view doc framework text gxt jp|qt"
+  "resources|resources framework|qt"
+  "doc|doc resources framework exchange text gxt jp|qt"
+  "view|view doc resources framework exchange text gxt jp|qt"
+  "frame|frame doc resources framework text gxt jp|qt"
+  "app|app resources frame view doc framework text gxt jp|qt"
   "tests/framework|framework gxt|qt"
   "tests/gxt|gxt|no-qt"
   "tests/jp|jp|no-qt"
@@ -29,12 +29,9 @@ if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers.cmake needs -DROOT=<source tree>")
 endif()
 
-# The folder an include path or a source path names: "app/resources" for the
-# program's resources, else its first component.
+# The folder an include path or a source path names: its first component.
 function(layer_of path out)
-  if(path MATCHES "^app/resources/")
-    set(${out} "app/resources" PARENT_SCOPE)
-  elseif(path MATCHES "^([^/]+)/")
+  if(path MATCHES "^([^/]+)/")
     set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)

@@ -22,9 +22,11 @@
 #include "bench/gxtgen.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
+#include "framework/archive.h"
 #include "framework/messagebox.h"
 #include "gxt/bytefile.h"
 #include "view/myview.h"
+#include "view/replacecommands.h"
 
 namespace {
 
@@ -40,12 +42,14 @@ std::unique_ptr<Editor> Open(const std::vector<gxtgen::Table>& tables)
 {
     auto editor = std::make_unique<Editor>();
     MemoryFile file(gxtgen::Layout(tables));
-    editor->doc->m_pGxt = std::make_unique<GXT>();
-    if (!editor->doc->m_pGxt->Read(file))
-        return nullptr;
     editor->view->AttachDocument(editor->doc.get());
-    const CShowTableHint first(0);
-    editor->doc->UpdateAllViews(nullptr, &first);
+    // Read as an open reads it, which lists table 0.
+    CArchive ar(file, CArchive::load);
+    try {
+        editor->doc->Serialize(ar);
+    } catch (const CUserException&) {
+        return nullptr;
+    }
     return editor;
 }
 
@@ -78,7 +82,8 @@ void BM_ReplaceAll(benchmark::State& state)
 {
     Editor& e = MillionRows();
     for (auto _ : state) {
-        const size_t replaced = e.view->ReplaceAllTexts(QStringLiteral("needle"), QStringLiteral("pin"), false, false);
+        const size_t replaced = e.view->GetPart<CReplaceCommands>()->ReplaceAllTexts(
+            QStringLiteral("needle"), QStringLiteral("pin"), false, false);
         state.PauseTiming();
         if (replaced != 100000) {
             state.SkipWithError("not 100,000 replaced");
@@ -95,11 +100,12 @@ void BM_UndoReplaceAll(benchmark::State& state)
     Editor& e = MillionRows();
     for (auto _ : state) {
         state.PauseTiming();
-        e.view->ReplaceAllTexts(QStringLiteral("needle"), QStringLiteral("pin"), false, false);
+        e.view->GetPart<CReplaceCommands>()->ReplaceAllTexts(QStringLiteral("needle"), QStringLiteral("pin"), false,
+                                                             false);
         state.ResumeTiming();
         e.doc->Undo();
     }
-    if (e.doc->m_pGxt->Text(0, 0).find("NEEDLE") == std::string_view::npos)
+    if (e.doc->GetTableSet()->Text(0, 0).find("NEEDLE") == std::string_view::npos)
         state.SkipWithError("the undo did not bring the texts back");
 }
 
@@ -113,7 +119,7 @@ void BM_FindEveryTableNoMatch(benchmark::State& state)
             return;
         }
     }
-    state.counters["tables"] = double(e.doc->m_pGxt->TableCount());
+    state.counters["tables"] = double(e.doc->GetTableSet()->TableCount());
 }
 
 BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -125,7 +131,7 @@ int UndoStackMemory()
 {
     gxtgen::Options options;
     std::unique_ptr<Editor> e = Open(gxtgen::MakeTables(options));
-    const GXT& gxt = *e->doc->m_pGxt;
+    const GXT& gxt = *e->doc->GetTableSet();
     const size_t rows = gxt.EntryCount(0);
     for (int i = 0; i < 100000; ++i) {
         const size_t row = size_t(i) % rows;

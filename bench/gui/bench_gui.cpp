@@ -17,13 +17,13 @@
 #include <string>
 
 #include "app/myapp.h"
-#include "app/resources/resource.h"
 #include "bench/gxtgen.h"
 #include "bench/procstatus.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
 #include "view/myview.h"
 
 namespace {
@@ -268,7 +268,7 @@ void BM_NextUntranslatedNoneLeftIn12600Tables(benchmark::State& state)
         program.ProcessEvents();
         state.SetIterationTime(Seconds(start));
     }
-    state.counters["tables"] = double(program.View()->GetDocument()->m_pGxt->TableCount());
+    state.counters["tables"] = double(program.View()->GetDocument()->GetTableSet()->TableCount());
 }
 
 BENCHMARK(BM_OpenOriginalRealSizeAndRelist)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

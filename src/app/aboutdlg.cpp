@@ -2,9 +2,9 @@
 
 #include "app/aboutdlg.h"
 
-#include "app/resources/dialogunits.h"
-#include "app/resources/icons.h"
-#include "app/resources/strings.h"
+#include "resources/dialogunits.h"
+#include "resources/icons.h"
+#include "resources/strings.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/resources/strings.h"
+#include "resources/strings.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 
 #include "app/aboutdlg.h"
 #include "app/commandline.h"
-#include "app/resources/menus.h"
-#include "app/resources/resource.h"
-#include "app/resources/settings.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "framework/filedialog.h"
 #include "framework/messagebox.h"
 #include "framework/profile.h"
+#include "resources/menus.h"
+#include "resources/resource.h"
+#include "resources/settings.h"
+#include "resources/strings.h"
 #include "view/myview.h"
 #include "view/previewpane.h"
 
@@ -95,7 +95,7 @@ bool CMyApp::InitInstance()
         doc->LoadKeyNames(names, true);
     // The original named on the command line, in place of the one remembered.
     if (!commandLine.original.isEmpty())
-        if (auto* doc = static_cast<CMyDoc*>(GetDocTemplate()->GetDocument()); doc && doc->m_pGxt)
+        if (auto* doc = static_cast<CMyDoc*>(GetDocTemplate()->GetDocument()); doc && doc->GetTableSet())
             doc->OpenOriginal(commandLine.original);
 
     if (m_nCmdShow == SW_SHOWMAXIMIZED)

@@ -12,9 +12,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "app/resources/resource.h"
-#include "app/resources/settings.h"
-#include "app/resources/strings.h"
 #include "doc/updatehints.h"
 #include "framework/archive.h"
 #include "framework/cmdui.h"
@@ -24,6 +21,9 @@
 #include "framework/profile.h"
 #include "framework/winapp.h"
 #include "gxt/bytefile.h"
+#include "resources/resource.h"
+#include "resources/settings.h"
+#include "resources/strings.h"
 #include "text/key.h"
 #include "text/shown.h"
 #include "text/tokencheck.h"

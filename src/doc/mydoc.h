@@ -21,7 +21,12 @@ class ByteFile;
 class QUndoStack;
 namespace entrytext {
 class TokenChecker;
-}
+enum class Mode;
+}  // namespace entrytext
+namespace exchange {
+enum class Format;
+struct ImportResult;
+}  // namespace exchange
 
 // One entry's new text, for a batch of edits that is one undo step.
 struct CEntryEdit {
@@ -112,17 +117,30 @@ public:
     // said so (a box, or with quiet only the status bar) and the known names stay.
     bool LoadKeyNames(const QString& path, bool quiet = false);
 
+    // File > Export and Import (mydoc_exchange.cpp). WriteExport writes every entry in
+    // mode to a PO or CSV file, the original's texts and the keys' names beside them,
+    // through a temporary file, so that a failure (FileError) leaves the file as it was.
+    // ReadImport reads one against the table set into what SetEntryTexts would store;
+    // FileError or std::bad_alloc when it cannot be read. Neither changes a text.
+    void WriteExport(const QString& path, exchange::Format format, entrytext::Mode mode) const;
+    exchange::ImportResult ReadImport(const QString& path, exchange::Format format) const;
+
     // The first save of each file in a session keeps the file it replaces as
     // NAME.gxt.bak (the checked command ID_FILE_BACKUP, remembered).
     bool m_bBackupOnSave = false;
     QString BackupPathFor(const QString& path) const override;
 
-    std::unique_ptr<GXT> m_pGxt;             // null while no table set is loaded
-    std::unique_ptr<const GXT> m_pOriginal;  // null while no original is open
+    // The table set, to read; null while none is loaded. Its texts change only
+    // through SetEntryText and SetEntryTexts.
+    const GXT* GetTableSet() const { return m_pGxt.get(); }
+    const GXT* GetOriginal() const { return m_pOriginal.get(); }
     // The names known for keys; they outlive the files opened.
     entrytext::KeyNames m_keyNames;
 
 private:
+    std::unique_ptr<GXT> m_pGxt;             // null while no table set is loaded
+    std::unique_ptr<const GXT> m_pOriginal;  // null while no original is open
+
     friend class CTextsCommand;
     // Where every change of a text, an undo and a redo too, is stored and counted.
     void ApplyTexts(size_t table, size_t entry, std::string_view bytes);

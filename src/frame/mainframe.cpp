@@ -8,13 +8,13 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "app/resources/icons.h"
-#include "app/resources/menus.h"
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "framework/placement.h"
 #include "framework/profile.h"
 #include "framework/winapp.h"
+#include "resources/icons.h"
+#include "resources/menus.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
+#include "resources/strings.h"
 #include "text/shown.h"
 
 namespace {
@@ -44,9 +44,9 @@ void CTableBar::OnInitialUpdate()
     m_pCombo->clear();
     m_nShown = -1;
     const CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt)
+    if (!doc || !doc->GetTableSet())
         return;
-    const GXT& gxt = *doc->m_pGxt;
+    const GXT& gxt = *doc->GetTableSet();
     QStringList names;
     names.reserve(qsizetype(gxt.TableCount()));
     for (size_t t = 0; t < gxt.TableCount(); ++t)
@@ -62,9 +62,9 @@ void CTableBar::OnInitialUpdate()
 void CTableBar::ShowCounts(std::optional<size_t> only)
 {
     const CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt)
+    if (!doc || !doc->GetTableSet())
         return;
-    const GXT& gxt = *doc->m_pGxt;
+    const GXT& gxt = *doc->GetTableSet();
     const size_t first = only.value_or(0);
     const size_t end = only ? *only + 1 : std::min(gxt.TableCount(), size_t(m_pCombo->count()));
     for (size_t t = first; t < end && t < size_t(m_pCombo->count()); ++t) {

@@ -13,7 +13,6 @@ public:
     CArchive(ByteFile& file, Mode mode) : m_file(file), m_mode(mode) {}
 
     bool IsLoading() const { return m_mode == load; }
-    bool IsStoring() const { return m_mode == store; }
     ByteFile& GetFile() const { return m_file; }
 
 private:

@@ -41,7 +41,6 @@ public:
     QString LoadString(unsigned id) const;
     // A status pane that the idle pass fills through the update handler of id.
     void AddPane(unsigned id, QLabel* pane);
-    QLabel* MessagePane() const { return m_pMessagePane; }
     void SetMessageText(const QString& text);
 
     // Carries out a command unless its update handler disables it.

@@ -10,19 +10,13 @@
 #include <utility>
 #include <vector>
 
-// Every section and key that the program keeps in its INI file.
+// The sections and keys that the class library keeps in the INI file; the program's
+// own are in resources/settings.h.
 inline constexpr QLatin1String kSectionSettings("Settings");
 inline constexpr QLatin1String kKeyWindow("Window");
 inline constexpr QLatin1String kSectionRecentFileList("Recent File List");
-inline constexpr int kMaxRecentFiles = 4;
-QString RecentFileKey(int index);  // "File1" for index 0 ... "File4" for index 3
-// What is kept for each of the last files opened (framework/filememory.h): the
-// original beside it, and the table and entry where the user was.
-inline constexpr QLatin1String kSectionFileMemory("File Settings");
-inline constexpr QLatin1String kKeyOriginal("Original");
-inline constexpr QLatin1String kKeyTable("Table");
-inline constexpr QLatin1String kKeyRow("Row");
-inline constexpr int kMaxRememberedFiles = 16;
+inline constexpr int kMaxRecentFiles = 4;  // the class library's default length of the list
+QString RecentFileKey(int index);          // "File1" for index 0 ... "File4" for index 3
 
 // The INI file beside the program: the text from the last "." of the program's file
 // name replaced by ".ini", or ".ini" appended when the file name has no dot.

@@ -18,7 +18,6 @@ public:
     void Remove(int index);
     void Remove(const QString& path);
     const QStringList& Files() const { return m_files; }
-    int MaxFiles() const { return m_nMaxFiles; }
 
     // Reads and writes "File1" ... under "Recent File List"; writing clears the
     // keys beyond the list's end. WriteList says whether every write got to disk.

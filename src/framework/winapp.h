@@ -35,7 +35,6 @@ public:
     CDocument* OpenDocumentFile(const QString& path);
 
     CDocument* GetDocument() const { return m_doc.get(); }
-    CFrameWnd* GetFrame() const { return m_frame; }
 
 private:
     bool CreateFrame();

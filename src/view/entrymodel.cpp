@@ -6,8 +6,8 @@
 #include <QStyle>
 #include <QTextDocument>
 
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
+#include "resources/strings.h"
 #include "text/key.h"
 #include "text/keynames.h"
 #include "text/shown.h"

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/resources/strings.h"
+#include "resources/strings.h"
 
 namespace {
 

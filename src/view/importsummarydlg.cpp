@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/resources/strings.h"
+#include "resources/strings.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -15,15 +16,19 @@
 #include <climits>
 #include <string>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "framework/cmdui.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "text/halfwidth.h"
 #include "text/shown.h"
 #include "view/displaytext.h"
+#include "view/exchangecommands.h"
+#include "view/gotokeycommand.h"
+#include "view/replacecommands.h"
+#include "view/workbenchcommands.h"
 
 namespace {
 
@@ -90,6 +95,30 @@ private:
     const bool& m_subtitleMode;
 };
 
+// The rows of the untranslated entries. Not re-filtered as texts change: a row just
+// translated stays in sight until the table is listed again.
+class CUntranslatedFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex&) const override
+    {
+        return static_cast<const CEntryModel*>(sourceModel())->IsUntranslated(row);
+    }
+};
+
+// A hue between amber and the base colour: a light amber on a light palette, a dark
+// one on a dark palette, where the text colour reads on either.
+QColor Tinted(const QColor& base)
+{
+    const QColor amber(255, 176, 0);
+    constexpr double kShare = 0.3;
+    return QColor::fromRgbF(float(base.redF() * (1 - kShare) + amber.redF() * kShare),
+                            float(base.greenF() * (1 - kShare) + amber.greenF() * kShare),
+                            float(base.blueF() * (1 - kShare) + amber.blueF() * kShare));
+}
+
 // Each character once, in the order of the text.
 std::vector<char32_t> Distinct(const std::vector<entrytext::CharAt>& chars)
 {
@@ -146,12 +175,58 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     RegisterFindCommands();
     RegisterStatusPanes();
     RegisterUndoCommands();
-    RegisterGotoCommand();
-    RegisterWorkbenchCommands();
-    RegisterExchangeCommands();
+    // The features added beside the list, asked in this order after the view's own commands.
+    AddPart(std::make_unique<CReplaceCommands>(*this));
+    AddPart(std::make_unique<CGotoKeyCommand>(*this));
+    AddPart(std::make_unique<CWorkbenchCommands>(*this));
+    AddPart(std::make_unique<CExchangeCommands>(*this));
 }
 
 CMyView::~CMyView() = default;
+
+void CMyView::AddPart(std::unique_ptr<CCmdTarget> part)
+{
+    m_parts.push_back(std::move(part));
+}
+
+bool CMyView::OnCmdMsg(unsigned id, CCmdUI* pCmdUI)
+{
+    if (CCmdTarget::OnCmdMsg(id, pCmdUI))
+        return true;
+    for (const auto& part : m_parts)
+        if (part->OnCmdMsg(id, pCmdUI))
+            return true;
+    return false;
+}
+
+const GXT* CMyView::GetTableSet() const
+{
+    const CMyDoc* doc = GetDocument();
+    return doc ? doc->GetTableSet() : nullptr;
+}
+
+std::optional<size_t> CMyView::ShownTable() const
+{
+    const GXT* gxt = GetTableSet();
+    if (!gxt || m_nTable < 0 || size_t(m_nTable) >= gxt->TableCount())
+        return std::nullopt;
+    return size_t(m_nTable);
+}
+
+void CMyView::ShowEntry(size_t table, long entry)
+{
+    if (long(table) != m_nTable && m_pDocument) {
+        // Through the document, so that the table selector follows.
+        const CShowTableHint show{table};
+        m_pDocument->UpdateAllViews(nullptr, &show);
+    }
+    SelectRow(int(entry), true);
+}
+
+void CMyView::EditSelected()
+{
+    edit(currentIndex(), AllEditTriggers, nullptr);  // through ours, so the open edit is known
+}
 
 int CMyView::GetSelectedRow() const
 {
@@ -191,12 +266,12 @@ void CMyView::OnInitialUpdate()
     // A file opened before is shown where the user left it.
     const CMyDoc* doc = GetDocument();
     const CMyDoc::Place place = doc ? doc->GetPlace() : CMyDoc::Place{};
-    if (m_bUntranslatedOnly && !(doc && doc->HasOriginal()))
+    if (UntranslatedOnly() && !(doc && doc->HasOriginal()))
         SetUntranslatedOnly(false);
     m_nTable = long(place.table);
     ListTable(place.table);
     if (place.entry >= 0)
-        SelectEntry(place.entry);
+        SelectRow(int(place.entry), true);
 }
 
 void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
@@ -206,7 +281,7 @@ void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
         return;
     }
     if (const auto* entry = dynamic_cast<const CShowEntryHint*>(hint)) {
-        ShowEntry(entry->m_nTable, entry->m_nEntry);
+        OnShowEntry(entry->m_nTable, entry->m_nEntry);
         return;
     }
     if (dynamic_cast<const CKeyNamesHint*>(hint)) {
@@ -216,12 +291,12 @@ void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
     if (dynamic_cast<const COriginalChangedHint*>(hint)) {
         // A third column comes or goes; the selection stays on its entry.
         const long entry = GetSelectedEntry();
-        if (m_bUntranslatedOnly && !GetDocument()->HasOriginal())
+        if (UntranslatedOnly() && !GetDocument()->HasOriginal())
             SetUntranslatedOnly(false);
         m_pModel->ResetOriginal();
         FitTextColumn();
         if (entry >= 0)
-            SelectEntry(entry);
+            SelectRow(int(entry), true);
         emit SelectedEntryChanged();
         return;
     }
@@ -237,12 +312,13 @@ void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
 void CMyView::ListTable(size_t table)
 {
     const CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt || table >= doc->m_pGxt->TableCount()) {
+    const GXT* set = GetTableSet();
+    if (!set || table >= set->TableCount()) {
         m_pModel->Clear();
         return;
     }
     m_pModel->SetKeyNames(&doc->m_keyNames);
-    const GXT& gxt = *doc->m_pGxt;
+    const GXT& gxt = *set;
     const size_t count = gxt.EntryCount(table);
     size_t bytes = 0;
     for (size_t i = 0; i < count; ++i)
@@ -269,7 +345,7 @@ void CMyView::ListTable(size_t table)
     scrollToTop();
 }
 
-void CMyView::ShowEntry(size_t table, size_t entry)
+void CMyView::OnShowEntry(size_t table, size_t entry)
 {
     if (m_nTable < 0 || size_t(m_nTable) != table) {
         m_nTable = long(table);
@@ -300,12 +376,11 @@ void CMyView::SelectRow(int entry, bool moveCurrent)
 
 void CMyView::OnEntryChanged(const CEntryChangedHint& changed)
 {
-    const CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt || m_nTable < 0 || changed.m_nTable != size_t(m_nTable) ||
-        changed.m_nEntry >= size_t(m_pModel->rowCount()))
+    const std::optional<size_t> table = ShownTable();
+    if (table != changed.m_nTable || changed.m_nEntry >= size_t(m_pModel->rowCount()))
         return;
     std::string shown;
-    entrytext::ToShownBytes(doc->m_pGxt->Text(changed.m_nTable, changed.m_nEntry), ShownMode(), shown);
+    entrytext::ToShownBytes(GetTableSet()->Text(changed.m_nTable, changed.m_nEntry), ShownMode(), shown);
     m_pModel->SetShownBytes(int(changed.m_nEntry), shown);
     if (long(changed.m_nEntry) == GetSelectedEntry())
         emit SelectedEntryChanged();
@@ -313,8 +388,8 @@ void CMyView::OnEntryChanged(const CEntryChangedHint& changed)
 
 bool CMyView::OnEndLabelEdit(int row, const QString& typed)
 {
-    CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt || m_nTable < 0 || size_t(m_nTable) >= doc->m_pGxt->TableCount())
+    const std::optional<size_t> table = ShownTable();
+    if (!table)
         return false;
     const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(typed), ShownMode());
     // Nothing is stored as a guess: a character without a code, and in the subtitle
@@ -330,8 +405,8 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
             AfxMessageBox(refusal, MB_ICONERROR);
         return false;
     }
-    doc->SetEntryText(size_t(m_nTable), size_t(row), file.bytes);
-    TellCommitted(size_t(m_nTable), size_t(row));
+    GetDocument()->SetEntryText(*table, size_t(row), file.bytes);
+    emit EditCommitted(*table, size_t(row));
     return true;
 }
 
@@ -433,6 +508,36 @@ void CMyView::selectionChanged(const QItemSelection& selected, const QItemSelect
     QTableView::selectionChanged(selected, deselected);
     if (CMyDoc* doc = GetDocument(); doc && m_nTable >= 0)
         doc->NotePlace({size_t(m_nTable), GetSelectedEntry()});
+    emit SelectedEntryChanged();
+}
+
+void CMyView::SetRowColours()
+{
+    const QPalette& p = palette();
+    m_pModel->SetColours(Tinted(p.color(QPalette::Active, QPalette::Base)),
+                         p.color(QPalette::Disabled, QPalette::Text));
+}
+
+void CMyView::SetUntranslatedOnly(bool on)
+{
+    if (on == UntranslatedOnly())
+        return;
+    const long entry = GetSelectedEntry();
+    if (on) {
+        m_pFilter = new CUntranslatedFilter(this);
+        m_pFilter->setDynamicSortFilter(false);
+        m_pFilter->setSourceModel(m_pModel);
+        setModel(m_pFilter);
+    } else {
+        setModel(m_pModel);
+        delete m_pFilter;
+        m_pFilter = nullptr;
+    }
+    FitTextColumn();
+    if (entry >= 0 && RowOfEntry(entry) >= 0)
+        SelectRow(int(entry), true);
+    else if (CMyDoc* doc = GetDocument(); doc && m_nTable >= 0)
+        doc->NotePlace({size_t(m_nTable), -1});
     emit SelectedEntryChanged();
 }
 

@@ -4,21 +4,23 @@
 
 #include <QItemSelectionModel>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "framework/cmdui.h"
 #include "framework/finddialog.h"
 #include "framework/messagebox.h"
 #include "framework/replacedialog.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "text/shown.h"
 #include "view/displaytext.h"
 #include "view/findstate.h"
+#include "view/tablesearch.h"
 #include "view/textsearch.h"
 #include "view/waitcursor.h"
 
@@ -33,8 +35,9 @@ void RepeatSearch(CMyView& view)
         view.ReportNotFound(state.m_strFind);
 }
 
-// The dialogs' notifications: the closing first, then their buttons.
-void OnFindReplace(CMyView& view, CFindReplaceDialog& dialog)
+// The dialogs' notifications: the closing first, then their buttons; the replace
+// buttons are onReplace's.
+void OnFindReplace(CMyView& view, CFindReplaceDialog& dialog, const std::function<void(CFindReplaceDialog&)>& onReplace)
 {
     CFindState& state = AfxGetFindState();
     if (dialog.IsTerminating()) {
@@ -48,15 +51,8 @@ void OnFindReplace(CMyView& view, CFindReplaceDialog& dialog)
         if (dialog.HasOption(QString::fromLatin1(kOptionOriginal)))
             state.m_bOriginal = dialog.OptionChecked(QString::fromLatin1(kOptionOriginal));
         view.FindNextText(dialog.GetFindString(), dialog.SearchDown(), dialog.MatchCase());
-    } else if (dialog.ReplaceCurrent() || dialog.ReplaceAll()) {
-        state.m_strFind = dialog.GetFindString();
-        state.m_strReplace = dialog.GetReplaceString();
-        state.m_bSearchDown = true;
-        state.m_bMatchCase = dialog.MatchCase();
-        if (dialog.ReplaceCurrent())
-            view.ReplaceSelected(state.m_strFind, state.m_strReplace, state.m_bMatchCase, state.m_bAllTables);
-        else
-            view.ReplaceAllTexts(state.m_strFind, state.m_strReplace, state.m_bMatchCase, state.m_bAllTables);
+    } else if (onReplace) {
+        onReplace(dialog);
     }
 }
 
@@ -66,8 +62,6 @@ void CMyView::RegisterFindCommands()
 {
     OnCommand(ID_EDIT_FIND, [this] { OpenFindDialog(true); });
     OnUpdateCommandUI(ID_EDIT_FIND, [this](CCmdUI* ui) { ui->Enable(model()->rowCount() > 0); });
-    OnCommand(ID_EDIT_REPLACE, [this] { OpenFindDialog(false); });
-    OnUpdateCommandUI(ID_EDIT_REPLACE, [this](CCmdUI* ui) { ui->Enable(model()->rowCount() > 0); });
     OnCommand(ID_EDIT_REPEAT, [this] { RepeatSearch(*this); });
     OnUpdateCommandUI(ID_EDIT_REPEAT, [this](CCmdUI* ui) {
         ui->Enable(model()->rowCount() > 0 && !AfxGetFindState().m_strFind.isEmpty());
@@ -76,7 +70,7 @@ void CMyView::RegisterFindCommands()
     connect(this, &QObject::destroyed, [] { AfxGetFindState().m_pDialog = nullptr; });
 }
 
-void CMyView::OpenFindDialog(bool bFindOnly)
+void CMyView::OpenFindDialog(bool bFindOnly, std::function<void(CFindReplaceDialog&)> onReplace)
 {
     CFindState& state = AfxGetFindState();
     if (state.m_pDialog && state.m_bFindOnly == bFindOnly) {
@@ -114,7 +108,8 @@ void CMyView::OpenFindDialog(bool bFindOnly)
         delete dialog;
         return;
     }
-    dialog->SetNotifier([this](CFindReplaceDialog& d) { OnFindReplace(*this, d); });
+    dialog->SetNotifier(
+        [this, onReplace = std::move(onReplace)](CFindReplaceDialog& d) { OnFindReplace(*this, d, onReplace); });
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -140,78 +135,56 @@ std::string_view CMyView::RowShownBytes(size_t table, size_t row, std::string& b
 {
     if (m_nTable >= 0 && table == size_t(m_nTable))
         return m_pModel->ShownBytes(int(row));
-    entrytext::ToShownBytes(GetDocument()->m_pGxt->Text(table, row), ShownMode(), buffer);
+    entrytext::ToShownBytes(GetTableSet()->Text(table, row), ShownMode(), buffer);
     return buffer;
 }
 
 bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase, bool bAllTables, bool bOriginal)
 {
-    // Over the rows as listed, which the untranslated filter may make fewer.
-    const int count = model()->rowCount();
     const int selected = GetSelectedRow();
-    const bool here = SearchExaminesRows(selected, bSearchDown);
-    if (!here && !bAllTables)
+    if (!SearchExaminesRows(selected, bSearchDown) && !bAllTables)
         return false;
     const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
     if (!matcher)
         return false;  // code page 932 cannot hold it, so no row shows it
     CWaitCursor wait;
-    CMyDoc* doc = GetDocument();
+    const CMyDoc* doc = GetDocument();
+    const GXT* gxt = GetTableSet();
     const bool inOriginal = bOriginal && doc && doc->HasOriginal();
     const entrytext::KeyNames* names = doc && !doc->m_keyNames.Empty() ? &doc->m_keyNames : nullptr;
-    // A row matches by the text it shows (or its original's) or by its key's listed name,
-    // which the key column shows.
-    const auto matches = [&](size_t table, size_t entry, uint32_t key, std::string_view shown) {
-        if (inOriginal)
-            shown = doc->OriginalText(table, entry).value_or(std::string_view());
-        if (matcher->Matches(shown))
-            return true;
-        const std::string_view name = names ? names->NameOf(key) : std::string_view();
-        return !name.empty() && matcher->Matches(name);
-    };
+    // Without a table set the list alone is searched, as one table.
+    const size_t shown = gxt && m_nTable >= 0 ? size_t(m_nTable) : 0;
+    const size_t tables = gxt && m_nTable >= 0 ? gxt->TableCount() : 1;
     const CEntryModel& entries = *m_pModel;
-    const size_t shownTable = m_nTable < 0 ? 0 : size_t(m_nTable);
-    const int found =
-        here ? SearchRows(
-                   count,
-                   [&](int row) {
-                       const int entry = EntryOfRow(row);
-                       return matches(shownTable, size_t(entry), entries.Key(entry), entries.ShownBytes(entry));
-                   },
-                   selected, bSearchDown)
-             : -1;
-    if (found >= 0) {
-        // Only the selection moves; the current (focus) row stays where it was.
-        SelectRow(EntryOfRow(found), false);
-        return true;
-    }
-    if (!bAllTables || !doc || !doc->m_pGxt || m_nTable < 0)
-        return false;
-
-    // On through the tables after (or before) the one on show, each from its first
-    // (or last) row; no wrap past either end.
-    const GXT& gxt = *doc->m_pGxt;
     std::string buffer;
-    const long step = bSearchDown ? 1 : -1;
-    for (long t = m_nTable + step; t >= 0 && size_t(t) < gxt.TableCount(); t += step) {
-        const size_t table = size_t(t);
-        const int rows = int(gxt.EntryCount(table));
-        const int row = SearchRows(
-            rows,
-            [&](int r) {
-                // The untranslated filter lists that table's untranslated rows only.
-                if (m_pFilter && doc->Status(table, size_t(r)) != entrytext::EntryStatus::Untranslated)
-                    return false;
-                return matches(table, size_t(r), gxt.Key(table, size_t(r)),
-                               inOriginal ? std::string_view() : RowShownBytes(table, size_t(r), buffer));
-            },
-            bSearchDown ? -1 : rows, bSearchDown);
-        if (row < 0)
-            continue;
-        const CShowTableHint show(table);
-        doc->UpdateAllViews(nullptr, &show);
-        SelectRow(row, true);
+    const std::optional<TablePlace> found = SearchTables(
+        tables, shown, selected < 0 ? -1 : EntryOfRow(selected), bSearchDown, bAllTables,
+        [&](size_t table) { return table == shown ? size_t(entries.rowCount()) : gxt->EntryCount(table); },
+        [&](size_t table, size_t entry) {
+            // The untranslated filter lists the untranslated rows only.
+            if (!m_pFilter)
+                return true;
+            if (table == shown)
+                return RowOfEntry(long(entry)) >= 0;
+            return doc->Status(table, entry) == entrytext::EntryStatus::Untranslated;
+        },
+        [&](size_t table, size_t entry) {
+            const bool here = table == shown;
+            const uint32_t key = here ? entries.Key(int(entry)) : gxt->Key(table, entry);
+            const std::string_view text = inOriginal ? doc->OriginalText(table, entry).value_or(std::string_view())
+                                          : here     ? entries.ShownBytes(int(entry))
+                                                     : RowShownBytes(table, entry, buffer);
+            return EntryMatches(*matcher, text, names ? names->NameOf(key) : std::string_view());
+        });
+    if (!found)
+        return false;
+    if (found->table == shown) {
+        // Only the selection moves; the current (focus) row stays where it was.
+        SelectRow(int(found->entry), false);
         return true;
     }
-    return false;
+    const CShowTableHint show(found->table);
+    GetDocument()->UpdateAllViews(nullptr, &show);
+    SelectRow(int(found->entry), true);
+    return true;
 }

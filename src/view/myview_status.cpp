@@ -4,12 +4,13 @@
 
 #include <QItemSelectionModel>
 
+#include <optional>
 #include <string>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "framework/cmdui.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "text/shown.h"
 #include "view/displaytext.h"
 
@@ -20,14 +21,14 @@
 void CMyView::RegisterStatusPanes()
 {
     OnUpdateCommandUI(ID_INDICATOR_NUM, [this](CCmdUI* ui) {
-        const CMyDoc* doc = GetDocument();
-        if (!doc || !doc->m_pGxt || m_nTable < 0 || size_t(m_nTable) >= doc->m_pGxt->TableCount()) {
+        const std::optional<size_t> table = ShownTable();
+        if (!table) {
             ui->Enable(false);
             ui->SetText(QString());
             return;
         }
         ui->Enable(true);
-        ui->SetText(ToQString(entrytext::ShownText(doc->m_pGxt->TableName(size_t(m_nTable)), entrytext::Mode::Plain)));
+        ui->SetText(ToQString(entrytext::ShownText(GetTableSet()->TableName(*table), entrytext::Mode::Plain)));
     });
     OnUpdateCommandUI(ID_INDICATOR_KANA, [this](CCmdUI* ui) {
         // The entry's index in the table, also while the list shows the untranslated only.
@@ -42,12 +43,13 @@ void CMyView::RegisterStatusPanes()
     });
     OnUpdateCommandUI(ID_INDICATOR_TRANSLATED, [this](CCmdUI* ui) {
         const CMyDoc* doc = GetDocument();
-        if (!doc || !doc->HasOriginal() || m_nTable < 0 || size_t(m_nTable) >= doc->m_pGxt->TableCount()) {
+        const std::optional<size_t> table = ShownTable();
+        if (!table || !doc->HasOriginal()) {
             ui->Enable(false);
             ui->SetText(QString());
             return;
         }
-        const entrytext::StatusCounts counts = doc->Counts(size_t(m_nTable));
+        const entrytext::StatusCounts counts = doc->Counts(*table);
         ui->Enable(true);
         ui->SetText(texts::TranslatedCount(counts.Translated(), counts.paired));
     });

@@ -9,8 +9,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
+#include "resources/strings.h"
 #include "view/myview.h"
 
 namespace {
@@ -163,17 +163,16 @@ void CPreviewPane::Refresh()
 {
     const CMyDoc* doc = m_pView->GetDocument();
     const long entry = m_pView->GetSelectedEntry();
-    const long table = m_pView->m_nTable;
+    const std::optional<size_t> table = m_pView->ShownTable();
     const bool original = doc && doc->HasOriginal();
     m_pOriginalSide->setVisible(original);
-    if (!doc || !doc->m_pGxt || entry < 0 || table < 0 || size_t(table) >= doc->m_pGxt->TableCount() ||
-        size_t(entry) >= doc->m_pGxt->EntryCount(size_t(table))) {
+    if (!table || entry < 0 || size_t(entry) >= m_pView->GetTableSet()->EntryCount(*table)) {
         m_pTranslation->SetRuns({});
         m_pOriginal->SetRuns({});
         return;
     }
-    m_pTranslation->SetRuns(PreviewRuns(doc->m_pGxt->Text(size_t(table), size_t(entry)), m_pView->ShownMode()));
+    m_pTranslation->SetRuns(PreviewRuns(m_pView->GetTableSet()->Text(*table, size_t(entry)), m_pView->ShownMode()));
     // The original is the game's own text: no subtitle mapping.
-    const std::optional<std::string_view> text = doc->OriginalText(size_t(table), size_t(entry));
+    const std::optional<std::string_view> text = doc->OriginalText(*table, size_t(entry));
     m_pOriginal->SetRuns(text ? PreviewRuns(*text, entrytext::Mode::Plain) : std::vector<PreviewRun>{});
 }

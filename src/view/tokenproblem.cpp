@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/resources/strings.h"
+#include "resources/strings.h"
 #include "text/shown.h"
 #include "text/tokencheck.h"
 #include "view/displaytext.h"

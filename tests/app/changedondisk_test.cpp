@@ -16,11 +16,11 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
 #include "gxt/gxt.h"
+#include "resources/resource.h"
 #include "view/myview.h"
 
 namespace {

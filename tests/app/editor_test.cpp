@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
 #include "view/myview.h"
 
 namespace {
@@ -41,7 +41,10 @@ protected:
 
     bool Editing() const { return View()->findChild<QLineEdit*>(QStringLiteral("labelEdit")) != nullptr; }
 
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
 
     QString m_file;
 };
@@ -149,7 +152,7 @@ TEST_F(EditorTest, EnterCommitsTheReverseMappedText)
         EXPECT_TRUE(m_boxes.Boxes().empty());
         ChooseTable(1);
         EXPECT_EQ(Column(0), (QStringList{"Go", "ｱｲｯ"}));
-        Doc()->m_pGxt->SetText(1, 1, "\x8E\x8F");  // the file's text again for the next way
+        Doc()->Undo();  // the file's text again for the next way
     }
 }
 

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "cli/cli.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "framework/whenmodal.h"
 #include "gxt/gxt.h"
+#include "resources/resource.h"
 #include "view/importsummarydlg.h"
 #include "view/myview.h"
 
@@ -88,7 +88,10 @@ protected:
         return ReadFile(out).toStdString();
     }
 
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
 
     QString m_translation, m_original;
     QString m_counts;

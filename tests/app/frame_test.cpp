@@ -18,12 +18,12 @@
 
 #include "app/aboutdlg.h"
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "doc/updatehints.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
 #include "framework/whenmodal.h"
+#include "resources/resource.h"
 #include "view/findstate.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <sys/stat.h>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
 #include "framework/whenmodal.h"
+#include "resources/resource.h"
 #include "view/gotokeydlg.h"
 #include "view/myview.h"
 

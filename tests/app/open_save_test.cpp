@@ -20,7 +20,6 @@
 #include <optional>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "bench/gxtgen.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
@@ -28,6 +27,7 @@
 #include "gxt/gxt.h"
 #include "jp/cp932codec.h"
 #include "jp/subtitle.h"
+#include "resources/resource.h"
 #include "tests/gxt/fifowriter.h"
 #include "tests/gxt/withoutdacoverride.h"
 #include "view/myview.h"
@@ -529,7 +529,7 @@ TEST_F(OpenSaveTest, ABrokenFileLeavesAnEmptyUntitledDocument)
         EXPECT_EQ(Title(), kUntitled);
         EXPECT_TRUE(TableNames().isEmpty());
         EXPECT_TRUE(Column(0).isEmpty());
-        EXPECT_EQ(Doc()->m_pGxt, nullptr);
+        EXPECT_EQ(Doc()->GetTableSet(), nullptr);
         EXPECT_FALSE(Doc()->IsModified());
         EXPECT_EQ(IniValue(QStringLiteral("Recent File List"), QStringLiteral("File1")), m_sample);
         EXPECT_EQ(IniValue(QStringLiteral("Recent File List"), QStringLiteral("File2")), QString());

@@ -17,11 +17,11 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
 #include "gxt/gxt.h"
+#include "resources/resource.h"
 #include "view/myview.h"
 
 namespace {
@@ -70,7 +70,10 @@ protected:
         return editor;
     }
 
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
 
     std::string OnDisk(size_t table, size_t entry) const
     {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
 #include "view/myview.h"
 
 namespace {
@@ -33,7 +33,10 @@ protected:
         ASSERT_TRUE(Start({m_file}));
     }
 
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
 
     // What the status bar says while the pointer rests on a command's menu item.
     QString PromptShown(unsigned id) const

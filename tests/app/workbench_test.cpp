@@ -16,10 +16,10 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
 #include "framework/finddialog.h"
+#include "resources/resource.h"
 #include "view/entrymodel.h"
 #include "view/findstate.h"
 #include "view/myview.h"
@@ -71,7 +71,10 @@ protected:
     QString CountPane() const { return Frame()->Pane(ID_INDICATOR_TRANSLATED)->text(); }
     QString RowPane() const { return Frame()->Pane(ID_INDICATOR_KANA)->text(); }
     QVariant Data(int row, int column, int role) const { return View()->model()->index(row, column).data(role); }
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
     QLineEdit* Editor() const
     {
         for (QLineEdit* e : View()->findChildren<QLineEdit*>(QStringLiteral("labelEdit")))

@@ -24,6 +24,7 @@
 #include "jp/cp932codec.h"
 #include "tests/gxt/scratchfolder.h"
 #ifndef _WIN32
+#include "tests/cli/clirun.h"
 #include "tests/gxt/fifowriter.h"
 #include "tests/gxt/withoutdacoverride.h"
 #endif
@@ -43,19 +44,6 @@ const Bytes kWorkedExample = {
     0x06, 0x00, 0x00, 0x00, 'H',  'i',  0,    'O',  'K',  0,    'A',  'B',  'C',  0,    0,    0,    0,   0,   'T', 'K',
     'E',  'Y',  0x08, 0x00, 0x00, 0x00,  // table 1
     0x00, 0x00, 0x00, 0x00, 0x33, 0x33, 0x33, 0x33, 'T',  'D',  'A',  'T',  0x04, 0x00, 0x00, 0x00, 'Y', 'e', 's', 0};
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Cli(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 Bytes ReadAll(const fs::path& path)
 {

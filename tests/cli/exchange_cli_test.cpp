@@ -18,24 +18,12 @@
 #include "cli/exchange_commands.h"
 #include "exchange/tables.h"
 #include "gxt/gxt.h"
+#include "tests/cli/clirun.h"
 #include "tests/gxt/scratchfolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Cli(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::string ReadAll(const fs::path& path)
 {

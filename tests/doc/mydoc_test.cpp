@@ -31,7 +31,7 @@ class RecordingView : public CView {
 public:
     void OnUpdate(CView*, const CUpdateHint* hint) override
     {
-        const GXT* gxt = static_cast<CMyDoc*>(m_pDocument)->m_pGxt.get();
+        const GXT* gxt = static_cast<CMyDoc*>(m_pDocument)->GetTableSet();
         const auto* show = dynamic_cast<const CShowTableHint*>(hint);
         hints.push_back(show ? long(show->m_nTable) : -1);
         if (const auto* entry = dynamic_cast<const CShowEntryHint*>(hint))
@@ -90,7 +90,7 @@ TEST_F(MyDocTest, ALoadShowsTableZeroOfTheNewSet)
     CArchive ar(file, CArchive::load);
     m_doc.Serialize(ar);
 
-    ASSERT_NE(m_doc.m_pGxt, nullptr);
+    ASSERT_NE(m_doc.GetTableSet(), nullptr);
     EXPECT_EQ(m_view.hints, std::vector<long>{0});
     EXPECT_EQ(m_view.tables, std::vector<int>{2});
     EXPECT_TRUE(m_boxes.Boxes().empty());
@@ -113,7 +113,7 @@ TEST_F(MyDocTest, AReadErrorHalfWayPassesOutAndNoViewIsShownThePartSet)
 
     // The framework's reset then drops what was read.
     ASSERT_TRUE(m_doc.OnNewDocument());
-    EXPECT_EQ(m_doc.m_pGxt, nullptr);
+    EXPECT_EQ(m_doc.GetTableSet(), nullptr);
 }
 
 TEST_F(MyDocTest, AStoreWithNoTableSetWritesNothing)
@@ -134,8 +134,8 @@ TEST_F(MyDocTest, AnEntrysTextChangesThroughTheDocumentWhichNamesIt)
     ASSERT_FALSE(m_doc.IsModified());
 
     m_doc.SetEntryText(1, 0, "NEW");
-    EXPECT_EQ(m_doc.m_pGxt->Text(1, 0), "NEW");
-    EXPECT_EQ(m_doc.m_pGxt->Text(0, 0), "TEXT");
+    EXPECT_EQ(m_doc.GetTableSet()->Text(1, 0), "NEW");
+    EXPECT_EQ(m_doc.GetTableSet()->Text(0, 0), "TEXT");
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(m_view.hints, std::vector<long>{-1});
     EXPECT_EQ(m_view.changes, (std::vector<RecordingView::Change>{{1, 0, "NEW"}}));
@@ -163,7 +163,7 @@ protected:
         m_view.hints.clear();
     }
 
-    std::string Text(size_t table, size_t entry) const { return std::string(m_doc.m_pGxt->Text(table, entry)); }
+    std::string Text(size_t table, size_t entry) const { return std::string(m_doc.GetTableSet()->Text(table, entry)); }
     using Change = RecordingView::Change;
 };
 

@@ -10,8 +10,8 @@ cmake_minimum_required(VERSION 3.25)
 set(base_files
   "src/gxt/gxt.h|#include <cstdint>"
   "src/framework/view.cpp|#include \"framework/view.h\"\n#include <QWidget>\n#include \"gxt/bytefile.h\""
-  "src/app/resources/strings.h|#include \"framework/texts.h\""
-  "src/doc/mydoc.cpp|#include \"app/resources/strings.h\"\n#include \"framework/document.h\""
+  "src/resources/strings.h|#include \"framework/texts.h\""
+  "src/doc/mydoc.cpp|#include \"resources/strings.h\"\n#include \"framework/document.h\""
   "src/view/myview.cpp|#include \"doc/mydoc.h\"\n#include \"jp/subtitle.h\""
   "src/frame/tablebar.cpp|#include \"doc/mydoc.h\""
   "src/app/myapp.cpp|#include \"frame/mainframe.h\"\n#include \"view/myview.h\""
@@ -21,12 +21,12 @@ set(base_files
 # name | file added | its text | refused
 set(cases
   "a tree that keeps the rules|src/gxt/extra.h|#include \"gxt/gxt.h\"|no"
-  "the framework uses the program's resources|src/framework/framewnd.cpp|#include \"app/resources/menus.h\"|yes"
+  "the framework uses the program's resources|src/framework/framewnd.cpp|#include \"resources/menus.h\"|yes"
   "the framework uses the document|src/framework/document.cpp|  #  include \"doc/mydoc.h\"|yes"
   "the view uses the frame|src/view/myview.cpp|#include \"frame/mainframe.h\"|yes"
   "the frame uses the view|src/frame/tablebar.cpp|#include \"view/myview.h\"|yes"
   "the document uses the view|src/doc/mydoc.cpp|#include \"view/myview.h\"|yes"
-  "the program's resources use the document|src/app/resources/menus.cpp|#include \"doc/mydoc.h\"|yes"
+  "the program's resources use the document|src/resources/menus.cpp|#include \"doc/mydoc.h\"|yes"
   "gxt uses Qt|src/gxt/gxt.cpp|#include <QString>|yes"
   "jp uses Qt through a module path|src/jp/subtitle.cpp|#include <QtCore/QByteArray>|yes"
   "text uses Qt|src/text/entrytext.h|#include <QStringView>|yes"

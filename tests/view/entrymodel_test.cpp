@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
+#include "resources/resource.h"
 #include "view/myview.h"
 
 namespace {
@@ -81,7 +81,7 @@ TEST_F(EntryModelTest, AnEditRefreshesItsRowAlone)
     EXPECT_EQ(ChangedCells(), (std::vector<std::array<int, 4>>{{1, 1, 0, 0}}));
     EXPECT_EQ(m_reset->count(), 0);
     EXPECT_EQ(Column(0), (QStringList{"ｱｲ", "BUSTED", "Go"}));
-    EXPECT_EQ(Doc()->m_pGxt->Text(0, 1), "BUSTED");
+    EXPECT_EQ(Doc()->GetTableSet()->Text(0, 1), "BUSTED");
     EXPECT_TRUE(Doc()->IsModified());
 }
 

@@ -16,10 +16,11 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "frame/mainframe.h"
 #include "framework/finddialog.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
+#include "tests/view/dialogchild.h"
 #include "view/findstate.h"
 #include "view/myview.h"
 
@@ -68,13 +69,6 @@ protected:
 
     CFindReplaceDialog* Dialog() const { return AfxGetFindState().m_pDialog; }
 
-    template <class W>
-    W* DialogChild(const char* name) const
-    {
-        W* w = Dialog() ? Dialog()->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     QLineEdit* Field() const { return DialogChild<QLineEdit>("findWhat"); }
     QCheckBox* MatchCaseBox() const { return DialogChild<QCheckBox>("matchCase"); }
     QRadioButton* UpButton() const { return DialogChild<QRadioButton>("searchUp"); }

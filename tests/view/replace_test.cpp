@@ -14,12 +14,13 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
 #include "doc/mydoc.h"
 #include "framework/finddialog.h"
 #include "framework/messagebox.h"
 #include "framework/replacedialog.h"
 #include "framework/whenmodal.h"
+#include "resources/resource.h"
+#include "tests/view/dialogchild.h"
 #include "view/findstate.h"
 #include "view/gotokeydlg.h"
 #include "view/myview.h"
@@ -44,13 +45,6 @@ protected:
     }
 
     CFindReplaceDialog* Dialog() const { return AfxGetFindState().m_pDialog; }
-    template <class W>
-    W* DialogChild(const char* name) const
-    {
-        W* w = Dialog() ? Dialog()->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     // Sets a field of the open dialog to text, typed.
     void Fill(const char* field, const QString& text)
@@ -105,7 +99,10 @@ protected:
         return texts;
     }
 
-    std::string Stored(size_t table, size_t entry) const { return std::string(Doc()->m_pGxt->Text(table, entry)); }
+    std::string Stored(size_t table, size_t entry) const
+    {
+        return std::string(Doc()->GetTableSet()->Text(table, entry));
+    }
 
     size_t m_seen = 0;
 };

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/apptest.h"
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "view/myview.h"
 
 namespace {
@@ -111,7 +111,7 @@ TEST_F(StatusPanesTest, FollowLoadSelectionTableAndMode)
 TEST_F(StatusPanesTest, ATableSetWithoutTablesNamesNoTable)
 {
     ASSERT_TRUE(Start({WriteFile(QStringLiteral("none.gxt"), CanonicalGxt({}))}));
-    ASSERT_NE(Doc()->m_pGxt, nullptr) << "a table set, with no tables in it";
+    ASSERT_NE(Doc()->GetTableSet(), nullptr) << "a table set, with no tables in it";
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(Table(), kBlank);
     EXPECT_EQ(Row(), kBlank);

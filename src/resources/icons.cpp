@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/resources/icons.h"
+#include "resources/icons.h"
 
 #include <QApplication>
 #include <QHash>

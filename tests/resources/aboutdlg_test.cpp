@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/aboutdlg.h"
-#include "app/resources/dialogunits.h"
-#include "app/resources/strings.h"
 #include "qtprint.h"
+#include "resources/dialogunits.h"
+#include "resources/strings.h"
 
 #include <QApplication>
 #include <QFontDatabase>

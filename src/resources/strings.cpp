@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/resources/strings.h"
+#include "resources/strings.h"
 
-#include "app/resources/resource.h"
 #include "framework/frameresources.h"
+#include "resources/resource.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/resources/dialogunits.h"
+#include "resources/dialogunits.h"
 
 #include <QApplication>
 #include <QFontDatabase>

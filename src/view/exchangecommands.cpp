@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "view/myview.h"
+#include "view/exchangecommands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,17 +12,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
 #include "exchange/tables.h"
 #include "framework/cmdui.h"
-#include "framework/document.h"
 #include "framework/filedialog.h"
 #include "framework/messagebox.h"
 #include "gxt/bytefile.h"
-#include "gxt/savefile.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "view/importsummarydlg.h"
+#include "view/myview.h"
 #include "view/waitcursor.h"
 
 namespace {
@@ -95,43 +94,33 @@ QString ProblemWhat(const exchange::Problem& problem)
 
 }  // namespace
 
-void CMyView::RegisterExchangeCommands()
+CExchangeCommands::CExchangeCommands(CMyView& view) : m_view(view)
 {
     OnCommand(ID_FILE_EXPORT, [this] { OnFileExport(); });
     OnCommand(ID_FILE_IMPORT, [this] { OnFileImport(); });
-    const auto loaded = [this](CCmdUI* ui) {
-        const CMyDoc* doc = GetDocument();
-        ui->Enable(doc && doc->m_pGxt);
-    };
+    const auto loaded = [this](CCmdUI* ui) { ui->Enable(m_view.GetTableSet() != nullptr); };
     OnUpdateCommandUI(ID_FILE_EXPORT, loaded);
     OnUpdateCommandUI(ID_FILE_IMPORT, loaded);
 }
 
-void CMyView::OnFileExport()
+std::optional<std::pair<QString, exchange::Format>> CExchangeCommands::ChooseFile(FileDialogKind kind)
 {
-    CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt || !CommitPendingEdits())
-        return;
-    const auto chosen = ChooseExchangeFile(this, *doc, FileDialogKind::Save);
+    if (!m_view.GetTableSet() || !m_view.CommitPendingEdits())
+        return std::nullopt;
+    return ChooseExchangeFile(&m_view, *m_view.GetDocument(), kind);
+}
+
+void CExchangeCommands::OnFileExport()
+{
+    CMyDoc* doc = m_view.GetDocument();
+    const auto chosen = ChooseFile(FileDialogKind::Save);
     if (!chosen)
         return;
     const auto& [path, format] = *chosen;
 
-    exchange::ExportRequest request;
-    request.format = format;
-    request.mode = ShownMode();
-    request.original = doc->m_pOriginal.get();
-    if (!doc->m_keyNames.Empty())
-        request.names = &doc->m_keyNames;
-    request.project = doc->GetTitle().toStdString();
-    request.date = exchange::HeaderDate();
-    request.generator = exchange::Generator();
     try {
         CWaitCursor wait;
-        SaveFile file(LocalPath(path));
-        exchange::ExportTables(*doc->m_pGxt, request,
-                               [&file](std::string_view bytes) { file.Write(bytes.data(), bytes.size()); });
-        file.Commit();
+        doc->WriteExport(path, format, m_view.ShownMode());
     } catch (const FileError& e) {
         AfxMessageBox(texts::CannotSave(QDir::toNativeSeparators(path), FileErrorReason(e)), MB_ICONERROR);
         return;
@@ -139,12 +128,10 @@ void CMyView::OnFileExport()
     doc->ShowMessage(texts::Exported(QFileInfo(path).fileName()));
 }
 
-void CMyView::OnFileImport()
+void CExchangeCommands::OnFileImport()
 {
-    CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt || !CommitPendingEdits())
-        return;
-    const auto chosen = ChooseExchangeFile(this, *doc, FileDialogKind::Open);
+    CMyDoc* doc = m_view.GetDocument();
+    const auto chosen = ChooseFile(FileDialogKind::Open);
     if (!chosen)
         return;
     const auto& [path, format] = *chosen;
@@ -153,8 +140,7 @@ void CMyView::OnFileImport()
     exchange::ImportResult outcome;
     try {
         CWaitCursor wait;
-        const std::string text = ReadWholeFile(LocalPath(path));
-        outcome = exchange::ImportTables(*doc->m_pGxt, text, format, false);
+        outcome = doc->ReadImport(path, format);
     } catch (const FileError& e) {
         AfxMessageBox(texts::CannotOpen(shownPath, FileErrorReason(e)), MB_ICONERROR);
         return;
@@ -175,7 +161,7 @@ void CMyView::OnFileImport()
     QStringList lines;
     for (const exchange::Problem& p : outcome.problems)
         lines.append(texts::ImportProblem(p.line, ProblemWhat(p)));
-    CImportSummaryDlg summary(this, texts::ImportCounts(outcome.changes.size(), outcome.unchanged, outcome.skipped),
+    CImportSummaryDlg summary(&m_view, texts::ImportCounts(outcome.changes.size(), outcome.unchanged, outcome.skipped),
                               texts::ImportApplyPrompt(outcome.Errors()), lines);
     if (summary.exec() != QDialog::Accepted || outcome.changes.empty())
         return;

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 
-#include "view/myview.h"
+#include "view/gotokeycommand.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "doc/mydoc.h"
-#include "doc/updatehints.h"
 #include "framework/cmdui.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 #include "text/key.h"
 #include "text/keynames.h"
 #include "view/gotokeydlg.h"
+#include "view/myview.h"
 
 namespace {
 
@@ -49,43 +49,40 @@ std::optional<size_t> EntryOf(const GXT& gxt, size_t table, uint32_t key)
 
 }  // namespace
 
-void CMyView::RegisterGotoCommand()
+CGotoKeyCommand::CGotoKeyCommand(CMyView& view) : m_view(view)
 {
     OnCommand(ID_EDIT_GOTO_KEY, [this] {
-        CGotoKeyDlg dlg(this);
+        CGotoKeyDlg dlg(&m_view);
         if (dlg.exec() == QDialog::Accepted)
             GotoKey(dlg.Typed());
     });
     OnUpdateCommandUI(ID_EDIT_GOTO_KEY, [this](CCmdUI* ui) {
-        const CMyDoc* doc = GetDocument();
-        ui->Enable(doc && doc->m_pGxt && doc->m_pGxt->TableCount() > 0);
+        const GXT* gxt = m_view.GetTableSet();
+        ui->Enable(gxt && gxt->TableCount() > 0);
     });
 }
 
-bool CMyView::GotoKey(const QString& typed)
+bool CGotoKeyCommand::GotoKey(const QString& typed)
 {
-    CMyDoc* doc = GetDocument();
-    if (!doc || !doc->m_pGxt)
+    const GXT* set = m_view.GetTableSet();
+    if (!set)
         return false;
-    const GXT& gxt = *doc->m_pGxt;
+    const GXT& gxt = *set;
+    const std::optional<size_t> shown = m_view.ShownTable();
     const std::string text = typed.trimmed().toStdString();
-    for (const uint32_t key : KeysMeant(text, doc->m_keyNames)) {
+    for (const uint32_t key : KeysMeant(text, m_view.GetDocument()->m_keyNames)) {
         std::vector<size_t> order;
-        if (m_nTable >= 0 && size_t(m_nTable) < gxt.TableCount())
-            order.push_back(size_t(m_nTable));
+        if (shown)
+            order.push_back(*shown);
         for (size_t t = 0; t < gxt.TableCount(); ++t)
-            if (long(t) != m_nTable)
+            if (t != shown)
                 order.push_back(t);
         for (const size_t table : order) {
             const std::optional<size_t> entry = EntryOf(gxt, table, key);
             if (!entry)
                 continue;
-            if (long(table) != m_nTable) {
-                const CShowTableHint show(table);
-                doc->UpdateAllViews(nullptr, &show);
-            }
-            SelectRow(int(*entry), true);
-            setFocus();
+            m_view.ShowEntry(table, long(*entry));
+            m_view.setFocus();
             return true;
         }
     }

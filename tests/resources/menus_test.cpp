@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/resources/icons.h"
-#include "app/resources/menus.h"
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "qtprint.h"
+#include "resources/icons.h"
+#include "resources/menus.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 
 #include <gtest/gtest.h>
 

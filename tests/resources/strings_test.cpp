@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
-#include "app/resources/resource.h"
-#include "app/resources/strings.h"
 #include "qtprint.h"
+#include "resources/resource.h"
+#include "resources/strings.h"
 
 #include <gtest/gtest.h>
 
