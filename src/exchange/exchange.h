@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/shown.h"
+#include "text/typed.h"
 
 // What the PO and CSV units share: entries as the formats carry them (all texts in
 // UTF-8, as shown) and the records a reader hands on. Nothing here knows bytes of a
@@ -121,10 +122,11 @@ enum class ProblemKind {
     GivenTwice,   // the same table and key in more than one entry: all of them skipped
     CannotStore,  // the text holds characters the file cannot store
     Tokens,       // the text's tokens differ from the original's (a warning)
+    Enlarged,     // small kana the game cannot draw were stored large (a warning)
 };
 inline bool IsWarning(ProblemKind kind)
 {
-    return kind == ProblemKind::Tokens;
+    return kind == ProblemKind::Tokens || kind == ProblemKind::Enlarged;
 }
 
 struct Problem {

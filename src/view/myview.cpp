@@ -317,13 +317,9 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
     if (!doc || !doc->m_pGxt || m_nTable < 0 || size_t(m_nTable) >= doc->m_pGxt->TableCount())
         return false;
     const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(typed), ShownMode());
-    // Nothing is stored as a guess: a character without a code, and in the subtitle
-    // mode a full-width one, keeps the whole text in its editor.
-    QString refusal;
-    if (!file.ok())
-        refusal = texts::UnstorableChars(Distinct(file.unstorable));
-    else if (!file.fullWidth.empty())
-        refusal = texts::FullWidthInSubtitles(Distinct(file.fullWidth));
+    // Nothing is stored as a guess: a character without a code keeps the whole text in
+    // its editor.
+    const QString refusal = RefusalOf(file);
     if (!refusal.isEmpty()) {
         m_bRefused = true;
         if (!m_bQuietCommit)
@@ -332,7 +328,31 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
     }
     doc->SetEntryText(size_t(m_nTable), size_t(row), file.bytes);
     TellCommitted(size_t(m_nTable), size_t(row));
+    TellEnlarged(file);
     return true;
+}
+
+QString CMyView::RefusalOf(const entrytext::Encoded& typed)
+{
+    if (!typed.unstorable.empty())
+        return texts::UnstorableChars(Distinct(typed.unstorable));
+    if (!typed.noCode.empty())
+        return texts::NoCodeInSubtitles(Distinct(typed.noCode));
+    return {};
+}
+
+void CMyView::TellEnlarged(const entrytext::Encoded& typed) const
+{
+    if (typed.enlarged.empty())
+        return;
+    QStringList pairs;
+    for (const entrytext::Enlarged& e : typed.enlarged)
+        pairs += QString::fromUcs4(&e.from, 1) + u'→' + QString::fromUcs4(&e.to, 1);
+    // Beside what the commit had to say of the tokens, not over it.
+    QString message = texts::EnlargedSmallKana(pairs.join(u' '));
+    if (GetDocument()->HasOriginal() && !m_strCommitProblem.isEmpty())
+        message = m_strCommitProblem + QStringLiteral("  ") + message;
+    GetDocument()->ShowMessage(message);
 }
 
 bool CMyView::CommitPendingEdits()

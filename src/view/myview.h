@@ -10,6 +10,7 @@
 
 #include "framework/view.h"
 #include "text/shown.h"
+#include "text/typed.h"
 #include "view/entrymodel.h"
 
 class CEntryChangedHint;
@@ -115,6 +116,10 @@ private:
     std::string_view RowShownBytes(size_t table, size_t row, std::string& buffer) const;
     // The shown bytes of a replace text, or none (and said why) when it cannot be stored.
     std::optional<std::string> ReplaceBytes(const QString& with) const;
+    // Why a typed text cannot be stored, naming its characters; empty when it can.
+    static QString RefusalOf(const entrytext::Encoded& typed);
+    // Says in the status bar which small kana a text stored had made large.
+    void TellEnlarged(const entrytext::Encoded& typed) const;
     void RegisterWorkbenchCommands();  // myview_workbench.cpp
 
     // myview_workbench.cpp

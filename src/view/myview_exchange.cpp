@@ -89,6 +89,8 @@ QString ProblemWhat(const exchange::Problem& problem)
         return texts::ImportCannotStore(subject);
     case exchange::ProblemKind::Tokens:
         return texts::ImportTokenMismatch(subject);
+    case exchange::ProblemKind::Enlarged:
+        return texts::EnlargedSmallKana(subject);
     }
     return subject;
 }

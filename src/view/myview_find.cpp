@@ -152,12 +152,14 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase,
     const bool here = SearchExaminesRows(selected, bSearchDown);
     if (!here && !bAllTables)
         return false;
-    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
-    if (!matcher)
-        return false;  // code page 932 cannot hold it, so no row shows it
-    CWaitCursor wait;
     CMyDoc* doc = GetDocument();
     const bool inOriginal = bOriginal && doc && doc->HasOriginal();
+    // The original column shows its texts plain.
+    const std::optional<CTextMatcher> matcher =
+        CTextMatcher::ForText(Utf16Of(find), bMatchCase, inOriginal ? entrytext::Mode::Plain : ShownMode());
+    if (!matcher)
+        return false;  // it cannot be stored, so no row shows it
+    CWaitCursor wait;
     const entrytext::KeyNames* names = doc && !doc->m_keyNames.Empty() ? &doc->m_keyNames : nullptr;
     // A row matches by the text it shows (or its original's) or by its key's listed name,
     // which the key column shows.

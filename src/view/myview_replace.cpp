@@ -17,26 +17,21 @@
 
 std::optional<std::string> CMyView::ReplaceBytes(const QString& with) const
 {
-    entrytext::Encoded shown = entrytext::EncodeShown(Utf16Of(with));
-    if (!shown.ok()) {
+    // Converted as a typed text is; what it cannot store would go into every row it
+    // changes, so nothing is replaced.
+    entrytext::Encoded shown = entrytext::EncodeShown(Utf16Of(with), ShownMode());
+    if (!shown.unstorable.empty()) {
         std::vector<char32_t> chars;
         for (const entrytext::CharAt& c : shown.unstorable)
             chars.push_back(c.ch);
         AfxMessageBox(texts::ReplaceUnstorable(chars), MB_ICONERROR);
         return std::nullopt;
     }
-    // The mapping has no codes for full-width characters: a replace would put them
-    // into every row it changes, unwarned, so it is refused.
-    if (ShownMode() == entrytext::Mode::Subtitle) {
-        const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(with), entrytext::Mode::Subtitle);
-        if (!file.fullWidth.empty()) {
-            std::vector<char32_t> chars;
-            for (const entrytext::CharAt& c : file.fullWidth)
-                chars.push_back(c.ch);
-            AfxMessageBox(texts::FullWidthInSubtitles(chars), MB_ICONERROR);
-            return std::nullopt;
-        }
+    if (!shown.ok()) {
+        AfxMessageBox(RefusalOf(shown), MB_ICONERROR);
+        return std::nullopt;
     }
+    TellEnlarged(shown);
     return std::move(shown.bytes);
 }
 
@@ -45,7 +40,7 @@ void CMyView::ReplaceSelected(const QString& find, const QString& with, bool bMa
     CMyDoc* doc = GetDocument();
     if (!doc || !doc->m_pGxt || m_nTable < 0)
         return;
-    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
+    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase, ShownMode());
     const int row = int(GetSelectedEntry());  // an entry of the table, also while the list is filtered
     if (matcher && row >= 0 && matcher->Matches(m_pModel->ShownBytes(row))) {
         const std::optional<std::string> withBytes = ReplaceBytes(with);
@@ -69,7 +64,7 @@ size_t CMyView::ReplaceAllTexts(const QString& find, const QString& with, bool b
     CMyDoc* doc = GetDocument();
     if (!doc || !doc->m_pGxt || m_nTable < 0)
         return 0;
-    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
+    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase, ShownMode());
     const std::optional<std::string> withBytes = matcher ? ReplaceBytes(with) : std::string();
     if (!withBytes)
         return 0;
