@@ -147,7 +147,7 @@ ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Si
 
     ExportCounts counts;
     OriginalIndex original(request.original);
-    std::string table, key, text, originalText, shown;
+    std::string table, key, text, source, originalText, shown;
     std::vector<size_t> order;
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
         const std::string name = gxt.TableName(t);
@@ -163,6 +163,13 @@ ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Si
             entrytext::AppendKey(key, k);
             ShowUtf8(bytes, request.mode, shown, text);
             Entry entry;
+            // A source text is as the 原文 column shows it, whatever the translations' mode.
+            if (request.mode == Mode::Plain) {
+                entry.source = text;
+            } else {
+                ShowUtf8(bytes, Mode::Plain, shown, source);
+                entry.source = source;
+            }
             entry.table = table;
             entry.key = key;
             if (request.names)
