@@ -177,8 +177,9 @@ void CMyView::OnFileImport()
     QStringList lines;
     for (const exchange::Problem& p : outcome.problems)
         lines.append(texts::ImportProblem(p.line, ProblemWhat(p)));
-    CImportSummaryDlg summary(this, texts::ImportCounts(outcome.changes.size(), outcome.unchanged, outcome.skipped),
-                              texts::ImportApplyPrompt(outcome.Errors()), lines);
+    const QString counts = texts::ImportCounts(outcome.changes.size(), outcome.unchanged, outcome.skipped) + u'\n' +
+                           texts::ImportEncoding(FromUtf8(outcome.read.encoding));
+    CImportSummaryDlg summary(this, counts, texts::ImportApplyPrompt(outcome.Errors()), lines);
     if (summary.exec() != QDialog::Accepted || outcome.changes.empty())
         return;
 

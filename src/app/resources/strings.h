@@ -193,6 +193,11 @@ inline QString ImportCounts(size_t changed, size_t unchanged, size_t skipped)
     return QStringLiteral("変更 %1 件、変更なし %2 件、スキップ %3 件").arg(changed).arg(unchanged).arg(skipped);
 }
 // What OK does: the changes that can be made are made, those with an error never.
+// How the file was read: "文字コード: Shift_JIS (CP932)"
+inline QString ImportEncoding(const QString& encoding)
+{
+    return QStringLiteral("文字コード: %1").arg(encoding);
+}
 inline QString ImportApplyPrompt(size_t errors)
 {
     return errors == 0 ? QStringLiteral("OK で変更を取り込みます。")
