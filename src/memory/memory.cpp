@@ -5,10 +5,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <unordered_set>
 
 #include "memory/similarity.h"
+#include "text/halfwidth.h"
 
 namespace memory {
 
@@ -27,6 +30,9 @@ CREATE VIRTUAL TABLE original_trigrams USING fts5(
 CREATE TRIGGER original_indexed AFTER INSERT ON original BEGIN
   INSERT INTO original_trigrams(rowid, text) VALUES (new.id, new.text);
 END;
+CREATE TABLE trigram(
+  term TEXT PRIMARY KEY,
+  docs INTEGER NOT NULL) WITHOUT ROWID;
 CREATE TABLE unit(
   id INTEGER PRIMARY KEY,
   original INTEGER NOT NULL REFERENCES original(id),
@@ -43,6 +49,12 @@ CREATE TABLE unit(
 
 // How many originals the trigram index hands on for scoring, best ranked first.
 constexpr int kCandidates = 64;
+// Which of an entry's trigrams the index is asked for: the rarest, at least
+// kLeastTrigrams of them and more while the originals holding them stay under
+// kTrigramPostings in all. A common trigram (" th") would make the index rank most of
+// the memory, and adds little to which originals come first.
+constexpr size_t kLeastTrigrams = 4;
+constexpr int64_t kTrigramPostings = 6000;
 
 std::string ShownUtf8(std::string_view bytes, Mode mode)
 {
@@ -50,6 +62,27 @@ std::string ShownUtf8(std::string_view bytes, Mode mode)
     entrytext::ToShownBytes(bytes, mode, shown);
     entrytext::AppendShownUtf8(shown, utf8);
     return utf8;
+}
+
+// A translation's text as the editor stores it when typed: in the subtitle mode with
+// full-width kana and punctuation made half-width first.
+void EncodeAsTyped(std::string_view utf8, Mode mode, entrytext::Encoded& encoded)
+{
+    if (mode != Mode::Subtitle) {
+        entrytext::Utf8ToFileBytes(utf8, mode, encoded);
+        return;
+    }
+    std::u16string wide;
+    for (char32_t c : CodePoints(utf8)) {
+        if (c >= 0x10000) {
+            wide += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            wide += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            wide += char16_t(c);
+        }
+    }
+    const std::string half = entrytext::ToUtf8(entrytext::ToHalfWidth(wide, 0).text);
+    entrytext::Utf8ToFileBytes(half, mode, encoded);
 }
 
 std::string_view Column(sqlite3_stmt* s, int i)
@@ -79,27 +112,35 @@ private:
     sqlite3_stmt* m_s;
 };
 
-// The FTS5 query that finds originals sharing any trigram with text: each distinct
-// trigram as a quoted string, OR'ed; empty when text has fewer than three characters.
-std::string TrigramQuery(const std::u32string& text, std::string_view utf8)
+// The distinct trigrams of a text (three code points each, ASCII letters in lower case
+// as the index folds them); none for a text of fewer than three, or of invalid UTF-8.
+std::vector<std::string> Trigrams(std::string_view utf8)
 {
-    std::string query;
-    if (text.size() < 3)
-        return query;
-    // The byte offsets of the code points, to cut the UTF-8 text into trigrams.
-    std::vector<size_t> at;
-    at.reserve(text.size() + 1);
+    std::vector<std::string> grams;
+    std::vector<size_t> at;  // where each code point starts
     for (size_t i = 0; i < utf8.size(); ++i)
         if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
             at.push_back(i);
     at.push_back(utf8.size());
-    if (at.size() != text.size() + 1)
-        return query;  // invalid UTF-8: no trigram is trusted
-    std::unordered_set<std::string_view> seen;
+    if (at.size() < 4 || CodePoints(utf8).size() != at.size() - 1)
+        return grams;
+    std::unordered_set<std::string> seen;
     for (size_t i = 0; i + 3 < at.size(); ++i) {
-        const std::string_view gram = utf8.substr(at[i], at[i + 3] - at[i]);
-        if (!seen.insert(gram).second)
-            continue;
+        std::string gram(utf8.substr(at[i], at[i + 3] - at[i]));
+        for (char& c : gram)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        if (seen.insert(gram).second)
+            grams.push_back(std::move(gram));
+    }
+    return grams;
+}
+
+// The FTS5 query that finds originals holding any of the given trigrams.
+std::string TrigramQuery(const std::vector<std::string>& grams)
+{
+    std::string query;
+    for (const std::string& gram : grams) {
         if (!query.empty())
             query += " OR ";
         query += '"';
@@ -132,7 +173,7 @@ Unit UnitFromText(std::string original, std::string target, Mode mode, Origin or
 {
     Unit unit;
     entrytext::Encoded encoded;
-    entrytext::Utf8ToFileBytes(target, mode, encoded);
+    EncodeAsTyped(target, mode, encoded);
     if (encoded.ok() && encoded.fullWidth.empty())
         unit.bytes = std::move(encoded.bytes);
     unit.original = std::move(original);
@@ -158,7 +199,7 @@ Suggestion SuggestionOf(Unit unit, Mode mode, int score, bool exact)
         s.bytes = *unit.bytes;
     } else {
         entrytext::Encoded encoded;
-        entrytext::Utf8ToFileBytes(unit.target, mode, encoded);
+        EncodeAsTyped(unit.target, mode, encoded);
         for (const entrytext::CharAt& c : encoded.unstorable)
             s.unstorable += c.ch;
         for (const entrytext::CharAt& c : encoded.fullWidth)
@@ -181,11 +222,13 @@ struct TranslationMemory::Statements {
     sqlite3_stmt* near = nullptr;
     sqlite3_stmt* count = nullptr;
     sqlite3_stmt* all = nullptr;
+    sqlite3_stmt* findTrigram = nullptr;
+    sqlite3_stmt* addTrigram = nullptr;
 
     ~Statements()
     {
-        for (sqlite3_stmt* s :
-             {begin, commit, rollback, findOriginal, insertOriginal, insertUnit, unitsOf, near, count, all})
+        for (sqlite3_stmt* s : {begin, commit, rollback, findOriginal, insertOriginal, insertUnit, unitsOf, near, count,
+                                all, findTrigram, addTrigram})
             sqlite3_finalize(s);
     }
 };
@@ -223,6 +266,13 @@ void TranslationMemory::Throw(int code, const char* doing) const
         break;
     case SQLITE_FULL:
         kind = FaultKind::Full;
+        break;
+    case SQLITE_IOERR:
+        // A write past the largest file allowed fails as a full disk does.
+        if (m_db && (sqlite3_system_errno(m_db) == ENOSPC || sqlite3_system_errno(m_db) == EFBIG)) {
+            kind = FaultKind::Full;
+            why = std::strerror(sqlite3_system_errno(m_db));
+        }
         break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
@@ -308,6 +358,9 @@ TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMs)
                          "WHERE original_trigrams MATCH ?1 AND o.length BETWEEN ?2 AND ?3 AND o.text <> ?4 "
                          "ORDER BY t.rank LIMIT ?5");
         prepare(st.count, "SELECT count(*) FROM unit");
+        prepare(st.findTrigram, "SELECT docs FROM trigram WHERE term = ?1");
+        prepare(st.addTrigram, "INSERT INTO trigram(term, docs) VALUES (?1, ?2) "
+                               "ON CONFLICT(term) DO UPDATE SET docs = docs + excluded.docs");
         prepare(st.all, std::string("SELECT ") + kUnitColumns +
                             " FROM unit u JOIN original o ON o.id = u.original ORDER BY u.id");
     } catch (...) {
@@ -326,6 +379,7 @@ TranslationMemory::~TranslationMemory()
 
 void TranslationMemory::Begin()
 {
+    m_pendingTrigrams.clear();
     Use use(m_statements->begin);
     if (const int rc = sqlite3_step(m_statements->begin); rc != SQLITE_DONE)
         Throw(rc, "cannot write to the translation memory");
@@ -333,6 +387,16 @@ void TranslationMemory::Begin()
 
 void TranslationMemory::CommitWrite()
 {
+    // The trigrams' counts of a batch go in once each, not once per original.
+    for (const auto& [term, docs] : m_pendingTrigrams) {
+        sqlite3_stmt* s = m_statements->addTrigram;
+        Use use(s);
+        Bind(s, 1, term);
+        sqlite3_bind_int64(s, 2, docs);
+        if (const int rc = sqlite3_step(s); rc != SQLITE_DONE)
+            Throw(rc, "cannot write to the translation memory");
+    }
+    m_pendingTrigrams.clear();
     Use use(m_statements->commit);
     if (const int rc = sqlite3_step(m_statements->commit); rc != SQLITE_DONE)
         Throw(rc, "cannot write to the translation memory");
@@ -340,6 +404,7 @@ void TranslationMemory::CommitWrite()
 
 void TranslationMemory::Rollback()
 {
+    m_pendingTrigrams.clear();
     if (sqlite3_get_autocommit(m_db))
         return;  // SQLite rolled back itself (a full disk, an I/O error)
     Use use(m_statements->rollback);
@@ -366,6 +431,8 @@ void TranslationMemory::Insert(const Unit& unit)
         if (const int rc = sqlite3_step(st.insertOriginal); rc != SQLITE_DONE)
             Throw(rc, "cannot write to the translation memory");
         id = sqlite3_last_insert_rowid(m_db);
+        for (std::string& gram : Trigrams(unit.original))
+            ++m_pendingTrigrams[std::move(gram)];
     }
     Use use(st.insertUnit);
     sqlite3_bind_int64(st.insertUnit, 1, id);
@@ -428,6 +495,36 @@ std::vector<Unit> TranslationMemory::Exact(std::string_view original, size_t lim
     return units;
 }
 
+std::vector<std::string> TranslationMemory::RarestTrigrams(std::string_view original)
+{
+    struct Counted {
+        int64_t docs;
+        std::string term;
+    };
+    std::vector<Counted> counted;
+    sqlite3_stmt* s = m_statements->findTrigram;
+    for (std::string& gram : Trigrams(original)) {
+        Use use(s);
+        Bind(s, 1, gram);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW)
+            counted.push_back({sqlite3_column_int64(s, 0), std::move(gram)});
+        else if (rc != SQLITE_DONE)
+            Throw(rc, "cannot read the translation memory");
+    }
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const Counted& a, const Counted& b) { return a.docs < b.docs; });
+    std::vector<std::string> rarest;
+    int64_t postings = 0;
+    for (Counted& c : counted) {
+        if (rarest.size() >= kLeastTrigrams && postings + c.docs > kTrigramPostings)
+            break;
+        postings += c.docs;
+        rarest.push_back(std::move(c.term));
+    }
+    return rarest;
+}
+
 std::vector<Suggestion> TranslationMemory::Suggest(std::string_view original, Mode mode, int threshold, size_t limit)
 {
     std::vector<Suggestion> out;
@@ -436,8 +533,10 @@ std::vector<Suggestion> TranslationMemory::Suggest(std::string_view original, Mo
     for (Unit& unit : Exact(original, limit))
         out.push_back(SuggestionOf(std::move(unit), mode, 100, true));
     const std::u32string text = CodePoints(original);
-    const std::string query = TrigramQuery(text, original);
-    if (out.size() >= limit || query.empty() || threshold > 100)
+    if (out.size() >= limit || threshold > 100)
+        return out;
+    const std::string query = TrigramQuery(RarestTrigrams(original));
+    if (query.empty())
         return out;
 
     struct Near {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "text/shown.h"
@@ -70,7 +71,8 @@ struct Unit {
 // A unit from the bytes of a GXT pair: the original's entry and the translation's.
 Unit UnitFromBytes(std::string_view originalBytes, std::string_view translationBytes, Mode mode, Origin origin,
                    int64_t when);
-// A unit from texts in UTF-8 (TMX, PO): bytes when mode can store target.
+// A unit from texts in UTF-8 (TMX, PO): bytes when mode can store target, converted
+// as typed text is.
 Unit UnitFromText(std::string original, std::string target, Mode mode, Origin origin, int64_t when);
 
 // The present time as a unit's `when`.
@@ -81,7 +83,8 @@ struct Suggestion {
     int score = 0;  // 100 for an exact match; see Similarity
     bool exact = false;
     // What the entry would store in the mode asked for: the unit's bytes when it was
-    // made in that mode, else its text converted as typed text is.
+    // made in that mode, else its text converted as typed text is (full-width kana
+    // made half-width in the subtitle mode).
     std::string bytes;
     // The characters of the unit's text that the mode asked for cannot store (kanji in
     // the subtitle mode, or what code page 932 lacks); a suggestion with any is shown,
@@ -150,11 +153,14 @@ private:
     void CommitWrite();
     void Rollback();
     void Insert(const Unit& unit);
+    std::vector<std::string> RarestTrigrams(std::string_view original);
     [[noreturn]] void Throw(int code, const char* doing) const;
 
     std::string m_path;
     sqlite3* m_db = nullptr;
     std::unique_ptr<Statements> m_statements;
+    // How many new originals of the open batch hold each trigram, written at its commit.
+    std::unordered_map<std::string, int64_t> m_pendingTrigrams;
 };
 
 // The suggestion a unit makes for an entry edited in mode.
