@@ -98,8 +98,9 @@ TEST(Similarity, LengthsReachingBoundTheScore)
             const memory::LengthRange r = memory::LengthsReaching(n, floor);
             const std::u32string base(n, U'a');
             // Lengths just outside the range cannot reach the floor.
-            if (r.min > 0)
+            if (r.min > 0) {
                 EXPECT_LT(Similarity(base, std::u32string(r.min - 1, U'a')), floor) << n << ' ' << floor;
+            }
             EXPECT_LT(Similarity(base, std::u32string(r.max + 1, U'a')), floor) << n << ' ' << floor;
         }
     }
