@@ -99,7 +99,8 @@ TEST_F(MemoryCliTest, FaultsExitWithAReason)
     };
     const Case cases[] = {
         {{"memory", "export", P("o.tmx"), "--memory", P("junk.sqlite")}, 1, "not a database"},
-        {{"memory", "import", P("bad.tmx"), "--memory", P("m.sqlite")}, 1,
+        {{"memory", "import", P("bad.tmx"), "--memory", P("m.sqlite")},
+         1,
          "bad.tmx:2: error: the source language is de, the memory's is en"},
         {{"memory", "import", P("missing.tmx"), "--memory", P("m.sqlite")}, 1, "cannot open"},
         {{"memory", "export", P("o.tmx"), "--memory", P("no/such/m.sqlite")}, 1, "cannot open the translation memory"},
