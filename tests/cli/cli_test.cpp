@@ -487,11 +487,13 @@ TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
         {{"dump", "x.gxt", "-h"},
          "usage: tekimo-cli dump FILE [--japanese] [--names NAMES]\n\n",
          "--japanese maps the texts"},
-        {{"resave", "--help", "a", "b", "c"}, "usage: tekimo-cli resave IN OUT\n\n", "Exit status"},
+        {{"resave", "--help", "a", "b", "c"}, "usage: tekimo-cli resave IN OUT [--force]\n\n", "unless --force"},
         {{"export", "--help"},
          "usage: tekimo-cli export FILE OUT [--original ORIG] [--japanese] [--names NAMES]\n\n",
          "spreadsheets (.csv)"},
-        {{"import", "a.gxt", "-h"}, "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad]\n\n", "--skip-bad"},
+        {{"import", "a.gxt", "-h"},
+         "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad] [--force]\n\n",
+         "--skip-bad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -504,10 +506,10 @@ TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
     // A command's usage error shows that command's usage alone.
     Result r = Cli({"resave", "only-one.gxt"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "usage: tekimo-cli resave IN OUT\n");
+    EXPECT_EQ(r.err, "usage: tekimo-cli resave IN OUT [--force]\n");
     r = Cli({"import", "only-one.gxt"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad]\n");
+    EXPECT_EQ(r.err, "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad] [--force]\n");
     r = Cli({"frob"});
     EXPECT_NE(r.err.find("tekimo-cli: unknown command: frob\n"), std::string::npos) << r.err;
 }

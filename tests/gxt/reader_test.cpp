@@ -94,7 +94,7 @@ TEST(GxtRead, LayoutQuirksGiveTheSameTableSet)
         {"bytes no entry uses", {.unusedText = "stale text"}},
         {"last text without its zero", {.lastTextOpen = true}},
         {"records named apart from the directory", {.recordNames = {{1, "intro"}, {2, "ABCDEFG"}}}},
-        {"another leading word", {.magic = 0x00100004}},
+        {"another leading word", {.magic = 0x00080005}},
         {"everything at once",
          {.magic = 0x0008000A,
           .recordOrder = {1, 2, 0},
