@@ -110,6 +110,18 @@ bool KeysAscend(const KeyEntries& entries)
 // The high half of the leading word is the number of bits per character.
 constexpr uint32_t kWideMagicHalf = 16;
 
+// The zero bytes, at most kPaddingSize, that pad a block at the cursor, read while
+// they are at hand; limit is where the next record begins.
+uint64_t PaddingAt(GxtCursor& in, uint64_t limit)
+{
+    uint8_t pad[kPaddingSize];
+    const uint64_t pos = in.Position();
+    const size_t room = size_t(std::min<uint64_t>(kPaddingSize, std::min(limit, in.Length()) - std::min(pos, limit)));
+    if (room == 0 || !in.Bytes(pad, room))
+        return 0;
+    return uint64_t(std::find_if(pad, pad + room, [](uint8_t b) { return b != 0; }) - pad);
+}
+
 // A stretch of the file that the header, the directory or a record takes.
 struct Span {
     uint64_t begin, end;
@@ -333,7 +345,7 @@ int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
     const uint64_t directoryEnd = in.Position();
     std::vector<Span> spans;
     spans.reserve(n + 1);
-    spans.push_back({start, directoryEnd});
+    spans.push_back({start, directoryEnd + PaddingAt(in, in.Length())});
 
     // Records may lie anywhere and in any order, but each must end before the next
     // one begins: a record read twice, or one inside another, would let a small file
@@ -365,13 +377,8 @@ int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
             return 0;
         if (!KeysAscend(pTkey[t].pEntry))
             m_notes.unorderedTables.push_back(t);
-        // The zero bytes that may pad a record, read while they are at hand.
-        uint8_t pad[kPaddingSize];
-        const size_t room = size_t(std::min<uint64_t>(kPaddingSize, std::min(limit, in.Length()) - in.Position()));
-        uint64_t end = in.Position();
-        if (room && in.Bytes(pad, room))
-            end += std::find_if(pad, pad + room, [](uint8_t b) { return b != 0; }) - pad;
-        spans.push_back({offset, end});
+        const uint64_t end = in.Position();
+        spans.push_back({offset, end + PaddingAt(in, limit)});
     }
     m_failure = {};
     m_notes.uncoveredBytes = UncoveredBytes(spans, start, in.Length());
