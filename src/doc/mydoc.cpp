@@ -253,8 +253,8 @@ void CMyDoc::Serialize(CArchive& ar)
         const CShowTableHint first(0);
         UpdateAllViews(nullptr, &first);
         WarnAfterRead(*m_pGxt);
-        if (const QString hints = ReadHints(*m_pGxt); !hints.isEmpty())
-            ShowMessage(hints);
+        // Also when there is none: the last file's hint is not this one's.
+        ShowMessage(ReadHints(*m_pGxt));
         return;
     }
 
