@@ -513,11 +513,14 @@ TEST_F(OpenSaveTest, ABrokenFileLeavesAnEmptyUntitledDocument)
         {"cut short", sample.left(sample.size() / 2), {kOpenFailed}},
         {"empty", QByteArray(), {kOpenFailed}},
         // Files of another layout are named for what they are, without the leading word's box.
-        {"a Vice City file", sample.mid(4),
+        {"a Vice City file",
+         sample.mid(4),
          {QStringLiteral("Vice City の GXT ファイルです。San Andreas のファイルだけを開けます。")}},
-        {"a III file", QByteArray("TKEY\x08\0\0\0\0\0\0\0KEY\0\0\0\0\0", 20),
+        {"a III file",
+         QByteArray("TKEY\x08\0\0\0\0\0\0\0KEY\0\0\0\0\0", 20),
          {QStringLiteral("III の GXT ファイルです。San Andreas のファイルだけを開けます。")}},
-        {"16-bit characters", QByteArray("\x04\x00\x10\x00", 4) + sample.mid(4),
+        {"16-bit characters",
+         QByteArray("\x04\x00\x10\x00", 4) + sample.mid(4),
          {QStringLiteral("16 ビット文字の GXT ファイルには対応していません。")}},
     };
     OpenSample();
@@ -617,9 +620,11 @@ TEST_F(OpenSaveTest, BytesASaveWouldDropAndAnOddDirectorySizeAreTold)
         QStringList boxes;
     } cases[] = {
         {"padding of three zero bytes", canonical + QByteArray(3, '\0'), {}},
-        {"bytes behind the last table", canonical + QByteArray(1351, 'x'),
+        {"bytes behind the last table",
+         canonical + QByteArray(1351, 'x'),
          {QStringLiteral("どのテーブルにも属さない 1351 バイトがあります。保存するとこれらのバイトは失われます。")}},
-        {"a directory size that runs into the first record", runsIn,
+        {"a directory size that runs into the first record",
+         runsIn,
          {QStringLiteral("テーブル一覧のサイズ 28 は 12 バイトの倍数ではありません。"
                          "ゲームと同じく、余りのバイトは次のテーブルの先頭として読みました。")}},
     };
@@ -644,8 +649,8 @@ TEST_F(OpenSaveTest, UnorderedKeysAndShiftJisTextAreNotedInTheStatusBar)
     const QByteArray japanese = CanonicalGxt({{"MAIN", {{1, "\x93\xfa\x96\x7b\x8c\xea"}, {2, "\x82\xcd\x82\xa2"}}}});
     const QByteArray unordered = CanonicalGxt({{"MAIN", {{1, "a"}}}, {"ZZ", {{9, "b"}, {3, "c"}}}});
     const QByteArray subtitles = CanonicalGxt({{"MAIN", {{1, "\x85`\x8b\xae"}, {2, "OK"}}}});
-    const QString shiftJis = QStringLiteral(
-        "このファイルは Shift_JIS の日本語テキストのようです。表示 > 日本語字幕 をオフにすると保存されたとおりに表示されます。");
+    const QString shiftJis = QStringLiteral("このファイルは Shift_JIS の日本語テキストのようです。表示 > 日本語字幕 "
+                                            "をオフにすると保存されたとおりに表示されます。");
     const QString keys =
         QStringLiteral("キーの順序が正しくないテーブル: ZZ (ゲームはこれらのテーブルの一部のテキストを表示できません)");
     const struct {

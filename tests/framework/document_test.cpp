@@ -41,12 +41,12 @@ TEST(PathFromLocal, KeepsEveryByteOfAName)
     } cases[] = {
         {"plain/name.gxt", u"plain/name.gxt"},
         {"\xe6\x97\xa5\xe6\x9c\xac.gxt", u"日本.gxt"},
-        {"caf\xe9.gxt", u"caf\xdce9.gxt"},                  // Latin-1
-        {"\x93\xfa\x96\x7b", u"\xdc93\xdcfa\xdc96\x7b"},   // code page 932
-        {"\xed\xa0\x80", u"\xdced\xdca0\xdc80"},           // a surrogate in UTF-8 is no character
-        {"\xc0\xaf", u"\xdcc0\xdcaf"},                     // nor an overlong form
-        {"\xf0\x9f\x98\x80!", u"\U0001F600!"},             // a character outside the BMP
-        {"\xf0\x9f\x98", u"\xdcf0\xdc9f\xdc98"},           // cut short
+        {"caf\xe9.gxt", u"caf\xdce9.gxt"},                // Latin-1
+        {"\x93\xfa\x96\x7b", u"\xdc93\xdcfa\xdc96\x7b"},  // code page 932
+        {"\xed\xa0\x80", u"\xdced\xdca0\xdc80"},          // a surrogate in UTF-8 is no character
+        {"\xc0\xaf", u"\xdcc0\xdcaf"},                    // nor an overlong form
+        {"\xf0\x9f\x98\x80!", u"\U0001F600!"},            // a character outside the BMP
+        {"\xf0\x9f\x98", u"\xdcf0\xdc9f\xdc98"},          // cut short
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);

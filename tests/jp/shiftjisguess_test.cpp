@@ -33,8 +33,9 @@ TEST(ShiftJisGuess, TellsShiftJisFromSubtitleCodesAndAccentedLetters)
     const std::vector<std::string> subtitles = {"\x85` \x8b\xae[\xad\x8b\xad", "\x87\xae\xa7`\x8b\xae>", "OK"};
     // Café, Señor, Über alles, Pokémon in Latin-1: a lead byte may meet a letter that
     // could trail it, but not every accented letter does.
-    const std::vector<std::string> accented = {"Caf\xe9 au lait", "Se\xf1or Pok\xe9mon", "\xdc"
-                                                                                       "ber alles"};
+    const std::vector<std::string> accented = {"Caf\xe9 au lait", "Se\xf1or Pok\xe9mon",
+                                               "\xdc"
+                                               "ber alles"};
     const struct {
         const char* what;
         std::vector<std::string> texts;
@@ -45,16 +46,20 @@ TEST(ShiftJisGuess, TellsShiftJisFromSubtitleCodesAndAccentedLetters)
         {"a subtitle-coded file", subtitles, false},
         {"an English file with accented letters", accented, false},
         {"a Shift_JIS file", {japanese, welcome, "OK", "~n~"}, true},
-        {"one text in twenty", [&] {
+        {"one text in twenty",
+         [&] {
              std::vector<std::string> texts = Repeated("plain", 19);
              texts.push_back(japanese);
              return texts;
-         }(), true},
-        {"one text in twenty-one", [&] {
+         }(),
+         true},
+        {"one text in twenty-one",
+         [&] {
              std::vector<std::string> texts = Repeated("plain", 20);
              texts.push_back(japanese);
              return texts;
-         }(), false},
+         }(),
+         false},
         // Pairs whose bytes are all below 0xB0 say nothing: subtitle codes make them too.
         {"only low pairs", {"\x82\x60\x82\x61", "\x81\x40"}, false},
         {"Shift_JIS with one stray byte", {japanese, welcome, "\xb1"}, false},
