@@ -98,13 +98,15 @@ bool OffsetsAscend(const KeyEntries& entries)
     return true;
 }
 
-// Equal neighbours do not stop a binary search from finding the key.
+// Equal neighbours do not stop a binary search from finding the key. Without an
+// early way out the loop vectorizes: a real file's keys all ascend.
 bool KeysAscend(const KeyEntries& entries)
 {
+    const GXT_TKEY_ENTRY* e = entries.data();
+    unsigned descents = 0;
     for (size_t i = 1; i < entries.size(); ++i)
-        if (entries[i].dwKey < entries[i - 1].dwKey)
-            return false;
-    return true;
+        descents |= unsigned(e[i].dwKey < e[i - 1].dwKey);
+    return descents == 0;
 }
 
 // The high half of the leading word is the number of bits per character.
