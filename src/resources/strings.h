@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "framework/texts.h"
@@ -51,6 +52,44 @@ inline QString NothingToSave()
 inline QString UnterminatedTexts(size_t count)
 {
     return QStringLiteral("%1 件のテキストに終端がありません。").arg(count);
+}
+// Files that are refused for what they are, not for damage.
+inline QString ViceCityFile()
+{
+    return QStringLiteral("Vice City の GXT ファイルです。San Andreas のファイルだけを開けます。");
+}
+inline QString ThreeFile()
+{
+    return QStringLiteral("III の GXT ファイルです。San Andreas のファイルだけを開けます。");
+}
+inline QString WideCharacterFile()
+{
+    return QStringLiteral("16 ビット文字の GXT ファイルには対応していません。");
+}
+// Told after a load that read the file as the game does, though its sizes disagree.
+inline QString DirectorySizeOverlaps(uint32_t size)
+{
+    return QStringLiteral("テーブル一覧のサイズ %1 は 12 バイトの倍数ではありません。"
+                          "ゲームと同じく、余りのバイトは次のテーブルの先頭として読みました。")
+        .arg(size);
+}
+inline QString UncoveredBytes(uint64_t count)
+{
+    return QStringLiteral("どのテーブルにも属さない %1 バイトがあります。保存するとこれらのバイトは失われます。")
+        .arg(count);
+}
+// In the status bar after an open, the tables' names joined by ", ".
+inline QString UnorderedKeys(const QStringList& tables)
+{
+    return QStringLiteral(
+               "キーの順序が正しくないテーブル: %1 (ゲームはこれらのテーブルの一部のテキストを表示できません)")
+        .arg(tables.join(QStringLiteral(", ")));
+}
+// In the status bar after an open; the mode stays as it is.
+inline QString LooksLikeShiftJis()
+{
+    return QStringLiteral("このファイルは Shift_JIS の日本語テキストのようです。"
+                          "表示 > 日本語字幕 をオフにすると保存されたとおりに表示されます。");
 }
 inline QString NotFound(const QString& findText)
 {

@@ -167,6 +167,30 @@ TEST(Readers, EveryTextWrittenComesBack)
     }
 }
 
+// Of the private-use characters U+F700 to U+F77F only the carriers of controls stand
+// for their controls; any other is a character of the text and comes back as it was.
+TEST(PoReader, APrivateUseCharacterThatCarriesNoControlIsKept)
+{
+    const auto utf8 = [](unsigned code) {
+        return std::string{char(0xE0 | (code >> 12)), char(0x80 | ((code >> 6) & 0x3F)), char(0x80 | (code & 0x3F))};
+    };
+    std::vector<std::string> texts, want;                   // the entries point into texts
+    for (unsigned code = 0xF701; code <= 0xF77F; ++code) {  // U+F700 would carry a zero, which no text holds
+        const unsigned char c = static_cast<unsigned char>(code - 0xF700);
+        const bool carrier = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+        texts.push_back("<" + utf8(code) + ">");
+        want.push_back(carrier ? std::string("<") + char(c) + ">" : texts.back());
+    }
+    std::vector<Entry> entries;
+    for (const std::string& text : texts)
+        entries.push_back(Translated("o", text));
+    const Read read = ReadFile(Format::Po, Write(Format::Po, entries));
+    ASSERT_TRUE(read.result.ok) << read.result.line << ": " << read.result.error;
+    ASSERT_EQ(read.records.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(read.records[i].text, want[i]) << std::hex << 0xF701 + i;
+}
+
 const char* const kHeader = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=utf-8\\n\"\n"
                             "\"X-Tekimo-Mode: japanese-subtitles\\n\"\n\n";  // 5 lines
 
