@@ -13,6 +13,7 @@
 #include "text/pairing.h"
 #include "text/tokencheck.h"
 #include "text/tokens.h"
+#include "text/typed.h"
 
 namespace {
 
@@ -137,6 +138,23 @@ void BM_PairEveryEntry(benchmark::State& state)
     }
 }
 
+// A translator's line of 1,000 characters as typed in the subtitle mode: full-width
+// kana, small kana, ASCII and tokens, converted to the bytes stored.
+void BM_ConvertTypedText(benchmark::State& state)
+{
+    const std::u16string piece = u"~r~スターフィッシュ、ガッコウへ行く ティ ファ OK! ";
+    std::u16string text;
+    while (text.size() < 1000)
+        text += piece;
+    text.resize(1000);
+    for (auto _ : state) {
+        entrytext::Encoded stored = entrytext::ToFileBytes(text, entrytext::Mode::Subtitle);
+        benchmark::DoNotOptimize(stored.bytes.data());
+    }
+    state.counters["chars"] = double(text.size());
+}
+
+BENCHMARK(BM_ConvertTypedText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CountStatusesOfEveryTable)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TokenCheckOfEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -12,6 +12,7 @@
 
 #include "cli/check.h"
 #include "cli/exchange_commands.h"
+#include "cli/memory_commands.h"
 #include "cli/states_beside.h"
 #include "gxt/gxt.h"
 #include "gxt/savefile.h"
@@ -50,6 +51,15 @@ constexpr CommandDef kCommands[] = {
      "Check the ~x~ tokens of every text of FILE against the same table and key of ORIG, and without ORIG "
      "for an odd number of ~ and ~k~ without ~NAME~; print TABLE $KEY: reason per text with a problem. "
      "Exit status 1 when any text has one. A damaged FILE.tekimo beside FILE is a warning."},
+    {"memory",
+     "memory add TRANSLATION --original ORIG [--japanese] [--memory PATH]\n"
+     "       tekimo-cli memory import FILE [--japanese] [--memory PATH]\n"
+     "       tekimo-cli memory export OUT [--memory PATH]",
+     "The translation memory. add stores each entry of TRANSLATION that differs from ORIG's entry of the same "
+     "table and key (--japanese: TRANSLATION is made in the subtitle mode); import reads a TMX (.tmx) or PO "
+     "(.po) file, --japanese for the texts of a TMX file that does not name its mode; export writes every unit "
+     "to a TMX 1.4 file. PATH is the memory's database, by default tekimo-memory.sqlite beside the program when "
+     "it may write there, else $XDG_DATA_HOME/tekimo/memory.sqlite."},
 };
 
 constexpr const char* kExitStatus = "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error.\n";
@@ -393,6 +403,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         status = RunExport(args, out, err, usage);
     else if (command == "import")
         status = RunImport(args, out, err, usage);
+    else if (command == "memory")
+        status = RunMemory(args, out, err, usage);
     else
         status = RunFileCommand(args, out, err, usage);
 

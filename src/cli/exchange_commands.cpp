@@ -12,8 +12,6 @@
 #include "gxt/platform.h"
 #include "text/keynames.h"
 
-namespace {
-
 using exchange::Mode;
 
 bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err)
@@ -30,8 +28,6 @@ bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err)
     return false;
 }
 
-}  // namespace
-
 std::optional<entrytext::KeyNames> LoadNamesFile(const std::string& path, std::ostream& err)
 {
     std::string text;
@@ -44,15 +40,11 @@ std::optional<entrytext::KeyNames> LoadNamesFile(const std::string& path, std::o
     return names;
 }
 
-namespace {
-
 std::string FileName(const std::string& path)
 {
     const size_t slash = path.find_last_of(platform::kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-}  // namespace
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
 {

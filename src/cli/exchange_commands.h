@@ -27,3 +27,9 @@ bool SaveGxtFile(GXT& gxt, const std::string& path, std::ostream& err);
 // A names file for --names; none, with the reason on err, when it cannot be read or
 // is no list of names.
 std::optional<entrytext::KeyNames> LoadNamesFile(const std::string& path, std::ostream& err);
+
+// A whole text file; false, with the reason on err, when it cannot be read.
+bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err);
+
+// The last component of a path.
+std::string FileName(const std::string& path);

@@ -64,9 +64,15 @@ inline QString UnstorableChar(char32_t ch)
 {
     return UnstorableChars({ch});
 }
-// Full-width characters typed in the subtitle mode, which has no codes for them:
-// "全角文字 「%1」「%2」 は字幕では使えません。"
-QString FullWidthInSubtitles(const std::vector<char32_t>& chars);
+// Characters typed in the subtitle mode that the game has no codes for (kanji,
+// full-width signs, ｢｣･, ～): "「%1」「%2」 は字幕では使えない文字です。修正して下さい。"
+QString NoCodeInSubtitles(const std::vector<char32_t>& chars);
+// Small kana the game cannot draw, stored as their large forms, each pair once;
+// pairs: "ｨ→ｲ ｧ→ｱ". Also a line of the import summary.
+inline QString EnlargedSmallKana(const QString& pairs)
+{
+    return QStringLiteral("字幕にない小さい文字を大きい文字にしました: %1").arg(pairs);
+}
 
 // Undo and redo, replace, go to a key, key names and the backup.
 // A step's name, after "元に戻す: " or "やり直し: " in the status bar.
@@ -195,6 +201,11 @@ inline QString ImportCounts(size_t changed, size_t unchanged, size_t skipped)
     return QStringLiteral("変更 %1 件、変更なし %2 件、スキップ %3 件").arg(changed).arg(unchanged).arg(skipped);
 }
 // What OK does: the changes that can be made are made, those with an error never.
+// How the file was read: "文字コード: Shift_JIS (CP932)"
+inline QString ImportEncoding(const QString& encoding)
+{
+    return QStringLiteral("文字コード: %1").arg(encoding);
+}
 inline QString ImportApplyPrompt(size_t errors)
 {
     return errors == 0 ? QStringLiteral("OK で変更を取り込みます。")

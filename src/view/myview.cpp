@@ -24,11 +24,13 @@
 #include "resources/strings.h"
 #include "text/halfwidth.h"
 #include "text/shown.h"
+#include "text/typed.h"
 #include "view/displaytext.h"
 #include "view/entrystatecommands.h"
 #include "view/exchangecommands.h"
 #include "view/gotokeycommand.h"
 #include "view/replacecommands.h"
+#include "view/typednotes.h"
 #include "view/workbenchcommands.h"
 
 namespace {
@@ -119,16 +121,6 @@ QColor Tinted(const QColor& base, const QColor& hue)
     return QColor::fromRgbF(float(base.redF() * (1 - kShare) + hue.redF() * kShare),
                             float(base.greenF() * (1 - kShare) + hue.greenF() * kShare),
                             float(base.blueF() * (1 - kShare) + hue.blueF() * kShare));
-}
-
-// Each character once, in the order of the text.
-std::vector<char32_t> Distinct(const std::vector<entrytext::CharAt>& chars)
-{
-    std::vector<char32_t> distinct;
-    for (const entrytext::CharAt& c : chars)
-        if (std::find(distinct.begin(), distinct.end(), c.ch) == distinct.end())
-            distinct.push_back(c.ch);
-    return distinct;
 }
 
 }  // namespace
@@ -403,13 +395,9 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
     if (!table)
         return false;
     const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(typed), ShownMode());
-    // Nothing is stored as a guess: a character without a code, and in the subtitle
-    // mode a full-width one, keeps the whole text in its editor.
-    QString refusal;
-    if (!file.ok())
-        refusal = texts::UnstorableChars(Distinct(file.unstorable));
-    else if (!file.fullWidth.empty())
-        refusal = texts::FullWidthInSubtitles(Distinct(file.fullWidth));
+    // Nothing is stored as a guess: a character without a code keeps the whole text in
+    // its editor.
+    const QString refusal = RefusalOf(file);
     if (!refusal.isEmpty()) {
         m_bRefused = true;
         if (!m_bQuietCommit)
@@ -417,7 +405,7 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
         return false;
     }
     GetDocument()->SetEntryText(*table, size_t(row), file.bytes);
-    emit EditCommitted(*table, size_t(row));
+    emit EditCommitted(*table, size_t(row), EnlargedNote(file));
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "framework/view.h"
 #include "text/shown.h"
+#include "text/typed.h"
 #include "view/entrymodel.h"
 
 class CEntryChangedHint;
@@ -87,8 +88,9 @@ public:
 signals:
     // The selected entry, or the text of the selected entry, may have changed.
     void SelectedEntryChanged();
-    // An edit in place was stored as entry's text.
-    void EditCommitted(size_t table, size_t entry);
+    // An edit in place was stored as entry's text; note is what the user is to hear of
+    // the conversion (small kana made large), else empty.
+    void EditCommitted(size_t table, size_t entry, const QString& note);
 
 public:
     bool m_bJapanese = true;  // Japanese subtitle mode
