@@ -91,7 +91,7 @@ void BM_Import(benchmark::State& state, exchange::Format format)
         state.PauseTiming();
         std::string file = f.turned ? f.toTranslation : f.toOriginal;  // let go of before the changes apply
         state.ResumeTiming();
-        exchange::ImportResult result = exchange::ImportTables(f.translation, file, format, false);
+        exchange::ImportResult result = exchange::ImportTables(f.translation, file, format);
         file = std::string();
         if (!result.read.ok || result.changes.size() != f.entries) {
             state.SkipWithError("the import did not change every entry");

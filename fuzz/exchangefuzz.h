@@ -65,11 +65,11 @@ inline const GXT& Target()
     return gxt;
 }
 
-inline int Run(exchange::Format format, const uint8_t* data, size_t size, bool takeFuzzy)
+inline int Run(exchange::Format format, const uint8_t* data, size_t size)
 {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     const GXT& target = Target();
-    exchange::Importer importer(target, takeFuzzy, size);
+    exchange::Importer importer(target, size);
     exchange::ReadResult result;
     size_t records = 0;
     const std::vector<Kept> kept = ReadAll(format, file, result, &importer, records);

@@ -5,5 +5,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return exchangefuzz::Run(exchange::Format::Po, data, size, true);
+    return exchangefuzz::Run(exchange::Format::Po, data, size);
 }

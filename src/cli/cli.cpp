@@ -43,12 +43,17 @@ constexpr CommandDef kCommands[] = {
      "Write every entry of FILE to OUT for translation tools (.po, or .pot with every translation empty) or "
      "spreadsheets (.csv): tables in file order, entries in key order, the text of ORIG's entry of the same "
      "table and key as the original, a key's name from NAMES (one name a line); --japanese writes the "
-     "translations as the editor's subtitle mode shows them."},
+     "translations as the editor's subtitle mode shows them. The entry states beside FILE (FILE.tekimo) go "
+     "with them: needs review as a fuzzy entry (CSV status needs-review), done as the translation even where "
+     "it is the original (CSV status done), a comment as a translator comment (CSV column comment)."},
     {"import", "import FILE IN OUT [--fuzzy] [--skip-bad] [--force]",
      "Store the translations of the PO or CSV file IN in FILE's entries of the same table and key and write "
-     "the result to OUT (which may be FILE) as resave does; empty translations and, without --fuzzy, fuzzy "
-     "entries change nothing. Each problem is reported with its line; with any error nothing is written "
-     "unless --skip-bad. A FILE with bytes that no table holds is refused unless --force, as by resave."},
+     "the result to OUT (which may be FILE) as resave does, and the entry states beside FILE, with those IN "
+     "gives, beside OUT (OUT.tekimo): a fuzzy entry is stored and marked needs review, one whose translation "
+     "is its original marked done, a comment kept; empty translations change no text. --fuzzy is accepted "
+     "for older scripts and changes nothing: fuzzy entries are always imported, marked needs review. Each "
+     "problem is reported with its line; with any error nothing is written unless --skip-bad. A FILE with bytes "
+     "that no table holds is refused unless --force, as by resave."},
     {"check", "check FILE [--original ORIG]",
      "Check the ~x~ tokens of every text of FILE against the same table and key of ORIG, and without ORIG "
      "for an odd number of ~ and ~k~ without ~NAME~; print TABLE $KEY: reason per text with a problem, and "

@@ -7,6 +7,7 @@
 #include <new>
 #include <ostream>
 
+#include "cli/states_beside.h"
 #include "exchange/tables.h"
 #include "gxt/bytefile.h"
 #include "gxt/platform.h"
@@ -91,6 +92,9 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     request.project = FileName(files[0]);
     request.date = exchange::HeaderDate();
     request.generator = exchange::Generator();
+    exchange::EntryStates states;
+    if (LoadStatesBeside(files[0], gxt, states, err))
+        request.states = &states;
 
     exchange::ExportCounts counts;
     try {
@@ -116,10 +120,10 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
 {
     std::vector<std::string> files;
-    bool fuzzy = false, skipBad = false, force = false;
+    bool skipBad = false, force = false;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--fuzzy")
-            fuzzy = true;
+            continue;  // what it asked for is what every import does now
         else if (args[i] == "--force")
             force = true;
         else if (args[i] == "--skip-bad")
@@ -143,7 +147,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         !ReadTextFile(in, text, err))
         return 1;
 
-    exchange::ImportResult outcome = exchange::ImportTables(gxt, text, *format, fuzzy);
+    exchange::ImportResult outcome = exchange::ImportTables(gxt, text, *format);
     text = std::string();  // let go of the file before the table set grows
     if (!outcome.read.ok) {
         err << in << ':' << outcome.read.line << ": error: " << outcome.read.error << '\n'
@@ -161,6 +165,16 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     for (const exchange::Change& change : outcome.changes)
         gxt.SetText(change.table, change.entry, outcome.Bytes(change));
+    exchange::EntryStates states;
+    LoadStatesBeside(files[0], gxt, states, err);
+    for (exchange::StateImport& s : outcome.states) {
+        if (s.mark)
+            states.SetMark(s.table, s.entry, *s.mark);
+        if (s.comment)
+            states.SetComment(s.table, s.entry, std::move(*s.comment));
+    }
     outcome = {};
-    return SaveGxtFile(gxt, files[2], err) ? 0 : 1;
+    if (!SaveGxtFile(gxt, files[2], err))
+        return 1;
+    return SaveStatesBeside(files[2], states, err) ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include "cli/states_beside.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <new>
 #include <ostream>
@@ -10,8 +12,32 @@
 
 std::optional<exchange::StatesCounts> ReadStatesBeside(const std::string& gxtPath, const GXT& gxt, std::ostream& err)
 {
-    const std::string path = exchange::StatesPath(gxtPath);
     exchange::EntryStates states;
+    if (!LoadStatesBeside(gxtPath, gxt, states, err))
+        return std::nullopt;
+    return states.Count();
+}
+
+bool SaveStatesBeside(const std::string& gxtPath, const exchange::EntryStates& states, std::ostream& err)
+{
+    const std::string path = exchange::StatesPath(gxtPath);
+    struct stat there {};
+    const bool exists = ::stat(path.c_str(), &there) == 0;
+    if (states.Empty() && (!exists || !S_ISREG(there.st_mode)))
+        return true;
+    try {
+        exchange::WriteStatesFile(path, states, exchange::FileNameOf(gxtPath));
+    } catch (const FileError& e) {
+        err << "tekimo-cli: " << path << ": cannot write: " << (e.errnum() ? std::strerror(e.errnum()) : e.what())
+            << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool LoadStatesBeside(const std::string& gxtPath, const GXT& gxt, exchange::EntryStates& states, std::ostream& err)
+{
+    const std::string path = exchange::StatesPath(gxtPath);
     states.Bind(gxt);
     std::optional<exchange::StatesReadResult> result;
     try {
@@ -19,15 +45,17 @@ std::optional<exchange::StatesCounts> ReadStatesBeside(const std::string& gxtPat
     } catch (const FileError& e) {
         err << "tekimo-cli: " << path
             << ": warning: entry states not read: " << (e.errnum() ? std::strerror(e.errnum()) : e.what()) << '\n';
-        return std::nullopt;
+        states.Bind(gxt);
+        return false;
     } catch (const std::bad_alloc&) {
         err << "tekimo-cli: " << path << ": warning: entry states not read: out of memory\n";
-        return std::nullopt;
+        states.Bind(gxt);
+        return false;
     }
     if (!result)
-        return std::nullopt;
+        return false;
     if (result->Damaged())
         err << "tekimo-cli: " << path
             << ": warning: entry states damaged, the rest used: " << exchange::DescribeStatesDamage(*result) << '\n';
-    return states.Count();
+    return true;
 }

@@ -29,20 +29,29 @@
 #include "text/shown.h"
 #include "text/tokencheck.h"
 
-// A step of text changes. The first redo is the change itself, made where the user
-// is looking; every later undo or redo brings its entry into sight.
+// A step of text changes, and of the marks and comments that go with them. The
+// first redo is the change itself, made where the user is looking; every later undo
+// or redo brings its entry into sight.
 class CTextsCommand : public QUndoCommand {
 public:
-    CTextsCommand(CMyDoc& doc, const QString& name) : m_doc(doc) { setText(name); }
+    CTextsCommand(CMyDoc& doc, const QString& name, std::vector<CStateChange> states = {})
+        : m_doc(doc), m_states(std::move(states))
+    {
+        setText(name);
+    }
 
     void undo() override
     {
+        if (!m_states.empty())
+            m_doc.ApplyStates(m_states, true);
         Apply(true);
         Show();
     }
     void redo() override
     {
         Apply(false);
+        if (!m_states.empty())
+            m_doc.ApplyStates(m_states, false);
         if (m_bDone)
             Show();
         m_bDone = true;
@@ -53,6 +62,7 @@ protected:
     virtual void FirstEntry(size_t& table, size_t& entry) const = 0;
 
     void Store(size_t table, size_t entry, std::string_view bytes) { m_doc.ApplyTexts(table, entry, bytes); }
+    const std::vector<CStateChange>& States() const { return m_states; }
 
 private:
     void Show()
@@ -64,6 +74,7 @@ private:
     }
 
     CMyDoc& m_doc;
+    std::vector<CStateChange> m_states;
     bool m_bDone = false;
 };
 
@@ -90,8 +101,8 @@ const CFileMemory& FileMemory()
 class CEntryTextCommand final : public CTextsCommand {
 public:
     CEntryTextCommand(CMyDoc& doc, const QString& name, size_t table, size_t entry, std::string_view before,
-                      std::string_view after)
-        : CTextsCommand(doc, name), m_nTable(uint32_t(table)), m_nEntry(uint32_t(entry)),
+                      std::string_view after, std::vector<CStateChange> states)
+        : CTextsCommand(doc, name, std::move(states)), m_nTable(uint32_t(table)), m_nEntry(uint32_t(entry)),
           m_nBefore(uint32_t(before.size())), m_nAfter(uint32_t(after.size())),
           m_bytes(new char[before.size() + after.size()])
     {
@@ -125,8 +136,9 @@ public:
         size_t before, beforeLength, after, afterLength;  // places in the pool
     };
 
-    CEntryTextsCommand(CMyDoc& doc, const QString& name, std::vector<Change> changes, std::string pool)
-        : CTextsCommand(doc, name), m_changes(std::move(changes)), m_pool(std::move(pool))
+    CEntryTextsCommand(CMyDoc& doc, const QString& name, std::vector<Change> changes, std::string pool,
+                       std::vector<CStateChange> states)
+        : CTextsCommand(doc, name, std::move(states)), m_changes(std::move(changes)), m_pool(std::move(pool))
     {
     }
 
@@ -144,13 +156,27 @@ protected:
     }
     void FirstEntry(size_t& table, size_t& entry) const override
     {
-        table = m_changes.front().table;
-        entry = m_changes.front().entry;
+        table = m_changes.empty() ? States().front().table : m_changes.front().table;
+        entry = m_changes.empty() ? States().front().entry : m_changes.front().entry;
     }
 
 private:
     std::vector<Change> m_changes;
     std::string m_pool;
+};
+
+// Marks and comments alone.
+class CEntryStatesCommand final : public CTextsCommand {
+public:
+    using CTextsCommand::CTextsCommand;
+
+protected:
+    void Apply(bool) override {}
+    void FirstEntry(size_t& table, size_t& entry) const override
+    {
+        table = States().front().table;
+        entry = States().front().entry;
+    }
 };
 
 }  // namespace
@@ -250,6 +276,7 @@ void CMyDoc::Serialize(CArchive& ar)
         // named in the title nor kept in the recent-file list.
         if (!m_pGxt)
             AfxThrowUserException();
+        m_states.Bind(*m_pGxt);
         const CShowTableHint first(0);
         UpdateAllViews(nullptr, &first);
         WarnAfterRead(*m_pGxt);
@@ -269,6 +296,7 @@ bool CMyDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return false;
+    m_states = {};
     m_pGxt.reset();
     return true;
 }
@@ -277,6 +305,8 @@ bool CMyDoc::OnOpenDocument(const QString& path)
 {
     if (!CDocument::OnOpenDocument(path))
         return false;
+    // Before the original, whose counts take the marks in.
+    ReadStates(path);
     const CFileMemory& memory = FileMemory();
     CProfile& profile = AfxGetProfile();
     // In the order FileMemory names them.
@@ -304,6 +334,10 @@ bool CMyDoc::OnSaveDocument(const QString& path)
         return false;
     if (backup)
         m_backedUp.push_back(QFileInfo(path).absoluteFilePath());
+    // The translation is saved whatever becomes of its states; states that could not
+    // be written leave the document modified, so that they are asked about again.
+    if (!WriteStates(path))
+        CDocument::SetModifiedFlag(true);
     return true;
 }
 
@@ -392,16 +426,23 @@ void CMyDoc::CheckEntry(size_t table, size_t entry) const
         throw std::out_of_range("CMyDoc: no such entry");
 }
 
+QString CMyDoc::StepName(size_t table, size_t entry, QString (*step)(const QString&, const QString&)) const
+{
+    return step(QString::fromStdU16String(entrytext::ShownText(m_pGxt->TableName(table), entrytext::Mode::Plain)),
+                QString::fromLatin1(entrytext::FormatKey(m_pGxt->Key(table, entry))));
+}
+
 void CMyDoc::SetEntryText(size_t table, size_t entry, std::string_view bytes)
 {
     CheckEntry(table, entry);
     const std::string_view before = m_pGxt->Text(table, entry);
     if (before == bytes)
         return;
-    const QString name = texts::EditStep(
-        QString::fromStdU16String(entrytext::ShownText(m_pGxt->TableName(table), entrytext::Mode::Plain)),
-        QString::fromLatin1(entrytext::FormatKey(m_pGxt->Key(table, entry))));
-    m_pUndo->push(new CEntryTextCommand(*this, name, table, entry, before, bytes));
+    const QString name = StepName(table, entry, &texts::EditStep);
+    std::vector<CStateChange> states;
+    if (Mark(table, entry) == entrytext::EntryMark::NeedsReview)
+        states.push_back(MarkChange(table, entry, entrytext::EntryMark::None));
+    m_pUndo->push(new CEntryTextCommand(*this, name, table, entry, before, bytes, std::move(states)));
 }
 
 void CMyDoc::SetEntryTexts(const std::vector<CEntryEdit>& edits, const QString& stepName)
@@ -422,6 +463,7 @@ void CMyDoc::SetEntryTexts(const std::vector<CEntryEdit>& edits, const QString& 
     }
 
     std::vector<CEntryTextsCommand::Change> changes;
+    std::vector<CStateChange> states;
     std::string pool;
     changes.reserve(edits.size());
     for (size_t i = 0; i < edits.size(); ++i) {
@@ -434,26 +476,42 @@ void CMyDoc::SetEntryTexts(const std::vector<CEntryEdit>& edits, const QString& 
             which = it->second;
             last.erase(it);
         }
-        const std::string& bytes = edits[which].bytes;
+        const CEntryEdit& last = edits[which];
+        if (last.mark || last.comment) {
+            CStateChange state = MarkChange(e.table, e.entry, last.mark.value_or(Mark(e.table, e.entry)));
+            if (last.comment && *last.comment != Comment(e.table, e.entry)) {
+                state.comment = true;
+                state.commentBefore = std::string(Comment(e.table, e.entry));
+                state.commentAfter = *last.comment;
+            }
+            if (state.comment || state.markBefore != state.markAfter)
+                states.push_back(std::move(state));
+        }
         const std::string_view before = m_pGxt->Text(e.table, e.entry);
-        if (before == bytes)
+        if (before == last.bytes)
             continue;
-        changes.push_back({e.table, e.entry, pool.size(), before.size(), pool.size() + before.size(), bytes.size()});
+        changes.push_back(
+            {e.table, e.entry, pool.size(), before.size(), pool.size() + before.size(), last.bytes.size()});
         pool.append(before);
-        pool.append(bytes);
+        pool.append(last.bytes);
     }
-    if (changes.empty())
+    if (changes.empty() && states.empty())
         return;
-    m_pUndo->push(new CEntryTextsCommand(*this, stepName, std::move(changes), std::move(pool)));
+    m_pUndo->push(new CEntryTextsCommand(*this, stepName, std::move(changes), std::move(pool), std::move(states)));
+}
+
+void CMyDoc::PushStates(std::vector<CStateChange> changes, const QString& stepName)
+{
+    m_pUndo->push(new CEntryStatesCommand(*this, stepName, std::move(changes)));
 }
 
 void CMyDoc::ApplyTexts(size_t table, size_t entry, std::string_view bytes)
 {
     const bool counted = m_pOriginal && table < m_counts.size();
-    if (counted && Status(table, entry) == entrytext::EntryStatus::Untranslated)
+    if (counted && Progress(table, entry) == entrytext::Progress::Untranslated)
         --m_counts[table].untranslated;
     m_pGxt->SetText(table, entry, bytes);
-    if (counted && Status(table, entry) == entrytext::EntryStatus::Untranslated)
+    if (counted && Progress(table, entry) == entrytext::Progress::Untranslated)
         ++m_counts[table].untranslated;
     const CEntryChangedHint changed(table, entry);
     UpdateAllViews(nullptr, &changed);
@@ -535,7 +593,7 @@ void CMyDoc::PairWithOriginal()
     m_pairing.Build(*m_pGxt, *m_pOriginal);
     m_counts.resize(m_pGxt->TableCount());
     for (size_t t = 0; t < m_counts.size(); ++t)
-        m_counts[t] = m_pairing.Count(*m_pGxt, *m_pOriginal, t);
+        m_counts[t] = entrytext::CountProgress(m_pairing, *m_pGxt, *m_pOriginal, t, m_states.Marks(t));
 }
 
 std::optional<std::string_view> CMyDoc::OriginalText(size_t table, size_t entry) const
@@ -552,9 +610,20 @@ entrytext::EntryStatus CMyDoc::Status(size_t table, size_t entry) const
     return m_pairing.Status(*m_pGxt, *m_pOriginal, table, entry);
 }
 
-entrytext::StatusCounts CMyDoc::Counts(size_t table) const
+entrytext::Progress CMyDoc::Progress(size_t table, size_t entry) const
 {
-    return table < m_counts.size() ? m_counts[table] : entrytext::StatusCounts{};
+    return entrytext::ProgressOf(Status(table, entry), Mark(table, entry));
+}
+
+bool CMyDoc::IsOpen(size_t table, size_t entry) const
+{
+    const entrytext::Progress progress = Progress(table, entry);
+    return progress == entrytext::Progress::Untranslated || progress == entrytext::Progress::NeedsReview;
+}
+
+entrytext::ProgressCounts CMyDoc::Counts(size_t table) const
+{
+    return table < m_counts.size() ? m_counts[table] : entrytext::ProgressCounts{};
 }
 
 bool CMyDoc::CheckTokens(size_t table, size_t entry, entrytext::TokenChecker& checker) const

@@ -12,10 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/states.h"
 #include "framework/document.h"
 #include "gxt/gxt.h"
 #include "text/keynames.h"
 #include "text/pairing.h"
+#include "text/progress.h"
 
 class ByteFile;
 class QUndoStack;
@@ -28,11 +30,23 @@ enum class Format;
 struct ImportResult;
 }  // namespace exchange
 
-// One entry's new text, for a batch of edits that is one undo step.
+// One entry's new text, for a batch of edits that is one undo step, and with it, when
+// given, its new mark and comment (an import's).
 struct CEntryEdit {
     size_t table;
     size_t entry;
     std::string bytes;  // the file's bytes
+    std::optional<entrytext::EntryMark> mark = std::nullopt;
+    std::optional<std::string> comment = std::nullopt;
+};
+
+// One entry's change of mark or comment within an undo step.
+struct CStateChange {
+    size_t table;
+    size_t entry;
+    entrytext::EntryMark markBefore, markAfter;
+    bool comment = false;  // whether the comment changes
+    std::string commentBefore, commentAfter;
 };
 
 // The program's one document: owns the table set of the open file, the undo stack
@@ -44,10 +58,11 @@ public:
 
     void Serialize(CArchive& ar) override;
     bool OnNewDocument() override;
-    // Opens the file and, when it was opened before, its original and the place the
-    // user was at (GetPlace).
+    // Opens the file, the entry states beside it (NAME.gxt.tekimo) and, when it was
+    // opened before, its original and the place the user was at (GetPlace).
     bool OnOpenDocument(const QString& path) override;
-    // Refuses a save with no table set before the target is touched.
+    // Refuses a save with no table set before the target is touched; writes the entry
+    // states beside the file saved.
     bool OnSaveDocument(const QString& path) override;
     // Forgets every undo step, keeps the place and the original of the file that
     // goes, and drops the original.
@@ -59,12 +74,25 @@ public:
     // The one way a text changes: stores the bytes as entry's text as one undo step
     // ("MAIN $87AA5FA6 の編集"), marks the document modified and tells every view
     // which entry changed (CEntryChangedHint). The same bytes again change nothing.
-    // table and entry must exist (std::out_of_range, and nothing changes).
-    void SetEntryText(size_t table, size_t entry, std::string_view bytes);
-    // Several texts as one undo step named stepName; each entry changed is told as
-    // SetEntryText tells it. Of two edits of one entry the later counts. Every entry
+    // A changed text is reviewed: "要確認" goes in the same step. table and entry
     // must exist (std::out_of_range, and nothing changes).
+    void SetEntryText(size_t table, size_t entry, std::string_view bytes);
+    // Several texts (and the marks and comments given with them) as one undo step
+    // named stepName; each entry changed is told as SetEntryText and SetEntryMark tell
+    // it. Marks stay unless given. Of two edits of one entry the later counts. Every
+    // entry must exist (std::out_of_range, and nothing changes).
     void SetEntryTexts(const std::vector<CEntryEdit>& edits, const QString& stepName);
+
+    // The states of the entries that the GXT cannot hold (exchange/states.h), read
+    // with the file and written with every save of it. A change of a mark or a
+    // comment is an undo step of its own, as a text's is, and is told to the views
+    // (CEntryStateHint). The same state again changes nothing; table and entry must
+    // exist (std::out_of_range).
+    entrytext::EntryMark Mark(size_t table, size_t entry) const;
+    std::string_view Comment(size_t table, size_t entry) const;
+    void SetEntryMark(size_t table, size_t entry, entrytext::EntryMark mark);
+    void SetEntryComment(size_t table, size_t entry, std::string comment);
+    const exchange::EntryStates& States() const { return m_states; }
 
     // Undo and redo (also the commands ID_EDIT_UNDO and ID_EDIT_REDO). A step undone
     // or redone is shown: the views are asked to select its (first) entry
@@ -89,10 +117,14 @@ public:
     const QString& GetOriginalPath() const { return m_strOriginalPath; }
 
     // An entry of the translation beside its original; none, NoOriginal and empty
-    // counts while no original is open.
+    // counts while no original is open. Progress and Counts take the entry's mark in
+    // (text/progress.h): done counts as translated, needs review as not done.
     std::optional<std::string_view> OriginalText(size_t table, size_t entry) const;
     entrytext::EntryStatus Status(size_t table, size_t entry) const;
-    entrytext::StatusCounts Counts(size_t table) const;
+    entrytext::Progress Progress(size_t table, size_t entry) const;
+    // Not done: untranslated or needing review (the list's filter, Ctrl+J).
+    bool IsOpen(size_t table, size_t entry) const;
+    entrytext::ProgressCounts Counts(size_t table) const;
     // Whether an entry's tokens have a problem, checked against its original (without
     // one, for faults only); checker says which. False while no original is open.
     bool CheckTokens(size_t table, size_t entry, entrytext::TokenChecker& checker) const;
@@ -144,7 +176,20 @@ private:
     friend class CTextsCommand;
     // Where every change of a text, an undo and a redo too, is stored and counted.
     void ApplyTexts(size_t table, size_t entry, std::string_view bytes);
+    // Where every change of a state is stored (mydoc_states.cpp); the tables touched
+    // are counted afresh.
+    void ApplyStates(const std::vector<CStateChange>& changes, bool undo);
+    void RecountTables(const std::vector<size_t>& tables);
+    CStateChange MarkChange(size_t table, size_t entry, entrytext::EntryMark mark) const;
+    void PushStates(std::vector<CStateChange> changes, const QString& stepName);
+    // The states beside path, read into m_states (bound to the table set); a damaged
+    // or unreadable file is told once.
+    void ReadStates(const QString& path);
+    // False, after telling the user, when they could not be written.
+    bool WriteStates(const QString& path);
     void CheckEntry(size_t table, size_t entry) const;
+    // An entry's step name: step(table name, key), as EditStep takes them.
+    QString StepName(size_t table, size_t entry, QString (*step)(const QString&, const QString&)) const;
     void OnViewKeyNames();
     void OnFileBackup();
     // The table set of a file, or null after the user was told why not.
@@ -160,7 +205,8 @@ private:
     std::unique_ptr<QUndoStack> m_pUndo;
     QStringList m_backedUp;  // the files saved this session with a backup kept
     entrytext::Pairing m_pairing;
-    std::vector<entrytext::StatusCounts> m_counts;  // by table, while an original is open
+    std::vector<entrytext::ProgressCounts> m_counts;  // by table, while an original is open
+    exchange::EntryStates m_states;
     QString m_strOriginalPath;
     Place m_place;
 };

@@ -21,6 +21,7 @@ void CMyDoc::WriteExport(const QString& path, exchange::Format format, entrytext
     request.project = GetTitle().toStdString();
     request.date = exchange::HeaderDate();
     request.generator = exchange::Generator();
+    request.states = &m_states;
     SaveFile file(LocalPath(path));
     exchange::ExportTables(*m_pGxt, request,
                            [&file](std::string_view bytes) { file.Write(bytes.data(), bytes.size()); });
@@ -30,5 +31,5 @@ void CMyDoc::WriteExport(const QString& path, exchange::Format format, entrytext
 exchange::ImportResult CMyDoc::ReadImport(const QString& path, exchange::Format format) const
 {
     const std::string text = ReadWholeFile(LocalPath(path));
-    return exchange::ImportTables(*m_pGxt, text, format, false);
+    return exchange::ImportTables(*m_pGxt, text, format);
 }

@@ -26,6 +26,15 @@ public:
     const size_t m_nEntry;
 };
 
+// One entry's mark or comment changed (its progress with it); its text did not.
+class CEntryStateHint : public CUpdateHint {
+public:
+    CEntryStateHint(size_t table, size_t entry) : m_nTable(table), m_nEntry(entry) {}
+
+    const size_t m_nTable;
+    const size_t m_nEntry;
+};
+
 // Bring an entry into sight: its table on show (listed afresh if it was not), the
 // entry selected and scrolled into view. Sent after an undo or redo.
 class CShowEntryHint : public CUpdateHint {

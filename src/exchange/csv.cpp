@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "exchange/states.h"
 #include "jp/cp932codec.h"
 #include "text/shown.h"
 #include "text/utf8.h"
@@ -14,7 +15,10 @@
 namespace exchange {
 namespace {
 
-constexpr const char* kColumns[] = {"table", "key", "name", "original", "translation", "status"};
+constexpr const char* kColumns[] = {"table", "key", "name", "original", "translation", "status", "comment"};
+// The status cell of an entry the translator marked, beside StatusName's.
+constexpr std::string_view kDone = "done";
+constexpr std::string_view kNeedsReview = "needs-review";
 
 }  // namespace
 
@@ -46,9 +50,15 @@ void CsvWriter::Add(const Entry& entry)
     Field(entry.key, ',');
     Field(entry.name, ',');
     Field(entry.original.value_or(std::string_view()), ',');
-    const bool empty = m_header.emptyTranslations || (entry.original && entry.status == Status::Untranslated);
+    const bool marked = entry.mark != entrytext::EntryMark::None;
+    const bool empty =
+        m_header.emptyTranslations || (entry.original && entry.status == Status::Untranslated && !marked);
     Field(empty ? std::string_view() : entry.text, ',');
-    Field(StatusName(entry.status), '\r');
+    Field(entry.mark == entrytext::EntryMark::NeedsReview ? kNeedsReview
+          : entry.mark == entrytext::EntryMark::Done      ? kDone
+                                                          : std::string_view(StatusName(entry.status)),
+          ',');
+    Field(entry.comment.empty() ? std::string() : CommentForFile(entry.comment), '\r');
     FlushIfLarge();
 }
 
@@ -201,7 +211,7 @@ private:
         FindSeparator();
         if (!Row())
             Fail(1, "no header row");
-        std::array<int, 6> column;
+        std::array<int, std::size(kColumns)> column;
         column.fill(-1);
         bool moded = false;
         for (size_t i = 0; i < m_count; ++i) {
@@ -254,6 +264,9 @@ private:
             const auto status = cell(column[5]);
             if (!(status && *status == StatusName(Status::NoOriginal)))
                 record.original = cell(column[3]);
+            record.fuzzy = status && *status == kNeedsReview;
+            record.done = status && *status == kDone;
+            record.comment = cell(column[6]);
             m_sink(record);
         }
     }

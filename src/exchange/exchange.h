@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/progress.h"
 #include "text/shown.h"
 #include "text/typed.h"
 
@@ -37,6 +38,8 @@ struct Entry {
     std::string_view text;                     // the text as shown in the file's mode
     std::string_view source;                   // the text as the plain mode shows it, the 原文 column's form
     Status status = Status::NoOriginal;
+    entrytext::EntryMark mark = entrytext::EntryMark::None;  // the translator's (exchange/states.h)
+    std::string_view comment;                                // the translator's comment, any bytes; empty: none
 };
 
 // What a writer puts in front of the entries.
@@ -85,8 +88,11 @@ struct Record {
     std::string_view key;                      // when identified: "$" and eight hex digits as given
     std::string_view text;                     // the translation; empty: change nothing
     std::optional<std::string_view> original;  // the original it was made from, when the file says
-    bool fuzzy = false;
-    Mode mode = Mode::Plain;  // the file's, from its header, which is read before any record goes out
+    bool fuzzy = false;                        // marked for review: imported as "要確認"
+    bool done = false;                         // said to be done as it stands (a CSV status "done")
+    std::optional<std::string_view> comment;   // the translator's comment as the file carries it
+                                               // (CommentForFile), when the format has a place for one
+    Mode mode = Mode::Plain;                   // the file's, from its header, which is read before any record goes out
 };
 using RecordSink = std::function<void(const Record& record)>;
 

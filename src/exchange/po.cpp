@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "exchange/states.h"
 #include "text/utf8.h"
 
 namespace exchange {
@@ -104,15 +105,18 @@ void PoWriter::Add(const Entry& entry)
     std::string_view msgid = entry.source;
     std::string_view msgstr;
     bool fuzzy = false;
+    // Needs review is gettext's fuzzy; an entry done as it stands has its original's
+    // text as its translation, as a translator who kept the source gives it.
+    const bool marked = entry.mark != entrytext::EntryMark::None;
     if (entry.original) {
         msgid = *entry.original;
-        if (entry.status != Status::Untranslated)
+        if (entry.status != Status::Untranslated || marked)
             msgstr = entry.text;
     } else if (m_header.withOriginal) {
-        // A key the original lacks: offered as its own translation, to be looked at.
+        // A key the original lacks: its own translation.
         msgstr = entry.text;
-        fuzzy = true;
     }
+    fuzzy = entry.mark == entrytext::EntryMark::NeedsReview;
     if (m_header.emptyTranslations)
         msgstr = {};
     if (msgstr.empty())
@@ -124,7 +128,19 @@ void PoWriter::Add(const Entry& entry)
         (BeginsWithNewline(msgid) != BeginsWithNewline(msgstr) || EndsWithNewline(msgid) != EndsWithNewline(msgstr)))
         fuzzy = true;
 
-    m_buffer += "\n#. table: ";
+    m_buffer += '\n';
+    if (!entry.comment.empty()) {
+        // A translator comment, "# " and a line of it on each line.
+        const std::string comment = CommentForFile(entry.comment);
+        for (size_t start = 0; start <= comment.size();) {
+            const size_t end = std::min(comment.find('\n', start), comment.size());
+            m_buffer += end == start ? "#" : "# ";
+            m_buffer.append(comment, start, end - start);
+            m_buffer += '\n';
+            start = end + 1;
+        }
+    }
+    m_buffer += "#. table: ";
     AppendEscaped(m_buffer, entry.table);
     m_buffer += "\n#. key: ";
     m_buffer += entry.key;
@@ -154,8 +170,9 @@ struct PendingEntry {
     size_t strLine = 0;
     bool any = false;  // some keyword seen
     bool fuzzy = false;
-    bool hasContext = false, hasId = false, hasPlural = false, hasStr = false;
+    bool hasContext = false, hasId = false, hasPlural = false, hasStr = false, hasComment = false;
     std::string context, id, plural, str;
+    std::string comment;          // the translator comment's lines, as the file has them
     std::string other;            // the strings of msgstr[1] and up, which nplurals=1 leaves unused
     std::string* last = nullptr;  // where a continuation line goes
 
@@ -163,7 +180,8 @@ struct PendingEntry {
     void Reset()
     {
         line = strLine = 0;
-        any = fuzzy = hasContext = hasId = hasPlural = hasStr = false;
+        any = fuzzy = hasContext = hasId = hasPlural = hasStr = hasComment = false;
+        comment.clear();
         context.clear();
         id.clear();
         plural.clear();
@@ -250,7 +268,8 @@ private:
             return;
         }
         if (trimmed[0] == '#') {
-            Comment(trimmed);
+            // Untrimmed at the end: a translator comment keeps its spaces.
+            Comment(line.substr(line.find('#')));
             return;
         }
         if (trimmed[0] == '"') {
@@ -267,8 +286,17 @@ private:
         if (m_entry.hasStr)
             FinishEntry();  // a comment starts the next entry
         m_entry.last = nullptr;
-        if (line.substr(0, 2) != "#,")
-            return;  // translator, extracted, reference, previous (#|) and obsolete (#~) lines carry nothing to import
+        const char kind = line.size() > 1 ? line[1] : ' ';
+        if (kind != ',' && kind != '.' && kind != ':' && kind != '|' && kind != '~') {
+            // A translator comment: "#", one space, then the line.
+            if (m_entry.hasComment)
+                m_entry.comment += '\n';
+            m_entry.hasComment = true;
+            m_entry.comment.append(line.substr(line.size() > 1 && line[1] == ' ' ? 2 : 1));
+            return;
+        }
+        if (kind != ',')
+            return;  // extracted, reference, previous (#|) and obsolete (#~) lines carry nothing to import
         std::string_view flags = line.substr(2);
         while (!flags.empty()) {
             const size_t comma = flags.find(',');
@@ -505,6 +533,7 @@ private:
         record.text = e.str;
         record.original = e.id;
         record.fuzzy = e.fuzzy;
+        record.comment = e.comment;
         record.mode = *m_mode;
         const size_t slash = e.context.rfind("/$");
         if (e.hasContext && slash != std::string::npos && slash > 0) {

@@ -127,6 +127,34 @@ std::pair<std::string_view, std::optional<std::string_view>> SplitField(std::str
 
 }  // namespace
 
+std::string CommentForFile(std::string_view comment)
+{
+    std::string out;
+    for (size_t start = 0;;) {
+        const size_t end = comment.find('\n', start);
+        AppendEscaped(out, comment.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return out;
+        out += '\n';
+        start = end + 1;
+    }
+}
+
+std::string CommentFromFile(std::string_view text)
+{
+    std::string out;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end - start);
+        const std::optional<std::string> plain = Unescaped(line);
+        out += plain ? std::string_view(*plain) : line;
+        if (end == std::string_view::npos)
+            return out;
+        out += '\n';
+        start = end + 1;
+    }
+}
+
 std::string StatesPath(std::string_view gxtPath)
 {
     return std::string(gxtPath) + ".tekimo";

@@ -49,6 +49,13 @@ namespace exchange {
 
 using entrytext::EntryMark;
 
+// A comment as the files of translation tools carry it (a PO translator comment, a
+// CSV cell): its line breaks as they are, each line escaped as a value of the file of
+// states is, so that any bytes come back. CommentFromFile undoes it; an escape it
+// cannot read stays as it is.
+std::string CommentForFile(std::string_view comment);
+std::string CommentFromFile(std::string_view text);
+
 // The name of the file of states beside a GXT file.
 std::string StatesPath(std::string_view gxtPath);
 // The file name of a path, which the file of states records: what follows the last

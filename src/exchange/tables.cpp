@@ -176,6 +176,10 @@ ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Si
                 entry.name = request.names->NameOf(k);
             counts.named += !entry.name.empty();
             entry.text = text;
+            if (request.states) {
+                entry.mark = request.states->Mark(t, i);
+                entry.comment = request.states->Comment(t, i);
+            }
             if (const std::string_view* from = original.Find(k)) {
                 ShowUtf8(*from, Mode::Plain, shown, originalText);
                 entry.original = originalText;
@@ -198,7 +202,7 @@ size_t ImportResult::Errors() const
         std::count_if(problems.begin(), problems.end(), [](const Problem& p) { return !IsWarning(p.kind); }));
 }
 
-Importer::Importer(const GXT& gxt, bool takeFuzzy, size_t fileSize) : m_gxt(gxt), m_takeFuzzy(takeFuzzy)
+Importer::Importer(const GXT& gxt, size_t fileSize) : m_gxt(gxt)
 {
     size_t entries = 0;
     std::string shown;
@@ -314,14 +318,16 @@ void Importer::Add(const Record& record)
     }
     m_firstLine[index] = Clamped(record.line);
 
-    if (record.fuzzy && !m_takeFuzzy) {
-        m_outcome[index] = Outcome::Skipped;
-        ++m_result.skipped;
-        return;
-    }
+    StateImport state;
+    state.table = static_cast<uint32_t>(tableIndex);
+    state.entry = entry;
+    if (record.comment)
+        state.comment = CommentFromFile(*record.comment);
     if (record.text.empty()) {
         m_outcome[index] = Outcome::Unchanged;
         ++m_result.unchanged;
+        if (state.comment)
+            m_result.states.push_back(std::move(state));
         return;
     }
     const uint32_t line = Clamped(record.textLine != 0 ? record.textLine : record.line);
@@ -331,6 +337,18 @@ void Importer::Add(const Record& record)
         ++m_result.unchanged;
     else if (outcome == Outcome::Skipped)
         ++m_result.skipped;
+    if (outcome == Outcome::Skipped)
+        return;
+    // Done as it stands: the file's translation is the original's text.
+    bool asOriginal = false;
+    if (!record.fuzzy && !record.done && record.original && m_encoded.ok()) {
+        entrytext::Utf8ToFileBytes(*record.original, Mode::Plain, m_originalEncoded);
+        asOriginal = m_originalEncoded.ok() && m_originalEncoded.bytes == m_encoded.bytes;
+    }
+    state.mark = record.fuzzy                ? entrytext::EntryMark::NeedsReview
+                 : record.done || asOriginal ? entrytext::EntryMark::Done
+                                             : entrytext::EntryMark::None;
+    m_result.states.push_back(std::move(state));
 }
 
 Importer::Outcome Importer::Convert(const Record& record, size_t table, uint32_t entry, size_t index, uint32_t line)
@@ -411,6 +429,7 @@ ImportResult Importer::Finish(ReadResult read)
     result.read = std::move(read);
     if (!result.read.ok) {
         result.changes.clear();
+        result.states.clear();
         result.problems.clear();
         result.m_bytes.clear();
         result.unchanged = result.skipped = 0;
@@ -419,6 +438,8 @@ ImportResult Importer::Finish(ReadResult read)
     if (m_anyDropped) {
         // An entry given twice keeps neither its change nor what was said of its text.
         std::erase_if(result.changes, [this](const Change& c) { return m_dropped[m_tables[c.table].first + c.entry]; });
+        std::erase_if(result.states,
+                      [this](const StateImport& s) { return m_dropped[m_tables[s.table].first + s.entry]; });
         size_t kept = 0;
         for (size_t i = 0; i < result.problems.size(); ++i) {
             const size_t entry = m_problemEntry[i];
@@ -435,9 +456,9 @@ ImportResult Importer::Finish(ReadResult read)
     return result;
 }
 
-ImportResult ImportTables(const GXT& gxt, std::string_view file, Format format, bool takeFuzzy)
+ImportResult ImportTables(const GXT& gxt, std::string_view file, Format format)
 {
-    Importer importer(gxt, takeFuzzy, file.size());
+    Importer importer(gxt, file.size());
     const RecordSink sink = [&importer](const Record& r) { importer.Add(r); };
     ReadResult read = format == Format::Csv ? ReadCsv(file, sink) : ReadPo(file, sink);
     return importer.Finish(std::move(read));

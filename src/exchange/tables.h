@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/exchange.h"
+#include "exchange/states.h"
 #include "gxt/gxt.h"
 #include "text/keynames.h"
 #include "text/shown.h"
@@ -27,6 +28,7 @@ struct ExportRequest {
     std::string project;                         // the file's name, for the header
     std::string date;                            // "YYYY-MM-DD HH:MM+ZZZZ"
     std::string generator;                       // "Tekimo VERSION"
+    const EntryStates* states = nullptr;         // the entries' marks and comments; none: none
 };
 
 struct ExportCounts {
@@ -56,12 +58,23 @@ private:
     uint64_t m_offset = 0;  // in the result's pool
 };
 
+// The states an entry of the file gives: a mark where it gives a translation (fuzzy:
+// needs review; the original's text, or said done: done; else none), its comment where
+// the format has a place for one.
+struct StateImport {
+    uint32_t table = 0;
+    uint32_t entry = 0;
+    std::optional<entrytext::EntryMark> mark;
+    std::optional<std::string> comment;
+};
+
 struct ImportResult {
-    ReadResult read;                // when !read.ok nothing else counts: the file is not to be used
-    std::vector<Change> changes;    // in the order the file gives them, each entry at most once
-    std::vector<Problem> problems;  // by line
-    size_t unchanged = 0;           // entries with no translation or the text they hold
-    size_t skipped = 0;             // entries not taken: fuzzy, or with a problem that is no warning
+    ReadResult read;                  // when !read.ok nothing else counts: the file is not to be used
+    std::vector<Change> changes;      // in the order the file gives them, each entry at most once
+    std::vector<StateImport> states;  // in the same order, for the entries taken; the caller keeps those that differ
+    std::vector<Problem> problems;    // by line
+    size_t unchanged = 0;             // entries with no translation or the text they hold
+    size_t skipped = 0;               // entries not taken: with a problem that is no warning
 
     std::string_view Bytes(const Change& change) const
     {
@@ -80,7 +93,7 @@ private:
 class Importer {
 public:
     // fileSize bounds the bytes the changes can take, which are reserved up front.
-    Importer(const GXT& gxt, bool takeFuzzy, size_t fileSize = 0);
+    Importer(const GXT& gxt, size_t fileSize = 0);
     void Add(const Record& record);
     ImportResult Finish(ReadResult read);
 
@@ -97,7 +110,6 @@ private:
     Outcome Convert(const Record& record, size_t table, uint32_t entry, size_t index, uint32_t line);
 
     const GXT& m_gxt;
-    bool m_takeFuzzy;
     std::vector<std::pair<std::string, size_t>> m_tableByName;  // by name
     // Where the last record was found: files list a table's entries in key order.
     size_t m_lastTable = SIZE_MAX;  // in m_tableByName
@@ -118,6 +130,6 @@ private:
 };
 
 // Reads a PO or CSV file and matches it with gxt's entries; gxt is not touched.
-ImportResult ImportTables(const GXT& gxt, std::string_view file, Format format, bool takeFuzzy);
+ImportResult ImportTables(const GXT& gxt, std::string_view file, Format format);
 
 }  // namespace exchange

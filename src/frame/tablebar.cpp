@@ -69,7 +69,7 @@ void CTableBar::ShowCounts(std::optional<size_t> only)
     const size_t end = only ? *only + 1 : std::min(gxt.TableCount(), size_t(m_pCombo->count()));
     for (size_t t = first; t < end && t < size_t(m_pCombo->count()); ++t) {
         const QString name = QString::fromStdU16String(entrytext::ShownText(gxt.TableName(t), entrytext::Mode::Plain));
-        const entrytext::StatusCounts counts = doc->Counts(t);
+        const entrytext::ProgressCounts counts = doc->Counts(t);
         // The bare name without an original, as the list has always been.
         m_pCombo->setItemText(
             int(t), doc->HasOriginal() ? texts::TableWithCounts(name, counts.Translated(), counts.paired) : name);
@@ -86,6 +86,11 @@ void CTableBar::OnUpdate(CView*, const CUpdateHint* hint)
         return;
     }
     if (const auto* changed = dynamic_cast<const CEntryChangedHint*>(hint)) {
+        if (GetDocument()->HasOriginal())
+            ShowCounts(changed->m_nTable);
+        return;
+    }
+    if (const auto* changed = dynamic_cast<const CEntryStateHint*>(hint)) {
         if (GetDocument()->HasOriginal())
             ShowCounts(changed->m_nTable);
         return;

@@ -59,11 +59,14 @@ const std::vector<MenuDef>& MainMenu()
              Item(u"置換(&E)...", ID_EDIT_REPLACE),
              Item(u"キーへ移動(&G)...", ID_EDIT_GOTO_KEY),
              Separator(),
-             Item(u"次の未翻訳", ID_EDIT_NEXT_UNTRANSLATED),
-             Item(u"前の未翻訳", ID_EDIT_PREV_UNTRANSLATED),
-             Item(u"確定して次の未翻訳へ", ID_EDIT_COMMIT_NEXT),
+             Item(u"次の未完了", ID_EDIT_NEXT_UNTRANSLATED),
+             Item(u"前の未完了", ID_EDIT_PREV_UNTRANSLATED),
+             Item(u"確定して次の未完了へ", ID_EDIT_COMMIT_NEXT),
              Item(u"原文をコピー", ID_EDIT_COPY_ORIGINAL),
              Item(u"次の問題", ID_EDIT_NEXT_PROBLEM),
+             Separator(),
+             Item(u"確認済にする", ID_EDIT_MARK_DONE),
+             Item(u"要確認にする", ID_EDIT_MARK_REVIEW),
          }},
         {QStringLiteral("表示(&V)"),
          {
@@ -73,7 +76,7 @@ const std::vector<MenuDef>& MainMenu()
              Item(u"日本語字幕(&J)", ID_VIEW_JAPANESE),
              Item(u"キー名リストを開く(&K)...", ID_VIEW_KEYNAMES),
              Separator(),
-             Item(u"未翻訳のみ表示", ID_VIEW_UNTRANSLATED_ONLY),
+             Item(u"未完了のみ表示", ID_VIEW_UNTRANSLATED_ONLY),
              Item(u"プレビュー", ID_VIEW_PREVIEW),
          }},
         {QStringLiteral("ヘルプ(&H)"),
@@ -103,6 +106,8 @@ const std::vector<AccelDef>& MainAccelerators()
         {QKeySequence(Qt::CTRL | Qt::Key_Return), ID_EDIT_COMMIT_NEXT},
         {QKeySequence(Qt::CTRL | Qt::Key_B), ID_EDIT_COPY_ORIGINAL},
         {QKeySequence(Qt::Key_F8), ID_EDIT_NEXT_PROBLEM},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), ID_EDIT_MARK_DONE},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), ID_EDIT_MARK_REVIEW},
     };
     return accelerators;
 }

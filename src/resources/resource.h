@@ -17,6 +17,9 @@ constexpr unsigned ID_FILE_BACKUP = 32774;
 // PO and CSV exchange with translation tools
 constexpr unsigned ID_FILE_EXPORT = 32820;
 constexpr unsigned ID_FILE_IMPORT = 32821;
+// The entry states the GXT file cannot hold: done, needs review (checked toggles)
+constexpr unsigned ID_EDIT_MARK_DONE = 32822;
+constexpr unsigned ID_EDIT_MARK_REVIEW = 32823;
 
 // The translator's workbench: the original beside the translation, what is left,
 // token checks and the preview

@@ -119,6 +119,14 @@ inline QString EditStep(const QString& table, const QString& key)
 {
     return QStringLiteral("%1 %2 の編集").arg(table, key);
 }
+inline QString MarkStep(const QString& table, const QString& key)
+{
+    return QStringLiteral("%1 %2 の状態の変更").arg(table, key);
+}
+inline QString CommentStep(const QString& table, const QString& key)
+{
+    return QStringLiteral("%1 %2 のコメントの編集").arg(table, key);
+}
 inline QString ReplaceStep(const QString& table, const QString& key)
 {
     return QStringLiteral("%1 %2 の置換").arg(table, key);
@@ -312,6 +320,10 @@ inline QString TextAndOriginal(const QString& text, const QString& original)
 {
     return QStringLiteral("訳文:\n%1\n\n原文:\n%2").arg(text, original);
 }
+inline QString CommentTip(const QString& comment)
+{
+    return QStringLiteral("コメント:\n%1").arg(comment);
+}
 // The status pane of the table on show, and a table selector item.
 inline QString TranslatedCount(size_t translated, size_t paired)
 {
@@ -323,7 +335,58 @@ inline QString TableWithCounts(const QString& name, size_t translated, size_t pa
 }
 inline QString NoUntranslated()
 {
-    return QStringLiteral("未翻訳の項目はありません。");
+    return QStringLiteral("未完了の項目はありません。");
+}
+
+// The entry states file beside the translation (NAME.gxt.tekimo): one box at the open
+// when it is damaged, its faults one a line; or when it cannot be read or written.
+inline QString StatesDamaged(const QString& file, const QString& faults)
+{
+    return QStringLiteral("エントリの状態ファイル %1 に問題があります。\n%2\n使える状態だけを読み込みました。"
+                          "残りの行は上書き保存するまでそのまま残し、保存時もそのまま書き戻します。")
+        .arg(file, faults);
+}
+inline QString StatesNotStates()
+{
+    return QStringLiteral("状態ファイルではありません (何も読み込んでいません)");
+}
+inline QString StatesVersion(const QString& version)
+{
+    return QStringLiteral("この版の知らない形式 (バージョン %1) です").arg(version);
+}
+inline QString StatesOtherFile(const QString& name)
+{
+    return QStringLiteral("別のファイル %1 の状態ファイルです").arg(name);
+}
+inline QString StatesNotUtf8(size_t line, size_t lines)
+{
+    return QStringLiteral("%1 行目から %2 行が UTF-8 ではありません").arg(line).arg(lines);
+}
+inline QString StatesCut()
+{
+    return QStringLiteral("途中で切れています");
+}
+inline QString StatesUnknownTable(const QString& table, size_t tables)
+{
+    return QStringLiteral("このファイルにないテーブルがあります: %1 ほか、全 %2 テーブル").arg(table).arg(tables);
+}
+inline QString StatesUnknownKey(const QString& key, size_t lines)
+{
+    return QStringLiteral("このファイルにないキーがあります: %1 ほか、全 %2 行").arg(key).arg(lines);
+}
+inline QString StatesBadLine(size_t line, size_t lines)
+{
+    return QStringLiteral("%1 行目から %2 行が読めない書式です").arg(line).arg(lines);
+}
+inline QString StatesUnreadable(const QString& file, const QString& reason)
+{
+    return QStringLiteral("エントリの状態ファイル %1 を読み込めません。\n%2\n状態なしで開きます。"
+                          "このファイルは上書き保存するまで変更しません。")
+        .arg(file, reason);
+}
+inline QString StatesUnwritable(const QString& file, const QString& reason)
+{
+    return QStringLiteral("訳文は保存しましたが、エントリの状態ファイル %1 を保存できません。\n%2").arg(file, reason);
 }
 inline QString NoTokenProblems()
 {

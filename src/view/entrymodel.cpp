@@ -19,11 +19,12 @@ CEntryModel::CEntryModel(QObject* parent)
 {
 }
 
-void CEntryModel::SetColours(const QColor& untranslated, const QColor& missing)
+void CEntryModel::SetColours(const QColor& untranslated, const QColor& review, const QColor& missing)
 {
     m_untranslated = untranslated;
+    m_review = review;
     m_missing = missing;
-    if (HasOriginal() && rowCount() > 0)
+    if (m_pDoc && rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
@@ -57,6 +58,12 @@ void CEntryModel::SetShownBytes(int row, std::string_view shown)
     emit dataChanged(index(row, 0), index(row, HasOriginal() ? columnCount() - 1 : 0));
 }
 
+void CEntryModel::StateChanged(int row)
+{
+    if (row >= 0 && row < rowCount())
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void CEntryModel::KeysChanged()
 {
     if (const int rows = rowCount(); rows > 0)
@@ -80,9 +87,9 @@ bool CEntryModel::HasOriginal() const
     return m_pDoc && m_pDoc->HasOriginal();
 }
 
-bool CEntryModel::IsUntranslated(int row) const
+bool CEntryModel::IsOpen(int row) const
 {
-    return HasOriginal() && m_pDoc->Status(m_nTable, size_t(row)) == entrytext::EntryStatus::Untranslated;
+    return HasOriginal() && m_pDoc->IsOpen(m_nTable, size_t(row));
 }
 
 QString CEntryModel::OriginalText(int row) const
@@ -90,6 +97,23 @@ QString CEntryModel::OriginalText(int row) const
     // The game's own text, as stored: no subtitle mapping.
     const std::optional<std::string_view> original = m_pDoc->OriginalText(m_nTable, size_t(row));
     return original ? ToQString(entrytext::ShownText(*original, entrytext::Mode::Plain)) : QString();
+}
+
+QVariant CEntryModel::Tint(int row) const
+{
+    // Needs review is a mark of the user's, shown with or without an original.
+    if (!m_pDoc)
+        return {};
+    switch (m_pDoc->Progress(m_nTable, size_t(row))) {
+    case entrytext::Progress::Untranslated:
+        return m_untranslated.isValid() ? QVariant(m_untranslated) : QVariant();
+    case entrytext::Progress::NeedsReview:
+        return m_review.isValid() ? QVariant(m_review) : QVariant();
+    case entrytext::Progress::NoOriginal:
+    case entrytext::Progress::Translated:
+        break;
+    }
+    return {};
 }
 
 QString CEntryModel::Problem(int row) const
@@ -127,6 +151,8 @@ QVariant CEntryModel::data(const QModelIndex& index, int role) const
             return missing ? texts::NoOriginal() : OriginalText(row);
         }
         return {};
+    case Qt::BackgroundRole:
+        return Tint(row);
     default:
         break;
     }
@@ -135,12 +161,11 @@ QVariant CEntryModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case StatusRole:
         return int(m_pDoc->Status(m_nTable, size_t(row)));
+    case ProgressRole:
+        return int(m_pDoc->Progress(m_nTable, size_t(row)));
     case ProblemRole:
         return Problem(row);
-    case Qt::BackgroundRole:
-        if (IsUntranslated(row) && m_untranslated.isValid())
-            return m_untranslated;
-        return {};
+
     case Qt::ForegroundRole:
         if (column == OriginalColumn && m_missing.isValid() &&
             m_pDoc->Status(m_nTable, size_t(row)) == entrytext::EntryStatus::NoOriginal)
@@ -157,6 +182,9 @@ QVariant CEntryModel::data(const QModelIndex& index, int role) const
         QString tip = texts::TextAndOriginal(ShownText(row), missing ? texts::NoOriginal() : OriginalText(row));
         if (const QString problem = Problem(row); column == TextColumn && !problem.isEmpty())
             tip = problem + QStringLiteral("\n\n") + tip;
+        if (const std::string_view comment = m_pDoc->Comment(m_nTable, size_t(row)); !comment.empty())
+            tip += QStringLiteral("\n\n") +
+                   texts::CommentTip(QString::fromUtf8(comment.data(), qsizetype(comment.size())));
         // Rich text, so that a long text wraps.
         return Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal);
     }

@@ -32,9 +32,10 @@ public:
     // Takes an edit of a row, the text as typed; false refuses it.
     using Committer = std::function<bool(int row, const QString& typed)>;
 
-    // Beyond Qt's roles: the row's status (an entrytext::EntryStatus as int) and its
-    // token problem in the user's words (empty: none).
-    enum Role { StatusRole = Qt::UserRole + 1, ProblemRole };
+    // Beyond Qt's roles: the row's status (an entrytext::EntryStatus as int), its token
+    // problem in the user's words (empty: none) and its progress (an
+    // entrytext::Progress as int, its mark taken in).
+    enum Role { StatusRole = Qt::UserRole + 1, ProblemRole, ProgressRole };
     enum Column { TextColumn, KeyColumn, OriginalColumn };
 
     explicit CEntryModel(QObject* parent = nullptr);
@@ -46,8 +47,9 @@ public:
     void KeysChanged();
     // A row's key as the key column shows it: "LANDSTK ($87AA5FA6)" where the name is known.
     QString KeyText(int row) const;
-    // The background of an untranslated row and the text of a missing original.
-    void SetColours(const QColor& untranslated, const QColor& missing);
+    // The background of an untranslated row and of one that needs review, and the
+    // text of a missing original.
+    void SetColours(const QColor& untranslated, const QColor& review, const QColor& missing);
 
     // Replaces every row at once (one model reset); doc and table name the
     // translation's table that the rows are, for the original beside them.
@@ -57,12 +59,15 @@ public:
     void ResetOriginal();
     // A row's text anew, after its entry changed: that row alone is refreshed.
     void SetShownBytes(int row, std::string_view shown);
+    // A row's mark or comment changed: its tint and tooltip anew.
+    void StateChanged(int row);
 
     std::string_view ShownBytes(int row) const { return m_texts.GetAt(size_t(row)); }
     QString ShownText(int row) const;
     uint32_t Key(int row) const { return m_keys[size_t(row)]; }
     bool HasOriginal() const;
-    bool IsUntranslated(int row) const;
+    // Untranslated or needing review (text/progress.h): not done.
+    bool IsOpen(int row) const;
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -75,6 +80,7 @@ public:
 private:
     QString OriginalText(int row) const;
     QString Problem(int row) const;
+    QVariant Tint(int row) const;
 
     TextArray m_texts;
     std::vector<uint32_t> m_keys;
@@ -84,6 +90,7 @@ private:
     size_t m_nTable = 0;
     int m_nColumns = 2;
     QColor m_untranslated;
+    QColor m_review;
     QColor m_missing;
     QIcon m_problemIcon;
     mutable entrytext::TokenChecker m_checker;  // reused from row to row

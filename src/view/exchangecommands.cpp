@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+
 #include <QStringList>
+
+#include <unordered_map>
 
 #include <new>
 #include <optional>
@@ -166,14 +169,29 @@ void CExchangeCommands::OnFileImport()
     const QString counts = texts::ImportCounts(outcome.changes.size(), outcome.unchanged, outcome.skipped) + u'\n' +
                            texts::ImportEncoding(FromUtf8(outcome.read.encoding));
     CImportSummaryDlg summary(&m_view, counts, texts::ImportApplyPrompt(outcome.Errors()), lines);
-    if (summary.exec() != QDialog::Accepted || outcome.changes.empty())
+    if (summary.exec() != QDialog::Accepted || (outcome.changes.empty() && outcome.states.empty()))
         return;
 
+    // The texts and the states the file gives, one step; the document keeps the
+    // states that differ.
     std::vector<CEntryEdit> edits;
-    edits.reserve(outcome.changes.size());
+    edits.reserve(outcome.changes.size() + outcome.states.size());
     for (const exchange::Change& change : outcome.changes)
         edits.push_back({change.table, change.entry, std::string(outcome.Bytes(change))});
     const size_t changed = edits.size();
+    std::unordered_map<uint64_t, size_t> changedAt;
+    changedAt.reserve(changed);
+    for (size_t i = 0; i < changed; ++i)
+        changedAt.emplace(uint64_t(edits[i].table) << 32 | edits[i].entry, i);
+    const GXT& gxt = *doc->GetTableSet();
+    for (exchange::StateImport& s : outcome.states) {
+        if (const auto it = changedAt.find(uint64_t(s.table) << 32 | s.entry); it != changedAt.end()) {
+            edits[it->second].mark = s.mark;
+            edits[it->second].comment = std::move(s.comment);
+        } else {
+            edits.push_back({s.table, s.entry, std::string(gxt.Text(s.table, s.entry)), s.mark, std::move(s.comment)});
+        }
+    }
     {
         CWaitCursor wait;
         doc->SetEntryTexts(edits, texts::ImportStep(QFileInfo(path).fileName()));

@@ -26,6 +26,7 @@
 #include "text/shown.h"
 #include "text/typed.h"
 #include "view/displaytext.h"
+#include "view/entrystatecommands.h"
 #include "view/exchangecommands.h"
 #include "view/gotokeycommand.h"
 #include "view/replacecommands.h"
@@ -97,8 +98,9 @@ private:
     const bool& m_subtitleMode;
 };
 
-// The rows of the untranslated entries. Not re-filtered as texts change: a row just
-// translated stays in sight until the table is listed again.
+// The rows of the entries not done: untranslated or needing review. Not re-filtered
+// as texts and marks change: a row just done stays in sight until the table is listed
+// again.
 class CUntranslatedFilter : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -106,19 +108,19 @@ public:
 protected:
     bool filterAcceptsRow(int row, const QModelIndex&) const override
     {
-        return static_cast<const CEntryModel*>(sourceModel())->IsUntranslated(row);
+        return static_cast<const CEntryModel*>(sourceModel())->IsOpen(row);
     }
 };
 
-// A hue between amber and the base colour: a light amber on a light palette, a dark
-// one on a dark palette, where the text colour reads on either.
-QColor Tinted(const QColor& base)
+// A hue between a colour (amber for untranslated, violet for needs review) and the
+// base colour: light on a light palette, dark on a dark palette, where the text
+// colour reads on either.
+QColor Tinted(const QColor& base, const QColor& hue)
 {
-    const QColor amber(255, 176, 0);
     constexpr double kShare = 0.3;
-    return QColor::fromRgbF(float(base.redF() * (1 - kShare) + amber.redF() * kShare),
-                            float(base.greenF() * (1 - kShare) + amber.greenF() * kShare),
-                            float(base.blueF() * (1 - kShare) + amber.blueF() * kShare));
+    return QColor::fromRgbF(float(base.redF() * (1 - kShare) + hue.redF() * kShare),
+                            float(base.greenF() * (1 - kShare) + hue.greenF() * kShare),
+                            float(base.blueF() * (1 - kShare) + hue.blueF() * kShare));
 }
 
 }  // namespace
@@ -172,6 +174,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     AddPart(std::make_unique<CGotoKeyCommand>(*this));
     AddPart(std::make_unique<CWorkbenchCommands>(*this));
     AddPart(std::make_unique<CExchangeCommands>(*this));
+    AddPart(std::make_unique<CEntryStateCommands>(*this));
 }
 
 CMyView::~CMyView() = default;
@@ -274,6 +277,14 @@ void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
     }
     if (const auto* entry = dynamic_cast<const CShowEntryHint*>(hint)) {
         OnShowEntry(entry->m_nTable, entry->m_nEntry);
+        return;
+    }
+    if (const auto* state = dynamic_cast<const CEntryStateHint*>(hint)) {
+        if (ShownTable() == state->m_nTable && state->m_nEntry < size_t(m_pModel->rowCount())) {
+            m_pModel->StateChanged(int(state->m_nEntry));
+            if (long(state->m_nEntry) == GetSelectedEntry())
+                emit SelectedEntryChanged();
+        }
         return;
     }
     if (dynamic_cast<const CKeyNamesHint*>(hint)) {
@@ -502,7 +513,8 @@ void CMyView::selectionChanged(const QItemSelection& selected, const QItemSelect
 void CMyView::SetRowColours()
 {
     const QPalette& p = palette();
-    m_pModel->SetColours(Tinted(p.color(QPalette::Active, QPalette::Base)),
+    const QColor base = p.color(QPalette::Active, QPalette::Base);
+    m_pModel->SetColours(Tinted(base, QColor(255, 176, 0)), Tinted(base, QColor(170, 80, 255)),
                          p.color(QPalette::Disabled, QPalette::Text));
 }
 

@@ -56,7 +56,8 @@ public:
     // the current row.
     QLineEdit* OpenEditor() const;
     void EditSelected();
-    // Whether the list shows the untranslated entries only (表示 > 未翻訳のみ表示).
+    // Whether the list shows the entries not done only, untranslated or needing review
+    // (表示 > 未完了のみ表示).
     bool UntranslatedOnly() const { return m_pFilter != nullptr; }
     void SetUntranslatedOnly(bool on);
     // A part of the view: asked for commands after the view itself, in the order added.

@@ -49,7 +49,7 @@ void CMyView::RegisterStatusPanes()
             ui->SetText(QString());
             return;
         }
-        const entrytext::StatusCounts counts = doc->Counts(*table);
+        const entrytext::ProgressCounts counts = doc->Counts(*table);
         ui->Enable(true);
         ui->SetText(texts::TranslatedCount(counts.Translated(), counts.paired));
     });

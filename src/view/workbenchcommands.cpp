@@ -57,8 +57,8 @@ bool CWorkbenchCommands::GoToUntranslated(bool forward)
     // A table set without tables has no table on show and nothing to walk.
     const auto found = WalkEntries(
         shown ? gxt.TableCount() : 0, EntryPlace{shown.value_or(0), m_view.GetSelectedEntry()}, forward,
-        [&gxt](size_t t) { return gxt.EntryCount(t); }, [doc](size_t t) { return doc->Counts(t).untranslated > 0; },
-        [doc](size_t t, size_t e) { return doc->Status(t, e) == entrytext::EntryStatus::Untranslated; });
+        [&gxt](size_t t) { return gxt.EntryCount(t); }, [doc](size_t t) { return doc->Counts(t).Open() > 0; },
+        [doc](size_t t, size_t e) { return doc->IsOpen(t, e); });
     if (!found) {
         doc->ShowMessage(texts::NoUntranslated());
         return false;
@@ -83,7 +83,7 @@ bool CWorkbenchCommands::GoToTokenProblem()
         doc->ShowMessage(texts::NoTokenProblems());
         return false;
     }
-    // A text with a problem is translated: the untranslated-only list would hide it.
+    // A text with a problem may be done: the list of the open ones would hide it.
     m_view.SetUntranslatedOnly(false);
     m_view.ShowEntry(found->table, found->entry);
     doc->ShowMessage(TokenProblemText(checker, doc->OriginalText(found->table, size_t(found->entry)).has_value()));

@@ -10,14 +10,15 @@
 
 class CMyView;
 
-// The translator's commands while an original is open: 表示 > 未翻訳のみ表示, the next
-// (or previous) untranslated entry, the next token problem, commit and go to the next
-// untranslated, copy the original; and the word on a committed text's tokens.
+// The translator's commands while an original is open: 表示 > 未完了のみ表示, the next
+// (or previous) entry not done (untranslated or needing review), the next token
+// problem, commit and go to the next not done, copy the original; and the word on a
+// committed text's tokens.
 class CWorkbenchCommands : public CCmdTarget {
 public:
     explicit CWorkbenchCommands(CMyView& view);
 
-    // Goes to the next (or previous) untranslated entry, in this table or another;
+    // Goes to the next (or previous) entry not done, in this table or another;
     // says so in the status bar when there is none. True when it went to one.
     bool GoToUntranslated(bool forward);
     bool GoToTokenProblem();

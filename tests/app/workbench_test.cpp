@@ -29,7 +29,7 @@ namespace {
 
 const QString kFileMenu = QStringLiteral("ファイル(&F)");
 const QString kViewMenu = QStringLiteral("表示(&V)");
-const QString kNoneLeft = QStringLiteral("未翻訳の項目はありません。");
+const QString kNoneLeft = QStringLiteral("未完了の項目はありません。");
 
 // Entry by entry: MAIN $1 translated, $2 untranslated, $3 has no original, $4 lacks
 // the original's ~g~; ABC $10 untranslated, $11 translated; XYZ is not in the
@@ -213,7 +213,7 @@ TEST_F(WorkbenchTest, AFileAsItsOwnOriginalIsAllUntranslated)
 TEST_F(WorkbenchTest, TheUntranslatedOnlyListKeepsTheEntriesIndexInTheRowPane)
 {
     StartWithOriginal();
-    QAction* filter = MenuItem(kViewMenu, QStringLiteral("未翻訳のみ表示"));
+    QAction* filter = MenuItem(kViewMenu, QStringLiteral("未完了のみ表示"));
     ASSERT_NE(filter, nullptr);
     filter->trigger();
     Idle();

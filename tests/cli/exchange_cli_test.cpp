@@ -386,13 +386,13 @@ TEST_F(ExchangeCliTest, ImportReportsEachProblemWithItsLine)
          "1 changed, 0 unchanged, 1 skipped\n",
          "IN:20: error: bad key \"$7\"\n",
          "\x80\x81"},
-        {"fuzzy skipped",
+        {"fuzzy imported, marked needs review",
          Po("#, fuzzy, c-format\nmsgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"ｱｲ\"\n"),
          {},
          0,
-         "0 changed, 0 unchanged, 1 skipped\n",
+         "1 changed, 0 unchanged, 0 skipped\n",
          "",
-         kept},
+         "\x80\x81"},
         {"fuzzy taken when asked",
          Po("#, fuzzy\nmsgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"ｱｲ\"\n"),
          {"--fuzzy"},
@@ -522,7 +522,7 @@ TEST_F(ExchangeCliTest, GarbageIsRefusedWithoutTouchingTheTables)
         std::memcpy(garbage.data() + i, &word, 8);
     }
     for (exchange::Format format : {exchange::Format::Po, exchange::Format::Csv}) {
-        const exchange::ImportResult outcome = exchange::ImportTables(gxt, garbage, format, true);
+        const exchange::ImportResult outcome = exchange::ImportTables(gxt, garbage, format);
         EXPECT_FALSE(outcome.read.ok);
         EXPECT_GE(outcome.read.line, 1u);
         EXPECT_FALSE(outcome.read.error.empty());
@@ -570,6 +570,51 @@ TEST_F(ExchangeCliTest, ExportAndImportRefuseWhatTheyCannotUse)
             EXPECT_EQ(r.err, c.err);
     }
     EXPECT_FALSE(fs::exists(Path("b.gxt")));
+}
+
+}  // namespace
+
+namespace {
+
+// The entry states beside a file go out with an export and come back with an import:
+// needs review as fuzzy (CSV needs-review), done as the original's text (CSV done), a
+// comment of any bytes and line breaks as a translator comment (CSV comment).
+TEST_F(ExchangeCliTest, TheEntryStatesGoOutAndComeBackThroughBothFormats)
+{
+    const std::string states = "tekimo-states 1\nfile golden.gxt\n[MAIN]\n$00000002 done\n"
+                               "$00000002 comment first\\nsecond \"q\" \\\\ \\x01\\xFF\\r\\n  spaced  \n"
+                               "$00000004 review\n$00000006 comment just a note\nend\n";
+    WriteAll(fs::path(m_file + ".tekimo"), states);
+    for (const std::string golden : {"golden-states.po", "golden-states.csv"}) {
+        SCOPED_TRACE(golden);
+        const std::string out = Path(golden);
+        const Result r = Cli({"export", m_file, out, "--original", m_original});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const fs::path expected = fs::path(TEKIMO_GOLDEN_DIR) / golden;
+        if (std::getenv("TEKIMO_UPDATE_GOLDEN"))
+            WriteAll(expected, ReadAll(out));
+        EXPECT_EQ(ReadAll(out), ReadAll(expected)) << "compare " << out << " with " << expected;
+        if (golden.ends_with(".po") && HaveTool("msgfmt")) {
+            EXPECT_EQ(std::system(("msgfmt -c -o /dev/null '" + out + "'").c_str()), 0);
+        }
+
+        // Into a file without states: the states come back beside the output.
+        const std::string bare = Path("bare.gxt");
+        ASSERT_EQ(Cli({"resave", m_file, bare}).status, 0);
+        const std::string target = Path("imported.gxt");
+        const Result back = Cli({"import", bare, out, target});
+        ASSERT_EQ(back.status, 0) << back.err;
+        // CSV gives them back as they were. PO adds the entries without an original,
+        // whose translation is their own text, read as done, and the pair whose line
+        // breaks differ, written fuzzy for gettext's sake, as needs review.
+        std::string expectedStates = states;
+        expectedStates.replace(expectedStates.find("golden.gxt"), 10, "imported.gxt");
+        if (golden.ends_with(".po"))
+            expectedStates.replace(expectedStates.find("end\n"), 4,
+                                   "$00000008 done\n$0000000A review\n[EXTRA]\n$00000001 done\nend\n");
+        EXPECT_EQ(ReadAll(fs::path(target + ".tekimo")), expectedStates);
+        fs::remove(fs::path(target + ".tekimo"));
+    }
 }
 
 }  // namespace

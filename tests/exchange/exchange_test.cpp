@@ -122,7 +122,7 @@ TEST(PoWriter, WhatEachStatusWrites)
     const std::string po = Write(Format::Po, {untranslated, lacking, newline});
     const std::string body = po.substr(po.find("\n\n") + 2);
     EXPECT_EQ(body, "#. table: MAIN\n#. key: $00000001\nmsgctxt \"MAIN/$00000001\"\nmsgid \"Same\"\nmsgstr \"\"\n\n"
-                    "#. table: MAIN\n#. key: $00000001\n#. name: NAMED\n#, fuzzy\nmsgctxt \"MAIN/$00000001\"\n"
+                    "#. table: MAIN\n#. key: $00000001\n#. name: NAMED\nmsgctxt \"MAIN/$00000001\"\n"
                     "msgid \"Mine\"\nmsgstr \"Mine\"\n\n"
                     "#. table: MAIN\n#. key: $00000001\n#, fuzzy\nmsgctxt \"MAIN/$00000001\"\nmsgid \"Break\\n\"\n"
                     "msgstr \"Kept\"\n");
@@ -404,7 +404,7 @@ TEST(Importer, MatchesByTableAndKeyOnly)
         MakeTable("SIDE", {{10, "old"}}),
         MakeTable("MAIN", {{10, "old"}}),
     });
-    exchange::Importer matcher(target, false);
+    exchange::Importer matcher(target);
     auto add = [&matcher](size_t line, std::string_view table, std::string_view key, std::string_view text,
                           bool fuzzy = false) {
         Record r;
@@ -427,12 +427,17 @@ TEST(Importer, MatchesByTableAndKeyOnly)
     exchange::ReadResult read;
     read.ok = true;
     const exchange::ImportResult plan = matcher.Finish(read);
-    ASSERT_EQ(plan.changes.size(), 1u);
+    ASSERT_EQ(plan.changes.size(), 2u);
     EXPECT_EQ(plan.changes[0].table, 0u);
     EXPECT_EQ(plan.changes[0].entry, 2u);
     EXPECT_EQ(plan.Bytes(plan.changes[0]), "twenty");
+    // A fuzzy entry is taken, and marked for review.
+    EXPECT_EQ(plan.Bytes(plan.changes[1]), "ten");
+    ASSERT_EQ(plan.states.size(), 2u);
+    EXPECT_EQ(plan.states[0].mark, entrytext::EntryMark::None);
+    EXPECT_EQ(plan.states[1].mark, entrytext::EntryMark::NeedsReview);
     EXPECT_EQ(plan.unchanged, 0u);
-    EXPECT_EQ(plan.skipped, 7u);  // fuzzy, five given twice, one unknown table
+    EXPECT_EQ(plan.skipped, 6u);  // five given twice, one unknown table
     std::vector<std::pair<size_t, exchange::ProblemKind>> problems;
     for (const exchange::Problem& p : plan.problems)
         problems.emplace_back(p.line, p.kind);

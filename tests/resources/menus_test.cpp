@@ -26,7 +26,7 @@ TEST(MainMenu, MenusAndTheCommandOfEachItem)
         {u"編集(&E)",
          {ID_EDIT_UNDO, ID_EDIT_REDO, kSep, ID_EDIT_FIND, ID_EDIT_REPEAT, ID_EDIT_REPLACE, ID_EDIT_GOTO_KEY, kSep,
           ID_EDIT_NEXT_UNTRANSLATED, ID_EDIT_PREV_UNTRANSLATED, ID_EDIT_COMMIT_NEXT, ID_EDIT_COPY_ORIGINAL,
-          ID_EDIT_NEXT_PROBLEM}},
+          ID_EDIT_NEXT_PROBLEM, kSep, ID_EDIT_MARK_DONE, ID_EDIT_MARK_REVIEW}},
         {u"表示(&V)",
          {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSep, ID_VIEW_JAPANESE, ID_VIEW_KEYNAMES, kSep,
           ID_VIEW_UNTRANSLATED_ONLY, ID_VIEW_PREVIEW}},
@@ -89,6 +89,8 @@ TEST(MainAccelerators, KeysAndCommandsInTableOrder)
         {QKeySequence(Qt::CTRL | Qt::Key_Return), ID_EDIT_COMMIT_NEXT},
         {QKeySequence(Qt::CTRL | Qt::Key_B), ID_EDIT_COPY_ORIGINAL},
         {QKeySequence(Qt::Key_F8), ID_EDIT_NEXT_PROBLEM},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), ID_EDIT_MARK_DONE},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), ID_EDIT_MARK_REVIEW},
     };
     std::vector<std::pair<QKeySequence, unsigned>> actual;
     for (const auto& a : MainAccelerators())
@@ -113,7 +115,7 @@ TEST(MainAccelerators, MenuKeyColumnMatchesTheAccelerator)
             EXPECT_TRUE(found) << item.text.toStdString();
         }
     }
-    EXPECT_EQ(withKey, 14);
+    EXPECT_EQ(withKey, 16);
 }
 
 TEST(MainToolbar, ButtonsImagesAndTooltips)
