@@ -10,8 +10,16 @@
 
 std::optional<exchange::StatesCounts> ReadStatesBeside(const std::string& gxtPath, const GXT& gxt, std::ostream& err)
 {
-    const std::string path = exchange::StatesPath(gxtPath);
     exchange::EntryStates states;
+    if (LoadStatesBeside(gxtPath, gxt, states, err) != StatesBeside::Read)
+        return std::nullopt;
+    return states.Count();
+}
+
+StatesBeside LoadStatesBeside(const std::string& gxtPath, const GXT& gxt, exchange::EntryStates& states,
+                              std::ostream& err)
+{
+    const std::string path = exchange::StatesPath(gxtPath);
     states.Bind(gxt);
     std::optional<exchange::StatesReadResult> result;
     try {
@@ -19,15 +27,17 @@ std::optional<exchange::StatesCounts> ReadStatesBeside(const std::string& gxtPat
     } catch (const FileError& e) {
         err << "tekimo-cli: " << path
             << ": warning: entry states not read: " << (e.errnum() ? std::strerror(e.errnum()) : e.what()) << '\n';
-        return std::nullopt;
+        states.Bind(gxt);
+        return StatesBeside::Unreadable;
     } catch (const std::bad_alloc&) {
         err << "tekimo-cli: " << path << ": warning: entry states not read: out of memory\n";
-        return std::nullopt;
+        states.Bind(gxt);
+        return StatesBeside::Unreadable;
     }
     if (!result)
-        return std::nullopt;
+        return StatesBeside::None;
     if (result->Damaged())
         err << "tekimo-cli: " << path
             << ": warning: entry states damaged, the rest used: " << exchange::DescribeStatesDamage(*result) << '\n';
-    return states.Count();
+    return StatesBeside::Read;
 }
