@@ -602,4 +602,18 @@ TEST_F(CliTest, AnOutputThatCannotBeWrittenFails)
     EXPECT_EQ(err.str(), "tekimo-cli: cannot write the output\n");
 }
 
+// A build without the translation memory says so for each command that needs it.
+TEST(CliMemory, CommandsSayWhetherTheMemoryIsThere)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"memory", "export", "none.tmx", "--memory", "/nonexistent/m.sqlite"},
+          std::vector<std::string>{"pretranslate", "a.gxt", "--original", "b.gxt", "c.gxt", "--memory",
+                                   "/nonexistent/m.sqlite"}}) {
+        const Result r = Cli(args);
+        EXPECT_EQ(r.status, 1);
+        const bool unavailable = r.err.find("not available in this build") != std::string::npos;
+        EXPECT_EQ(unavailable, !TEKIMO_MEMORY) << r.err;
+    }
+}
+
 }  // namespace
