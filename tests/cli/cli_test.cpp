@@ -22,9 +22,9 @@
 #include "bench/gxtgen.h"
 #include "gxt/gxt.h"
 #include "jp/cp932codec.h"
+#include "tests/cli/clirun.h"
 #include "tests/gxt/scratchfolder.h"
 #ifndef _WIN32
-#include "tests/cli/clirun.h"
 #include "tests/gxt/fifowriter.h"
 #include "tests/gxt/withoutdacoverride.h"
 #endif
@@ -525,7 +525,8 @@ TEST_F(CliTest, CheckComparesTheTokensOfEachTextWithItsOriginal)
     std::vector<std::string> originals, translations;
     std::string expected;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        originals.push_back(cases[i].original);
+        // Each original once, so that no two entries of one original are translated two ways.
+        originals.push_back(cases[i].original + " " + std::to_string(i));
         translations.push_back(cases[i].translation);
         if (cases[i].reason) {
             char key[32];
