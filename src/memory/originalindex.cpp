@@ -119,7 +119,15 @@ std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int thr
     }
     std::sort(touched.begin(), touched.end(), more);
     for (const uint32_t id : touched) {
+        const size_t hits = m_hits[id];
         m_hits[id] = 0;
+        // An edit takes at most three of the text's trigrams from the other: one that
+        // shares fewer of the trigrams asked than the edits allowed leave cannot reach
+        // threshold.
+        const size_t longer = std::max<size_t>(text.size(), m_lengths[id]);
+        const size_t edits = longer * size_t(100 - std::clamp(threshold, 0, 100)) / 100;
+        if (hits + 3 * edits < used)
+            continue;
         const std::string_view candidate = TextOf(id);
         if (candidate == original)
             continue;
