@@ -58,7 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0; i < whole.pairs.size(); ++i)
             Check(SamePair(whole.pairs[i], pieces.pairs[i]), "nor a pair");
     }
-    if (!whole.result.ok)
+    // An empty language (the old lang="" attribute) is read, but xml:lang="" is
+    // refused, so such a file does not make the round trip.
+    if (!whole.result.ok || std::any_of(whole.pairs.begin(), whole.pairs.end(),
+                                        [](const memory::TmxPair& p) { return p.language.empty(); }))
         return 0;
 
     std::string written;
