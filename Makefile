@@ -101,13 +101,14 @@ format-check: deps
 
 # tekimo-cli.exe and the tests of the libraries it is made of, for 64-bit Windows,
 # the tests run under wine. The codec's tables come from this machine's ICU, written
-# out by the host build's tekimo_cp932gen. Not part of make test.
+# out by the host build's tekimo_cp932gen. The cross toolchain has no SQLite or expat:
+# the translation memory is left out and its commands say so. Not part of make test.
 windows-cli: build
 	@bash scripts/install-deps.sh --windows
 	@mkdir -p $(BUILD_WIN)/generated
 	@$(BUILD)/src/jp/tekimo_cp932gen $(BUILD_WIN)/generated/cp932table.inc
 	@$(CMAKE_GEN) -S . -B $(BUILD_WIN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DTEKIMO_GUI=OFF -DTEKIMO_BENCH=OFF \
+	  -DCMAKE_BUILD_TYPE=Release -DTEKIMO_GUI=OFF -DTEKIMO_BENCH=OFF -DTEKIMO_MEMORY=OFF \
 	  -DTEKIMO_GTEST_SOURCE=/usr/src/googletest \
 	  -DTEKIMO_CP932_TABLE=$(CURDIR)/$(BUILD_WIN)/generated/cp932table.inc >/dev/null
 	@cmake --build $(BUILD_WIN) -j $(JOBS)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gxt/gxt.h"
+#include "text/consistency.h"
 #include "text/key.h"
 #include "text/pairing.h"
 #include "text/shown.h"
@@ -42,13 +43,23 @@ std::string Reasons(const entrytext::TokenChecker& checker)
     return line;
 }
 
+void AppendEntry(std::string& line, const GXT& gxt, size_t table, size_t entry)
+{
+    entrytext::AppendShownUtf8(gxt.TableName(table), line);
+    line += ' ';
+    entrytext::AppendKey(line, gxt.Key(table, entry));
+}
+
 }  // namespace
 
 size_t CheckTokens(const GXT& translation, const GXT* original, std::ostream& out)
 {
     entrytext::Pairing pairing;
-    if (original)
+    entrytext::Consistency consistency;
+    if (original) {
         pairing.Build(translation, *original);
+        consistency.Build(translation, *original, pairing);
+    }
     entrytext::TokenChecker checker;
     size_t problems = 0;
     std::string line;
@@ -56,14 +67,23 @@ size_t CheckTokens(const GXT& translation, const GXT* original, std::ostream& ou
         for (size_t i = 0; i < translation.EntryCount(t); ++i) {
             const std::optional<std::string_view> paired =
                 original ? pairing.OriginalText(*original, t, i) : std::nullopt;
-            if (!checker.Check(paired, translation.Text(t, i)))
+            const bool tokens = checker.Check(paired, translation.Text(t, i));
+            const std::optional<entrytext::EntryRef> conflict = consistency.ConflictOf(t, i);
+            if (!tokens && !conflict)
                 continue;
             ++problems;
             line.clear();
-            entrytext::AppendShownUtf8(translation.TableName(t), line);
-            line += ' ';
-            entrytext::AppendKey(line, translation.Key(t, i));
-            line += ": " + Reasons(checker) + '\n';
+            AppendEntry(line, translation, t, i);
+            line += ": ";
+            if (tokens)
+                line += Reasons(checker);
+            if (conflict) {
+                line += tokens ? "; " : "";
+                line += "translated differently from ";
+                AppendEntry(line, translation, conflict->table, conflict->entry);
+                line += " of the same original";
+            }
+            line += '\n';
             out << line;
         }
     }

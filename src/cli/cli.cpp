@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -56,8 +57,9 @@ constexpr CommandDef kCommands[] = {
      "that no table holds is refused unless --force, as by resave."},
     {"check", "check FILE [--original ORIG]",
      "Check the ~x~ tokens of every text of FILE against the same table and key of ORIG, and without ORIG "
-     "for an odd number of ~ and ~k~ without ~NAME~; print TABLE $KEY: reason per text with a problem, and "
-     "TABLE: keys not in ascending order for a table whose keys the game cannot all find. "
+     "for an odd number of ~ and ~k~ without ~NAME~; with ORIG, also entries translated differently from another "
+     "entry of the same original. Print TABLE $KEY: reason per text with a problem, and TABLE: keys not in "
+     "ascending order for a table whose keys the game cannot all find. "
      "Exit status 1 when there is any. A damaged FILE.tekimo beside FILE is a warning."},
     {"memory",
      "memory add TRANSLATION --original ORIG [--japanese] [--memory PATH]\n"
@@ -68,6 +70,12 @@ constexpr CommandDef kCommands[] = {
      "(.po) file, --japanese for the texts of a TMX file that does not name its mode; export writes every unit "
      "to a TMX 1.4 file. PATH is the memory's database, by default tekimo-memory.sqlite beside the program when "
      "it may write there, else $XDG_DATA_HOME/tekimo/memory.sqlite."},
+    {"pretranslate", "pretranslate FILE --original ORIG OUT [--min N] [--memory PATH] [--japanese]",
+     "Fill each untranslated entry of FILE (its text still ORIG's) from the translation memory and from the "
+     "entries of FILE translated from the same original, and write the result to OUT as resave does: an exact "
+     "match as translated, else the best of at least N% similarity (75 by default) as needing review, in "
+     "OUT.tekimo beside OUT with the states of FILE.tekimo. A match whose translation the mode cannot store "
+     "(--japanese: the subtitle mode) is never used. Prints the counts."},
 };
 
 constexpr const char* kExitStatus = "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error.\n";
@@ -100,8 +108,11 @@ void PrintHelp(std::ostream& os)
 {
     PrintUsage(os);
     os << "\nThe command-line companion of the Tekimo editor, for GXT files (San Andreas layout).\n\n";
+    size_t width = 0;
     for (const CommandDef& c : kCommands)
-        os << "  " << c.name << std::string(8 - std::strlen(c.name), ' ') << c.summary << '\n';
+        width = std::max(width, std::strlen(c.name));
+    for (const CommandDef& c : kCommands)
+        os << "  " << c.name << std::string(width + 2 - std::strlen(c.name), ' ') << c.summary << '\n';
     os << '\n' << kExitStatus;
 }
 
@@ -440,6 +451,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         status = RunImport(args, out, err, usage);
     else if (command == "memory")
         status = RunMemory(args, out, err, usage);
+    else if (command == "pretranslate")
+        status = RunPretranslate(args, out, err, usage);
     else
         status = RunFileCommand(args, out, err, usage);
 

@@ -93,7 +93,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     request.date = exchange::HeaderDate();
     request.generator = exchange::Generator();
     exchange::EntryStates states;
-    if (LoadStatesBeside(files[0], gxt, states, err))
+    if (LoadStatesBeside(files[0], gxt, states, err) == StatesBeside::Read)
         request.states = &states;
 
     exchange::ExportCounts counts;

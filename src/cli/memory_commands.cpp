@@ -34,14 +34,6 @@ struct MemoryArgs {
     bool japanese = false;
 };
 
-std::string MemoryPath(const MemoryArgs& a)
-{
-    if (!a.memoryPath.empty())
-        return a.memoryPath;
-    return memory::DefaultMemoryPath(memory::ProgramPath(), TEKIMO_INSTALL_BINDIR,
-                                     [](const char* name) { return std::getenv(name); });
-}
-
 std::string Plural(size_t n, const char* one, const char* many)
 {
     return std::to_string(n) + ' ' + (n == 1 ? one : many);
@@ -187,6 +179,28 @@ bool EndsWith(const std::string& s, std::string_view tail)
 
 }  // namespace
 
+int WithMemory(const std::string& memoryOption, std::ostream& err,
+               const std::function<int(memory::TranslationMemory&)>& run)
+{
+    const std::string path = !memoryOption.empty()
+                                 ? memoryOption
+                                 : memory::DefaultMemoryPath(memory::ProgramPath(), TEKIMO_INSTALL_BINDIR,
+                                                             [](const char* name) { return std::getenv(name); });
+    if (path.empty()) {
+        err << "tekimo-cli: no place for the translation memory (no HOME); name one with --memory\n";
+        return 1;
+    }
+    try {
+        TranslationMemory tm(path);
+        return run(tm);
+    } catch (const memory::MemoryError& e) {
+        err << "tekimo-cli: " << e.what() << '\n';
+    } catch (const std::bad_alloc&) {
+        err << "tekimo-cli: " << path << ": out of memory\n";
+    }
+    return 1;
+}
+
 int RunMemory(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
 {
     MemoryArgs a;
@@ -215,22 +229,11 @@ int RunMemory(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "tekimo-cli: " << a.files[0] << ": the name must end in " << (import ? ".tmx or .po" : ".tmx") << '\n';
         return 2;
     }
-    const std::string path = MemoryPath(a);
-    if (path.empty()) {
-        err << "tekimo-cli: no place for the translation memory (no HOME); name one with --memory\n";
-        return 1;
-    }
-    try {
-        TranslationMemory tm(path);
+    return WithMemory(a.memoryPath, err, [&](TranslationMemory& tm) {
         if (add)
             return Add(a, tm, out, err);
         if (import)
             return tmx ? ImportTmx(a, tm, out, err) : ImportPo(a, tm, out, err);
         return Export(a, tm, out, err);
-    } catch (const memory::MemoryError& e) {
-        err << "tekimo-cli: " << e.what() << '\n';
-    } catch (const std::bad_alloc&) {
-        err << "tekimo-cli: " << path << ": out of memory\n";
-    }
-    return 1;
+    });
 }

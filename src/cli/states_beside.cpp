@@ -13,7 +13,7 @@
 std::optional<exchange::StatesCounts> ReadStatesBeside(const std::string& gxtPath, const GXT& gxt, std::ostream& err)
 {
     exchange::EntryStates states;
-    if (!LoadStatesBeside(gxtPath, gxt, states, err))
+    if (LoadStatesBeside(gxtPath, gxt, states, err) != StatesBeside::Read)
         return std::nullopt;
     return states.Count();
 }
@@ -35,7 +35,8 @@ bool SaveStatesBeside(const std::string& gxtPath, const exchange::EntryStates& s
     return true;
 }
 
-bool LoadStatesBeside(const std::string& gxtPath, const GXT& gxt, exchange::EntryStates& states, std::ostream& err)
+StatesBeside LoadStatesBeside(const std::string& gxtPath, const GXT& gxt, exchange::EntryStates& states,
+                              std::ostream& err)
 {
     const std::string path = exchange::StatesPath(gxtPath);
     states.Bind(gxt);
@@ -46,16 +47,16 @@ bool LoadStatesBeside(const std::string& gxtPath, const GXT& gxt, exchange::Entr
         err << "tekimo-cli: " << path
             << ": warning: entry states not read: " << (e.errnum() ? std::strerror(e.errnum()) : e.what()) << '\n';
         states.Bind(gxt);
-        return false;
+        return StatesBeside::Unreadable;
     } catch (const std::bad_alloc&) {
         err << "tekimo-cli: " << path << ": warning: entry states not read: out of memory\n";
         states.Bind(gxt);
-        return false;
+        return StatesBeside::Unreadable;
     }
     if (!result)
-        return false;
+        return StatesBeside::None;
     if (result->Damaged())
         err << "tekimo-cli: " << path
             << ": warning: entry states damaged, the rest used: " << exchange::DescribeStatesDamage(*result) << '\n';
-    return true;
+    return StatesBeside::Read;
 }

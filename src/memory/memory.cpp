@@ -135,11 +135,16 @@ std::string TrigramQuery(const std::vector<std::string>& grams)
 
 }  // namespace
 
+std::string OriginalText(std::string_view originalBytes)
+{
+    return ShownUtf8(originalBytes, Mode::Plain);
+}
+
 Unit UnitFromBytes(std::string_view originalBytes, std::string_view translationBytes, Mode mode, Origin origin,
                    int64_t when)
 {
     Unit unit;
-    unit.original = ShownUtf8(originalBytes, Mode::Plain);
+    unit.original = OriginalText(originalBytes);
     unit.target = ShownUtf8(translationBytes, mode);
     unit.bytes = std::string(translationBytes);
     unit.mode = mode;
@@ -199,13 +204,14 @@ struct TranslationMemory::Statements {
     sqlite3_stmt* near = nullptr;
     sqlite3_stmt* count = nullptr;
     sqlite3_stmt* all = nullptr;
+    sqlite3_stmt* originals = nullptr;
     sqlite3_stmt* findTrigram = nullptr;
     sqlite3_stmt* addTrigram = nullptr;
 
     ~Statements()
     {
         for (sqlite3_stmt* s : {begin, commit, rollback, findOriginal, insertOriginal, insertUnit, unitsOf, near, count,
-                                all, findTrigram, addTrigram})
+                                all, originals, findTrigram, addTrigram})
             sqlite3_finalize(s);
     }
 };
@@ -338,6 +344,7 @@ TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMs)
         prepare(st.findTrigram, "SELECT docs FROM trigram WHERE term = ?1");
         prepare(st.addTrigram, "INSERT INTO trigram(term, docs) VALUES (?1, ?2) "
                                "ON CONFLICT(term) DO UPDATE SET docs = docs + excluded.docs");
+        prepare(st.originals, "SELECT text FROM original ORDER BY id");
         prepare(st.all, std::string("SELECT ") + kUnitColumns +
                             " FROM unit u JOIN original o ON o.id = u.original ORDER BY u.id");
     } catch (...) {
@@ -567,6 +574,17 @@ void TranslationMemory::ForEach(const std::function<void(const Unit&)>& each)
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW)
         each(ReadUnit(s));
+    if (rc != SQLITE_DONE)
+        Throw(rc, "cannot read the translation memory");
+}
+
+void TranslationMemory::ForEachOriginal(const std::function<void(std::string_view original)>& each)
+{
+    sqlite3_stmt* s = m_statements->originals;
+    Use use(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        each(Column(s, 0));
     if (rc != SQLITE_DONE)
         Throw(rc, "cannot read the translation memory");
 }

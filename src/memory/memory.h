@@ -75,6 +75,9 @@ Unit UnitFromBytes(std::string_view originalBytes, std::string_view translationB
 // as typed text is.
 Unit UnitFromText(std::string original, std::string target, Mode mode, Origin origin, int64_t when);
 
+// The text a unit keeps of an original's bytes: UTF-8, as the plain mode shows it.
+std::string OriginalText(std::string_view originalBytes);
+
 // The present time as a unit's `when`.
 int64_t Now();
 
@@ -144,6 +147,8 @@ public:
     size_t Count();
     // Every unit, oldest first, one at a time.
     void ForEach(const std::function<void(const Unit&)>& each);
+    // Every original text once, in the order first stored.
+    void ForEachOriginal(const std::function<void(std::string_view original)>& each);
 
     const std::string& Path() const { return m_path; }
 

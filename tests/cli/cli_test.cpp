@@ -22,9 +22,9 @@
 #include "bench/gxtgen.h"
 #include "gxt/gxt.h"
 #include "jp/cp932codec.h"
+#include "tests/cli/clirun.h"
 #include "tests/gxt/scratchfolder.h"
 #ifndef _WIN32
-#include "tests/cli/clirun.h"
 #include "tests/gxt/fifowriter.h"
 #include "tests/gxt/withoutdacoverride.h"
 #endif
@@ -656,7 +656,8 @@ TEST_F(CliTest, CheckComparesTheTokensOfEachTextWithItsOriginal)
     std::vector<std::string> originals, translations;
     std::string expected;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        originals.push_back(cases[i].original);
+        // Each original once, so that no two entries of one original are translated two ways.
+        originals.push_back(cases[i].original + " " + std::to_string(i));
         translations.push_back(cases[i].translation);
         if (cases[i].reason) {
             char key[32];
@@ -731,6 +732,20 @@ TEST_F(CliTest, AnOutputThatCannotBeWrittenFails)
     out.setstate(std::ios::badbit);
     EXPECT_EQ(RunCli({"dump", File("example.gxt", kWorkedExample)}, out, err), 1);
     EXPECT_EQ(err.str(), "tekimo-cli: cannot write the output\n");
+}
+
+// A build without the translation memory says so for each command that needs it.
+TEST(CliMemory, CommandsSayWhetherTheMemoryIsThere)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"memory", "export", "none.tmx", "--memory", "/nonexistent/m.sqlite"},
+          std::vector<std::string>{"pretranslate", "a.gxt", "--original", "b.gxt", "c.gxt", "--memory",
+                                   "/nonexistent/m.sqlite"}}) {
+        const Result r = Cli(args);
+        EXPECT_EQ(r.status, 1);
+        const bool unavailable = r.err.find("not available in this build") != std::string::npos;
+        EXPECT_EQ(unavailable, !TEKIMO_MEMORY) << r.err;
+    }
 }
 
 }  // namespace

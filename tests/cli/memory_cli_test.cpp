@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/gxtgen.h"
 #include "cli/cli.h"
 #include "memory/memory.h"
+#include "tests/cli/mainfile.h"
 #include "tests/gxt/scratchfolder.h"
 
 namespace fs = std::filesystem;
@@ -29,14 +29,6 @@ Result Cli(const std::vector<std::string>& args)
     std::ostringstream out, err;
     const int status = RunCli(args, out, err);
     return {status, out.str(), err.str()};
-}
-
-void WriteGxt(const fs::path& path, std::vector<gxtgen::Entry> entries)
-{
-    gxtgen::Table table{"MAIN", std::move(entries), {}};
-    for (size_t i = 0; i < table.entries.size(); ++i)
-        table.textOrder.push_back(uint32_t(i));
-    gxtgen::WriteBytes(path.string(), gxtgen::Layout({table}));
 }
 
 class MemoryCliTest : public ::testing::Test {
@@ -120,7 +112,8 @@ TEST_F(MemoryCliTest, HelpNamesTheSubcommands)
     const Result r = Cli({"memory", "--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("tekimo-cli memory import FILE"), std::string::npos) << r.out;
-    EXPECT_NE(Cli({"--help"}).out.find("  memory  The translation memory."), std::string::npos);
+    EXPECT_NE(Cli({"--help"}).out.find("  memory        The translation memory."), std::string::npos);
+    EXPECT_NE(Cli({"--help"}).out.find("  pretranslate  Fill each"), std::string::npos);
 }
 
 }  // namespace

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/gxtgen.h"
-#include "gxt/bytefile.h"
-#include "gxt/gxt.h"
+#include "tests/text/readtables.h"
 
 namespace {
 
@@ -23,14 +21,7 @@ using entrytext::StatusCounts;
 
 GXT Read(const std::vector<gxtgen::Table>& tables)
 {
-    std::vector<gxtgen::Table> laid = tables;
-    for (gxtgen::Table& t : laid)
-        for (uint32_t i = 0; i < t.entries.size(); ++i)
-            t.textOrder.push_back(i);
-    MemoryFile file(gxtgen::Layout(laid));
-    GXT gxt;
-    EXPECT_NE(gxt.Read(file), 0);
-    return gxt;
+    return ReadTables(tables);
 }
 
 TEST(Pairing, ByTableNameAndKeyWhateverTheOrder)

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+
+#include "memory/originalindex.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "memory/similarity.h"
+
+namespace memory {
+
+namespace {
+
+// The same bounds as the database's search: how many candidates are scored, and which
+// trigrams name them (the rarest, at least kLeastTrigrams of them and more while their
+// postings stay under kTrigramPostings in all).
+constexpr size_t kCandidates = 64;
+constexpr size_t kLeastTrigrams = 4;
+constexpr size_t kTrigramPostings = 6000;
+
+char32_t Folded(char32_t c)
+{
+    return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
+}
+
+}  // namespace
+
+std::vector<uint64_t> TrigramKeys(std::u32string_view text)
+{
+    std::vector<uint64_t> keys;
+    if (text.size() < 3)
+        return keys;
+    keys.reserve(text.size() - 2);
+    for (size_t i = 0; i + 2 < text.size(); ++i)
+        keys.push_back(uint64_t(Folded(text[i])) << 42 | uint64_t(Folded(text[i + 1])) << 21 | Folded(text[i + 2]));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+OriginalIndex::OriginalIndex(TranslationMemory& tm)
+{
+    m_starts.push_back(0);
+    tm.ForEachOriginal([this](std::string_view original) {
+        if (m_text.size() + original.size() > UINT32_MAX)
+            throw std::length_error("the translation memory's originals exceed 4 GB");
+        m_text += original;
+        m_starts.push_back(uint32_t(m_text.size()));
+    });
+    const uint32_t count = uint32_t(Size());
+    m_lengths.resize(count);
+    m_byText.reserve(count);
+    // Two passes over the trigrams, counting and then placing, so that the postings
+    // take one array and no room to grow in.
+    std::vector<uint32_t> sizes;
+    for (uint32_t id = 0; id < count; ++id) {
+        const std::u32string text = CodePoints(TextOf(id));
+        m_lengths[id] = uint32_t(text.size());
+        m_byText.emplace(TextOf(id), id);
+        for (const uint64_t key : TrigramKeys(text)) {
+            const auto [at, added] = m_grams.try_emplace(key, uint32_t(sizes.size()));
+            if (added)
+                sizes.push_back(0);
+            ++sizes[at->second];
+        }
+    }
+    m_postingStarts.resize(sizes.size() + 1);
+    for (size_t slot = 0; slot < sizes.size(); ++slot)
+        m_postingStarts[slot + 1] = m_postingStarts[slot] + sizes[slot];
+    m_postings.resize(m_postingStarts.back());
+    std::vector<uint32_t> fill(m_postingStarts.begin(), m_postingStarts.end() - 1);
+    for (uint32_t id = 0; id < count; ++id)
+        for (const uint64_t key : TrigramKeys(CodePoints(TextOf(id))))
+            m_postings[fill[m_grams.find(key)->second]++] = id;
+    m_hits.assign(count, 0);
+}
+
+std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int threshold, size_t limit)
+{
+    std::vector<NearOriginal> near;
+    const std::u32string text = CodePoints(original);
+    if (limit == 0 || threshold > 100)
+        return near;
+
+    struct Slot {
+        uint32_t begin, end;
+    };
+    std::vector<Slot> slots;
+    for (const uint64_t key : TrigramKeys(text))
+        if (const auto at = m_grams.find(key); at != m_grams.end())
+            slots.push_back({m_postingStarts[at->second], m_postingStarts[at->second + 1]});
+    std::stable_sort(slots.begin(), slots.end(),
+                     [](const Slot& a, const Slot& b) { return a.end - a.begin < b.end - b.begin; });
+
+    const LengthRange lengths = LengthsReaching(text.size(), threshold);
+    std::vector<uint32_t> touched;
+    size_t postings = 0, used = 0;
+    for (const Slot& slot : slots) {
+        const size_t size = slot.end - slot.begin;
+        if (used >= kLeastTrigrams && postings + size > kTrigramPostings)
+            break;
+        postings += size;
+        ++used;
+        for (uint32_t p = slot.begin; p < slot.end; ++p) {
+            const uint32_t id = m_postings[p];
+            if (m_lengths[id] < lengths.min || m_lengths[id] > lengths.max)
+                continue;
+            if (m_hits[id]++ == 0)
+                touched.push_back(id);
+        }
+    }
+    // The candidates sharing the most trigrams, the earlier stored first among equals.
+    const auto more = [this](uint32_t a, uint32_t b) { return m_hits[a] != m_hits[b] ? m_hits[a] > m_hits[b] : a < b; };
+    if (touched.size() > kCandidates) {
+        std::nth_element(touched.begin(), touched.begin() + kCandidates, touched.end(), more);
+        for (auto it = touched.begin() + kCandidates; it != touched.end(); ++it)
+            m_hits[*it] = 0;
+        touched.resize(kCandidates);
+    }
+    std::sort(touched.begin(), touched.end(), more);
+    for (const uint32_t id : touched) {
+        const size_t hits = m_hits[id];
+        m_hits[id] = 0;
+        // An edit takes at most three of the text's trigrams from the other: one that
+        // shares fewer of the trigrams asked than the edits allowed leave cannot reach
+        // threshold.
+        const size_t longer = std::max<size_t>(text.size(), m_lengths[id]);
+        const size_t edits = longer * size_t(100 - std::clamp(threshold, 0, 100)) / 100;
+        if (hits + 3 * edits < used)
+            continue;
+        const std::string_view candidate = TextOf(id);
+        if (candidate == original)
+            continue;
+        if (const int score = Similarity(text, CodePoints(candidate), threshold); score >= threshold)
+            near.push_back({candidate, score});
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const NearOriginal& a, const NearOriginal& b) { return a.score > b.score; });
+    if (near.size() > limit)
+        near.resize(limit);
+    return near;
+}
+
+}  // namespace memory
