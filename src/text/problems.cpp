@@ -107,7 +107,9 @@ std::vector<std::unique_ptr<ProblemRule>> DefaultProblemRules()
     return rules;
 }
 
-ProblemList::ProblemList(std::vector<std::unique_ptr<ProblemRule>> rules) : m_rules(std::move(rules)) {}
+ProblemList::ProblemList(std::vector<std::unique_ptr<ProblemRule>> rules) : m_rules(std::move(rules))
+{
+}
 
 ProblemList::~ProblemList() = default;
 
@@ -119,8 +121,7 @@ void ProblemList::Build(const ProblemFile& file)
     std::sort(m_problems.begin(), m_problems.end(), ProblemBefore);
 }
 
-std::vector<ProblemList::Change> ProblemList::EntryChanged(const ProblemFile& file, size_t table,
-                                                           size_t entry) const
+std::vector<ProblemList::Change> ProblemList::EntryChanged(const ProblemFile& file, size_t table, size_t entry) const
 {
     std::vector<Problem> affected;
     std::vector<std::pair<Problem, bool>> wanted;  // each affected place and whether it has the problem

@@ -29,7 +29,8 @@ constexpr uint32_t kNone = Problem::kNone;
 namespace entrytext {
 void PrintTo(const Problem& p, std::ostream* os)
 {
-    *os << "{kind " << int(p.kind) << ", " << p.table << ", " << int64_t(p.entry == Problem::kNone ? -1 : p.entry) << "}";
+    *os << "{kind " << int(p.kind) << ", " << p.table << ", " << int64_t(p.entry == Problem::kNone ? -1 : p.entry)
+        << "}";
 }
 }  // namespace entrytext
 
@@ -65,11 +66,11 @@ TEST(Problems, TokensAndWhatOnlyTheOriginalHas)
     ProblemList list;
     list.Build(ProblemFile{translation, original, pairing});
     const Problems expected = {
-        {ProblemKind::Tokens, 0, 1},             // ~g~ missing
-        {ProblemKind::Tokens, 0, 2},             // an odd '~', no original
-        {ProblemKind::KeyOnlyInOriginal, 0, 2},  // MAIN $3, the original's entry 2
-        {ProblemKind::Tokens, 1, 1},             // ~n~ extra
-        {ProblemKind::KeyOnlyInOriginal, 1, 1},  // CAT $4 once, though the original repeats it
+        {ProblemKind::Tokens, 0, 1},                   // ~g~ missing
+        {ProblemKind::Tokens, 0, 2},                   // an odd '~', no original
+        {ProblemKind::KeyOnlyInOriginal, 0, 2},        // MAIN $3, the original's entry 2
+        {ProblemKind::Tokens, 1, 1},                   // ~n~ extra
+        {ProblemKind::KeyOnlyInOriginal, 1, 1},        // CAT $4 once, though the original repeats it
         {ProblemKind::TableOnlyInOriginal, 1, kNone},  // GONE once
     };
     EXPECT_EQ(list.Problems(), expected);
@@ -99,10 +100,18 @@ TEST(Problems, AnEditChangesTheListInPlace)
         Problems after;
     } cases[] = {
         // Broken, fixed, broken again: each one change at its place; no change changes nothing.
-        {0, 0, "a", 1, {{ProblemKind::Tokens, 0, 0}, {ProblemKind::Tokens, 0, 1}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
+        {0,
+         0,
+         "a",
+         1,
+         {{ProblemKind::Tokens, 0, 0}, {ProblemKind::Tokens, 0, 1}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
         {0, 1, "~r~b", 1, {{ProblemKind::Tokens, 0, 0}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
         {0, 2, "c", 0, {{ProblemKind::Tokens, 0, 0}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
-        {1, 0, "~", 1, {{ProblemKind::Tokens, 0, 0}, {ProblemKind::Tokens, 1, 0}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
+        {1,
+         0,
+         "~",
+         1,
+         {{ProblemKind::Tokens, 0, 0}, {ProblemKind::Tokens, 1, 0}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
         {0, 0, "~r~a", 1, {{ProblemKind::Tokens, 1, 0}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
     };
     for (const auto& c : cases) {
