@@ -98,7 +98,7 @@ TEST_F(WorkbenchTest, TheOriginalColumnStatusesAndCounts)
     // The original as stored, never through the subtitle mapping; the text as ever.
     EXPECT_EQ(Column(0), (QStringList{"~r~ｱｲ", "WASTED", "NEW", "ｳ"}));
     EXPECT_EQ(Column(2), (QStringList{"~r~WASTED", "WASTED", "(原文なし)", "~g~Go"}));
-    EXPECT_EQ(CountPane(), "翻訳済 2 / 3");
+    EXPECT_EQ(CountPane(), "翻訳済 2 / 3 · 全体 3 / 6");
 
     // Untranslated rows have a background of their own; a missing original is greyed.
     const QColor base = View()->palette().color(QPalette::Base);
@@ -119,12 +119,12 @@ TEST_F(WorkbenchTest, TheOriginalColumnStatusesAndCounts)
 
     // An edit moves the counts of its table, in the pane and the selector.
     ReplaceAndCommit(EditRow(1), QStringLiteral("ｼﾎﾞｳ"));
-    EXPECT_EQ(CountPane(), "翻訳済 3 / 3");
+    EXPECT_EQ(CountPane(), "翻訳済 3 / 3 · 全体 4 / 6");
     EXPECT_EQ(TableNames()[0], "MAIN  3/3");
     EXPECT_FALSE(Data(1, 0, Qt::BackgroundRole).isValid());
 
     ChooseTable(2);
-    EXPECT_EQ(CountPane(), "翻訳済 0 / 0") << "counts count only the pairs that exist";
+    EXPECT_EQ(CountPane(), "翻訳済 0 / 0 · 全体 4 / 6") << "counts count only the pairs that exist";
     EXPECT_EQ(Column(2), QStringList{"(原文なし)"});
 }
 
@@ -313,7 +313,7 @@ TEST_F(WorkbenchTest, CtrlBCopiesTheOriginalInOneEdit)
     EXPECT_EQ(Stored(0, 0), "~r~WASTED");
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Column(0)[0], "~r~WASTED");
-    EXPECT_EQ(CountPane(), "翻訳済 1 / 3");
+    EXPECT_EQ(CountPane(), "翻訳済 1 / 3 · 全体 2 / 6");
     EXPECT_TRUE(Data(0, 0, Qt::BackgroundRole).isValid());
 
     // Into an open editor instead, for the user to go on from.
@@ -333,7 +333,7 @@ TEST_F(WorkbenchTest, CtrlBCopiesTheOriginalInOneEdit)
     // The copy undoes as one step, and the counts follow it back.
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Stored(0, 0), "~r~\x80\x81");
-    EXPECT_EQ(CountPane(), "翻訳済 2 / 3");
+    EXPECT_EQ(CountPane(), "翻訳済 2 / 3 · 全体 3 / 6");
     EXPECT_FALSE(Doc()->IsModified());
 }
 
