@@ -8,7 +8,6 @@
 #include <QPalette>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
@@ -26,8 +25,12 @@
 #include "text/shown.h"
 #include "view/displaytext.h"
 #include "view/exchangecommands.h"
+#include "view/filtercommands.h"
 #include "view/gotokeycommand.h"
 #include "view/replacecommands.h"
+#include "view/rowfilter.h"
+#include "view/rowsubsetmodel.h"
+#include "view/typedrefusal.h"
 #include "view/workbenchcommands.h"
 
 namespace {
@@ -95,19 +98,6 @@ private:
     const bool& m_subtitleMode;
 };
 
-// The rows of the untranslated entries. Not re-filtered as texts change: a row just
-// translated stays in sight until the table is listed again.
-class CUntranslatedFilter : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex&) const override
-    {
-        return static_cast<const CEntryModel*>(sourceModel())->IsUntranslated(row);
-    }
-};
-
 // A hue between amber and the base colour: a light amber on a light palette, a dark
 // one on a dark palette, where the text colour reads on either.
 QColor Tinted(const QColor& base)
@@ -117,16 +107,6 @@ QColor Tinted(const QColor& base)
     return QColor::fromRgbF(float(base.redF() * (1 - kShare) + amber.redF() * kShare),
                             float(base.greenF() * (1 - kShare) + amber.greenF() * kShare),
                             float(base.blueF() * (1 - kShare) + amber.blueF() * kShare));
-}
-
-// Each character once, in the order of the text.
-std::vector<char32_t> Distinct(const std::vector<entrytext::CharAt>& chars)
-{
-    std::vector<char32_t> distinct;
-    for (const entrytext::CharAt& c : chars)
-        if (std::find(distinct.begin(), distinct.end(), c.ch) == distinct.end())
-            distinct.push_back(c.ch);
-    return distinct;
 }
 
 }  // namespace
@@ -180,6 +160,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     AddPart(std::make_unique<CGotoKeyCommand>(*this));
     AddPart(std::make_unique<CWorkbenchCommands>(*this));
     AddPart(std::make_unique<CExchangeCommands>(*this));
+    AddPart(std::make_unique<CFilterCommands>(*this));
 }
 
 CMyView::~CMyView() = default;
@@ -294,6 +275,8 @@ void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
         if (UntranslatedOnly() && !GetDocument()->HasOriginal())
             SetUntranslatedOnly(false);
         m_pModel->ResetOriginal();
+        if (m_pFilter)
+            ApplyFilter();
         FitTextColumn();
         if (entry >= 0)
             SelectRow(int(entry), true);
@@ -338,6 +321,8 @@ void CMyView::ListTable(size_t table)
         keys[i] = gxt.Key(table, i);
     }
     m_pModel->Reset(std::move(texts), std::move(keys), doc, table);
+    if (m_pFilter)
+        ApplyFilter();
     FitTextColumn();
     GetDocument()->NotePlace({table, -1});
     emit SelectedEntryChanged();
@@ -361,7 +346,7 @@ void CMyView::SelectRow(int entry, bool moveCurrent)
     int row = RowOfEntry(entry);
     if (row < 0 && m_pFilter) {
         // Untranslated since the table was listed: listed afresh, it shows.
-        m_pFilter->invalidate();
+        ApplyFilter();
         row = RowOfEntry(entry);
     }
     if (row < 0)
@@ -392,13 +377,9 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
     if (!table)
         return false;
     const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(typed), ShownMode());
-    // Nothing is stored as a guess: a character without a code, and in the subtitle
-    // mode a full-width one, keeps the whole text in its editor.
-    QString refusal;
-    if (!file.ok())
-        refusal = texts::UnstorableChars(Distinct(file.unstorable));
-    else if (!file.fullWidth.empty())
-        refusal = texts::FullWidthInSubtitles(Distinct(file.fullWidth));
+    // A character without a code, and in the subtitle mode a full-width one, keeps the
+    // whole text in its editor.
+    const QString refusal = TypedRefusal(file);
     if (!refusal.isEmpty()) {
         m_bRefused = true;
         if (!m_bQuietCommit)
@@ -520,18 +501,53 @@ void CMyView::SetRowColours()
 
 void CMyView::SetUntranslatedOnly(bool on)
 {
-    if (on == UntranslatedOnly())
+    if (on == m_bUntranslatedOnly)
         return;
+    m_bUntranslatedOnly = on;
+    ApplyFilter();
+}
+
+void CMyView::SetFilterText(const QString& text)
+{
+    if (text == m_strFilter)
+        return;
+    m_strFilter = text;
+    ApplyFilter();
+}
+
+void CMyView::ApplyFilter()
+{
     const long entry = GetSelectedEntry();
-    if (on) {
-        m_pFilter = new CUntranslatedFilter(this);
-        m_pFilter->setDynamicSortFilter(false);
+    const bool on = m_bUntranslatedOnly || !m_strFilter.isEmpty();
+    if (on && !m_pFilter) {
+        m_pFilter = new CRowSubsetModel(this);
         m_pFilter->setSourceModel(m_pModel);
         setModel(m_pFilter);
-    } else {
+    } else if (!on && m_pFilter) {
         setModel(m_pModel);
         delete m_pFilter;
         m_pFilter = nullptr;
+    }
+    if (m_pFilter) {
+        const std::optional<CRowFilter> filter =
+            m_strFilter.isEmpty() ? std::nullopt : CRowFilter::ForText(Utf16Of(m_strFilter));
+        const CMyDoc* doc = GetDocument();
+        const bool original = doc && doc->HasOriginal() && ShownTable();
+        const size_t table = ShownTable().value_or(0);
+        const entrytext::KeyNames* names = doc ? &doc->m_keyNames : nullptr;
+        m_pFilter->SetRows(ListedRows(m_pModel->rowCount(), [&](int row) {
+            if (m_bUntranslatedOnly && !m_pModel->IsUntranslated(row))
+                return false;
+            if (m_strFilter.isEmpty())
+                return true;
+            // A filter text that no code page 932 text can hold lists nothing.
+            if (!filter)
+                return false;
+            const uint32_t key = m_pModel->Key(row);
+            return filter->Matches(m_pModel->ShownBytes(row),
+                                   original ? doc->OriginalText(table, size_t(row)) : std::nullopt, key,
+                                   names ? names->NameOf(key) : std::string_view());
+        }));
     }
     FitTextColumn();
     if (entry >= 0 && RowOfEntry(entry) >= 0)
