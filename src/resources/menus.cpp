@@ -75,6 +75,9 @@ const std::vector<MenuDef>& MainMenu()
              Separator(),
              Item(u"未翻訳のみ表示", ID_VIEW_UNTRANSLATED_ONLY),
              Item(u"プレビュー", ID_VIEW_PREVIEW),
+             Item(u"翻訳ペイン", ID_VIEW_EDITOR_PANE),
+             Item(u"問題一覧", ID_VIEW_PROBLEMS),
+             Item(u"絞り込み", ID_VIEW_FILTER),
          }},
         {QStringLiteral("ヘルプ(&H)"),
          {
@@ -103,6 +106,7 @@ const std::vector<AccelDef>& MainAccelerators()
         {QKeySequence(Qt::CTRL | Qt::Key_Return), ID_EDIT_COMMIT_NEXT},
         {QKeySequence(Qt::CTRL | Qt::Key_B), ID_EDIT_COPY_ORIGINAL},
         {QKeySequence(Qt::Key_F8), ID_EDIT_NEXT_PROBLEM},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), ID_VIEW_FILTER},
     };
     return accelerators;
 }
