@@ -60,7 +60,20 @@ void CMainFrame::OnDocumentAttached(CDocument* doc)
 bool CMainFrame::PreCreateWindow()
 {
     RestoreWindowPlacement();
+    // A placement of a larger screen, or of another scale, or the default size on a small
+    // screen: the window comes up on the screen, status bar included.
+    FitWindowToScreen(*this);
     return true;
+}
+
+void CMainFrame::showEvent(QShowEvent* e)
+{
+    CFrameWnd::showEvent(e);
+    // Once shown the window has a frame, which must fit too.
+    if (!m_bFitted) {
+        m_bFitted = true;
+        FitWindowToScreen(*this);
+    }
 }
 
 bool CMainFrame::OnCreate()

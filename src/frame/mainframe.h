@@ -41,6 +41,7 @@ public:
 protected:
     bool PreCreateWindow() override;
     bool OnCreate() override;
+    void showEvent(QShowEvent* e) override;
     void OnDestroy() override;
 
 private:
@@ -53,4 +54,5 @@ private:
     void CreateProblemsDock();
 
     std::vector<std::pair<unsigned, QLabel*>> m_indicatorPanes;
+    bool m_bFitted = false;  // fitted to its screen at its first show
 };

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QStyle>
 #include <QSyntaxHighlighter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,9 +56,20 @@ private:
     QTextCharFormat m_format;
 };
 
+// A few lines high unless the dock is made higher: the list keeps the room.
+class CPaneTextEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    QSize sizeHint() const override
+    {
+        return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * 3 + 2 * frameWidth() + 8};
+    }
+};
+
 QPlainTextEdit* MakeTextEdit(QWidget* parent, const QString& name, bool readOnly)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new CPaneTextEdit(parent);
     edit->setObjectName(name);
     edit->setReadOnly(readOnly);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -67,7 +79,7 @@ QPlainTextEdit* MakeTextEdit(QWidget* parent, const QString& name, bool readOnly
     font.setPointSize(11);
     edit->setFont(font);
     const int line = QFontMetrics(font).lineSpacing();
-    edit->setMinimumHeight(line * 2 + 2 * edit->frameWidth() + 8);
+    edit->setMinimumHeight(line + 2 * edit->frameWidth() + 8);
     edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     new CTokenHighlighter(edit->document());
     return edit;
@@ -248,7 +260,14 @@ void CEditorPane::SetTokens(const std::vector<std::string>& tokens)
         row->insertWidget(int(i), button);
         m_tokenButtons.push_back(button);
     }
-    m_pTokenArea->setFixedHeight(m_tokens.empty() ? 0 : m_pTokenRow->sizeHint().height() + 2);
+    int height = 0;
+    for (QToolButton* button : m_tokenButtons) {
+        button->ensurePolished();
+        height = std::max(height, button->sizeHint().height());
+    }
+    // Room for the scroll bar that a long row of tokens brings.
+    m_pTokenArea->setFixedHeight(height + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    m_pTokenArea->setVisible(!m_tokens.empty());
 }
 
 void CEditorPane::OnTextChanged()
