@@ -112,6 +112,8 @@ CEditorPane::CEditorPane(CMyView* view, QWidget* parent)
     m_pTokenArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pTokenArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pTokenArea->setObjectName(QStringLiteral("paneTokens"));
+    // A click on a token leaves the keyboard in the translation (a scroll area would take it).
+    m_pTokenArea->setFocusPolicy(Qt::NoFocus);
 
     m_pCounter->setObjectName(QStringLiteral("paneCounter"));
     m_pCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
