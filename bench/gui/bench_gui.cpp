@@ -3,6 +3,7 @@
 // million entries (listing, scrolling, editing, peak memory), on the offscreen platform
 // with the real program.
 #include <QApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -274,6 +275,51 @@ void BM_NextUntranslatedNoneLeftIn12600Tables(benchmark::State& state)
 BENCHMARK(BM_OpenOriginalRealSizeAndRelist)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_UntranslatedOnlyOfMillionRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NextUntranslatedNoneLeftIn12600Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A click from one entry to the next with the editor pane and the preview shown: both
+// follow the selection before the event loop next waits.
+void BM_SelectEntryUpdatesPaneAndPreview(benchmark::State& state)
+{
+    Program program;
+    program.App().OpenDocumentFile(RealSizeFile());
+    program.View()->GetDocument()->OpenOriginal(MakeOriginal("real-en.gxt", gxtgen::Options{}, false));
+    auto* frame = static_cast<CMainFrame*>(program.App().m_pMainWnd);
+    frame->m_wndEditorDock->show();
+    frame->m_wndPreviewDock->show();
+    program.Settle();
+    int row = 10;
+    for (auto _ : state) {
+        row = row == 10 ? 11 : 10;
+        const auto start = Clock::now();
+        program.View()->SelectRow(row, true);
+        program.ProcessEvents();
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+// One keystroke in the filter box over a table of a million rows beside its original:
+// every row's text, original and key looked at, the list shown anew.
+void BM_FilterBoxKeystrokeOfMillionRows(benchmark::State& state)
+{
+    Program program;
+    program.App().OpenDocumentFile(MillionFile());
+    program.View()->GetDocument()->OpenOriginal(MakeOriginal("million-en.gxt", MillionOptions(), false));
+    program.Settle();
+    const QString typed[] = {QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("e"), QStringLiteral("en")};
+    size_t n = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        program.View()->SetFilterText(typed[n++ % std::size(typed)]);
+        program.Settle();
+        state.SetIterationTime(Seconds(start));
+        rows = program.View()->model()->rowCount();
+    }
+    state.counters["rows"] = rows;
+}
+
+BENCHMARK(BM_SelectEntryUpdatesPaneAndPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FilterBoxKeystrokeOfMillionRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // Run in a process of its own so that nothing else counts towards the peak.
 int PeakMemoryOfMillion(const char* path)

@@ -51,12 +51,7 @@ protected:
         m_original = WriteFile(QStringLiteral("en.gxt"), CanonicalGxt(kOriginal));
     }
 
-    void StartWithOriginal()
-    {
-        ASSERT_TRUE(Start({m_translation, QStringLiteral("--original"), m_original}));
-        ASSERT_TRUE(Doc()->HasOriginal());
-        Activate();
-    }
+    void StartWithOriginal() { AppTest::StartWithOriginal(m_translation, m_original); }
 
     CEditorPane* Pane() const { return static_cast<CEditorPane*>(Frame()->m_wndEditorDock->widget()); }
     QPlainTextEdit* Typing() const { return Pane()->Translation(); }
