@@ -30,7 +30,9 @@ bool SameTables(const GXT& a, const GXT& b)
 
 // What an accepted table set can hold, given the size of its file: its records
 // share no bytes, so the header, the directory and every record fit in the file
-// together; each text lies in its table's text data and holds no zero byte.
+// together (but for the directory's extra bytes where they are the start of a
+// record, as the game reads them); each text lies in its table's text data and
+// holds no zero byte.
 bool FitsTheFile(const GXT& gxt, size_t size)
 {
     const size_t n = gxt.TableCount();
@@ -48,7 +50,8 @@ bool FitsTheFile(const GXT& gxt, size_t size)
                 return false;
         }
     }
-    return bytes <= size;
+    const uint64_t shared = gxt.Notes().directoryRunsIntoRecord ? gxt.tabl.extra.size() : 0;
+    return bytes <= size + shared;
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ Layout Arrangement(FuzzedDataProvider& in, size_t tableCount)
     Layout layout;
     if (in.ConsumeBool())
         layout.magic = in.ConsumeIntegral<uint32_t>();
+    // The words that name another layout are refused, not read: the earlier games'
+    // tags at offset 0 and 16 bits per character.
+    if (layout.magic == kTagTABL || layout.magic == kTagTKEY || layout.magic >> 16 == 16)
+        layout.magic = kMagicSanAndreas;
     layout.recordOrder.resize(tableCount);
     for (size_t t = 0; t < tableCount; ++t)
         layout.recordOrder[t] = t;

@@ -9,6 +9,7 @@ packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev gettext
+  libsqlite3-dev libexpat1-dev translate-toolkit
   fonts-ipafont-gothic xvfb xauth xdotool imagemagick
   dpkg-dev file desktop-file-utils appstream shared-mime-info lintian
 )

@@ -15,6 +15,7 @@
 #include "text/problems.h"
 #include "text/tokencheck.h"
 #include "text/tokens.h"
+#include "text/typed.h"
 
 namespace {
 
@@ -178,6 +179,24 @@ void BM_ProblemsAfterAnEdit(benchmark::State& state)
 
 BENCHMARK(BM_ProblemsBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ProblemsAfterAnEdit)->Unit(benchmark::kMicrosecond);
+
+// A translator's line of 1,000 characters as typed in the subtitle mode: full-width
+// kana, small kana, ASCII and tokens, converted to the bytes stored.
+void BM_ConvertTypedText(benchmark::State& state)
+{
+    const std::u16string piece = u"~r~スターフィッシュ、ガッコウへ行く ティ ファ OK! ";
+    std::u16string text;
+    while (text.size() < 1000)
+        text += piece;
+    text.resize(1000);
+    for (auto _ : state) {
+        entrytext::Encoded stored = entrytext::ToFileBytes(text, entrytext::Mode::Subtitle);
+        benchmark::DoNotOptimize(stored.bytes.data());
+    }
+    state.counters["chars"] = double(text.size());
+}
+
+BENCHMARK(BM_ConvertTypedText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CountStatusesOfEveryTable)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TokenCheckOfEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -9,6 +9,7 @@
 #include "app/commandline.h"
 #include "app/lazyiconstyle.h"
 #include "app/myapp.h"
+#include "framework/document.h"
 #include "framework/firstpaint.h"
 
 int main(int argc, char* argv[])
@@ -38,6 +39,11 @@ int main(int argc, char* argv[])
 
     FirstPaintReport::InstallIfAsked(1);  // the list of the file opened
     CMyApp theApp;
+    // As the system gave them, so that a file name that is not UTF-8 still opens;
+    // the application object has taken its own options out.
+    theApp.m_arguments.clear();
+    for (int i = 0; i < argc; ++i)
+        theApp.m_arguments << PathFromLocal(argv[i]);
     if (!theApp.InitInstance())
         return 1;
     const int result = qapp.exec();

@@ -12,6 +12,7 @@
 
 #include "cli/check.h"
 #include "cli/exchange_commands.h"
+#include "cli/memory_commands.h"
 #include "cli/states_beside.h"
 #include "gxt/gxt.h"
 #include "gxt/savefile.h"
@@ -35,21 +36,33 @@ constexpr CommandDef kCommands[] = {
      "Print each table as a [NAME] line and its entries as KEY<TAB>TEXT lines in UTF-8; "
      "--japanese maps the texts as the editor's subtitle mode does; with NAMES (one name a line) a key "
      "whose name is listed shows as NAME ($KEY)."},
-    {"resave", "resave IN OUT", "Read IN and write it to OUT with every offset recomputed; OUT is replaced whole."},
+    {"resave", "resave IN OUT [--force]",
+     "Read IN and write it to OUT with every offset recomputed; OUT is replaced whole. A file with bytes that no "
+     "table holds, which the write would drop, is refused unless --force."},
     {"export", "export FILE OUT [--original ORIG] [--japanese] [--names NAMES]",
      "Write every entry of FILE to OUT for translation tools (.po, or .pot with every translation empty) or "
      "spreadsheets (.csv): tables in file order, entries in key order, the text of ORIG's entry of the same "
      "table and key as the original, a key's name from NAMES (one name a line); --japanese writes the "
      "translations as the editor's subtitle mode shows them."},
-    {"import", "import FILE IN OUT [--fuzzy] [--skip-bad]",
+    {"import", "import FILE IN OUT [--fuzzy] [--skip-bad] [--force]",
      "Store the translations of the PO or CSV file IN in FILE's entries of the same table and key and write "
      "the result to OUT (which may be FILE) as resave does; empty translations and, without --fuzzy, fuzzy "
      "entries change nothing. Each problem is reported with its line; with any error nothing is written "
-     "unless --skip-bad."},
+     "unless --skip-bad. A FILE with bytes that no table holds is refused unless --force, as by resave."},
     {"check", "check FILE [--original ORIG]",
      "Check the ~x~ tokens of every text of FILE against the same table and key of ORIG, and without ORIG "
-     "for an odd number of ~ and ~k~ without ~NAME~; print TABLE $KEY: reason per text with a problem. "
-     "Exit status 1 when any text has one. A damaged FILE.tekimo beside FILE is a warning."},
+     "for an odd number of ~ and ~k~ without ~NAME~; print TABLE $KEY: reason per text with a problem, and "
+     "TABLE: keys not in ascending order for a table whose keys the game cannot all find. "
+     "Exit status 1 when there is any. A damaged FILE.tekimo beside FILE is a warning."},
+    {"memory",
+     "memory add TRANSLATION --original ORIG [--japanese] [--memory PATH]\n"
+     "       tekimo-cli memory import FILE [--japanese] [--memory PATH]\n"
+     "       tekimo-cli memory export OUT [--memory PATH]",
+     "The translation memory. add stores each entry of TRANSLATION that differs from ORIG's entry of the same "
+     "table and key (--japanese: TRANSLATION is made in the subtitle mode); import reads a TMX (.tmx) or PO "
+     "(.po) file, --japanese for the texts of a TMX file that does not name its mode; export writes every unit "
+     "to a TMX 1.4 file. PATH is the memory's database, by default tekimo-memory.sqlite beside the program when "
+     "it may write there, else $XDG_DATA_HOME/tekimo/memory.sqlite."},
 };
 
 constexpr const char* kExitStatus = "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error.\n";
@@ -133,6 +146,10 @@ std::string Reason(const FileError& e)
 std::string Reason(const ReadFailure& why)
 {
     std::string reason = std::string("cannot read: ") + DescribeReadError(why.error);
+    // What the file is, not where it breaks.
+    if (why.error == ReadError::ViceCityLayout || why.error == ReadError::ThreeLayout ||
+        why.error == ReadError::WideCharacters)
+        return reason;
     char where[64];
     if (why.table >= 0)
         std::snprintf(where, sizeof where, " (table %" PRId64 ", offset %" PRIu64 ")", why.table, why.offset);
@@ -160,6 +177,10 @@ bool Load(const std::string& path, GXT& gxt, std::ostream& err)
             Fail(err, path, Reason(gxt.LastFailure()));
             return false;
         }
+        if (gxt.Notes().directoryRunsIntoRecord)
+            err << "warning: " << path << ": the directory size " << gxt.tabl.dwSize
+                << " is not a whole number of 12-byte entries; its extra bytes are read as the start of a table, "
+                   "as the game reads them\n";
         return true;
     } catch (const FileError& e) {
         Fail(err, path, Reason(e));
@@ -241,6 +262,8 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err)
         << Count(bytes, "byte", "bytes") << '\n';
     if (const size_t open = gxt.UnterminatedTexts())
         out << "unterminated\t" << Count(open, "text", "texts") << '\n';
+    if (const uint64_t uncovered = gxt.Notes().uncoveredBytes)
+        out << "uncovered\t" << Count(uncovered, "byte", "bytes") << " that no table holds\n";
     if (const auto states = ReadStatesBeside(path, gxt, err))
         out << "states\t" << states->done << " done\t" << states->needsReview << " needs review\t"
             << Count(states->comments, "comment", "comments") << '\n';
@@ -307,13 +330,17 @@ int Check(const std::string& path, const std::string& originalPath, std::ostream
     if (!Load(path, translation, err) || (!originalPath.empty() && !Load(originalPath, original, err)))
         return 1;
     ReadStatesBeside(path, translation, err);
-    return CheckTokens(translation, originalPath.empty() ? nullptr : &original, out) > 0 ? 1 : 0;
+    // The game finds keys by binary search: some entries of these tables never show.
+    for (size_t t : translation.Notes().unorderedTables)
+        out << Displayed(translation.TableName(t)) << ": keys not in ascending order\n";
+    const size_t problems = CheckTokens(translation, originalPath.empty() ? nullptr : &original, out);
+    return problems > 0 || !translation.Notes().unorderedTables.empty() ? 1 : 0;
 }
 
-int Resave(const std::string& in, const std::string& outPath, std::ostream& err)
+int Resave(const std::string& in, const std::string& outPath, bool force, std::ostream& err)
 {
     GXT& gxt = TableSet();
-    if (!Load(in, gxt, err))
+    if (!Load(in, gxt, err) || !CheckNothingDropped(gxt, in, force, err))
         return 1;
     WarnUnterminated(gxt, err);
     return Save(gxt, outPath, err) ? 0 : 1;
@@ -324,11 +351,13 @@ int RunFileCommand(const std::vector<std::string>& args, std::ostream& out, std:
 {
     const std::string& command = args[0];
     std::vector<std::string> files;
-    bool japanese = false;
+    bool japanese = false, force = false;
     std::string original, names;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--japanese" && command == "dump")
             japanese = true;
+        else if (args[i] == "--force" && command == "resave")
+            force = true;
         else if (args[i] == "--names" && command == "dump" && i + 1 < args.size() && names.empty())
             names = args[++i];
         else if (args[i] == "--original" && command == "check" && i + 1 < args.size() && original.empty())
@@ -343,7 +372,7 @@ int RunFileCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (command == "dump" && files.size() == 1)
         return Dump(files[0], japanese, names, out, err);
     if (command == "resave" && files.size() == 2)
-        return Resave(files[0], files[1], err);
+        return Resave(files[0], files[1], force, err);
     if (command == "check" && files.size() == 1)
         return Check(files[0], original, out, err);
     return usage();
@@ -354,6 +383,17 @@ int RunFileCommand(const std::vector<std::string>& args, std::ostream& out, std:
 bool LoadGxtFile(const std::string& path, GXT& gxt, std::ostream& err)
 {
     return Load(path, gxt, err);
+}
+
+bool CheckNothingDropped(const GXT& gxt, const std::string& path, bool force, std::ostream& err)
+{
+    const uint64_t uncovered = gxt.Notes().uncoveredBytes;
+    if (!uncovered)
+        return true;
+    err << (force ? "warning: " : "tekimo-cli: ") << path << ": " << Count(uncovered, "byte", "bytes")
+        << " that no table holds would be lost"
+        << (force ? "\n" : "; nothing written (--force writes the file without them)\n");
+    return force;
 }
 
 bool SaveGxtFile(GXT& gxt, const std::string& path, std::ostream& err)
@@ -393,6 +433,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         status = RunExport(args, out, err, usage);
     else if (command == "import")
         status = RunImport(args, out, err, usage);
+    else if (command == "memory")
+        status = RunMemory(args, out, err, usage);
     else
         status = RunFileCommand(args, out, err, usage);
 

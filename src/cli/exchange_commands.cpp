@@ -10,9 +10,8 @@
 #include "exchange/tables.h"
 #include "gxt/bytefile.h"
 #include "gxt/platform.h"
+#include "gxt/savefile.h"
 #include "text/keynames.h"
-
-namespace {
 
 using exchange::Mode;
 
@@ -30,8 +29,6 @@ bool ReadTextFile(const std::string& path, std::string& text, std::ostream& err)
     return false;
 }
 
-}  // namespace
-
 std::optional<entrytext::KeyNames> LoadNamesFile(const std::string& path, std::ostream& err)
 {
     std::string text;
@@ -44,15 +41,11 @@ std::optional<entrytext::KeyNames> LoadNamesFile(const std::string& path, std::o
     return names;
 }
 
-namespace {
-
 std::string FileName(const std::string& path)
 {
     const size_t slash = path.find_last_of(platform::kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-}  // namespace
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
 {
@@ -101,13 +94,15 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     exchange::ExportCounts counts;
     try {
-        DiskFile file(files[1], DiskFile::Mode::CreateTruncate);
+        // Whole or not at all: a failed or killed export leaves the old file as it was.
+        SaveFile file(files[1]);
         counts = exchange::ExportTables(gxt, request,
                                         [&file](std::string_view bytes) { file.Write(bytes.data(), bytes.size()); });
-        file.Close();
+        file.Commit();
     } catch (const FileError& e) {
-        err << "tekimo-cli: " << files[1] << ": cannot write: " << (e.errnum() ? std::strerror(e.errnum()) : e.what())
-            << '\n';
+        // Without an errno the writer's own words are the whole reason.
+        err << "tekimo-cli: " << files[1] << ": "
+            << (e.errnum() ? std::string("cannot write: ") + std::strerror(e.errnum()) : std::string(e.what())) << '\n';
         return 1;
     }
     out << counts.translated << " translated, " << counts.untranslated << " untranslated, " << counts.noOriginal
@@ -121,10 +116,12 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const UsageError& usage)
 {
     std::vector<std::string> files;
-    bool fuzzy = false, skipBad = false;
+    bool fuzzy = false, skipBad = false, force = false;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--fuzzy")
             fuzzy = true;
+        else if (args[i] == "--force")
+            force = true;
         else if (args[i] == "--skip-bad")
             skipBad = true;
         else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-")
@@ -142,7 +139,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     GXT gxt;
     std::string text;
-    if (!LoadGxtFile(files[0], gxt, err) || !ReadTextFile(in, text, err))
+    if (!LoadGxtFile(files[0], gxt, err) || !CheckNothingDropped(gxt, files[0], force, err) ||
+        !ReadTextFile(in, text, err))
         return 1;
 
     exchange::ImportResult outcome = exchange::ImportTables(gxt, text, *format, fuzzy);

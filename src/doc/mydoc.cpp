@@ -21,6 +21,7 @@
 #include "framework/profile.h"
 #include "framework/winapp.h"
 #include "gxt/bytefile.h"
+#include "jp/shiftjisguess.h"
 #include "resources/resource.h"
 #include "resources/settings.h"
 #include "resources/strings.h"
@@ -67,6 +68,16 @@ private:
 };
 
 namespace {
+
+// Every text looked at once; after a byte that rules Shift_JIS out, only counted.
+bool LooksLikeShiftJis(const GXT& gxt)
+{
+    cp932::ShiftJisGuess guess;
+    for (size_t t = 0; t < gxt.TableCount(); ++t)
+        for (size_t i = 0; i < gxt.EntryCount(t); ++i)
+            guess.Add(gxt.Text(t, i));
+    return guess.Likely();
+}
 
 const CFileMemory& FileMemory()
 {
@@ -187,14 +198,48 @@ std::unique_ptr<GXT> CMyDoc::ReadTableSet(ByteFile& file)
     const auto warn = [](const std::string& text) { AfxMessageBox(QString::fromStdString(text), MB_OK); };
     if (gxt->Read(file, warn))
         return gxt;
-    AfxMessageBox(texts::OpenFailed(), MB_ICONERROR);
+    switch (gxt->LastFailure().error) {
+    case ReadError::ViceCityLayout:
+        AfxMessageBox(texts::ViceCityFile(), MB_ICONERROR);
+        break;
+    case ReadError::ThreeLayout:
+        AfxMessageBox(texts::ThreeFile(), MB_ICONERROR);
+        break;
+    case ReadError::WideCharacters:
+        AfxMessageBox(texts::WideCharacterFile(), MB_ICONERROR);
+        break;
+    default:
+        AfxMessageBox(texts::OpenFailed(), MB_ICONERROR);
+        break;
+    }
     return nullptr;
 }
 
-void CMyDoc::WarnUnterminated(const GXT& gxt)
+void CMyDoc::WarnAfterRead(const GXT& gxt)
 {
+    const ReadNotes& notes = gxt.Notes();
+    if (notes.directoryRunsIntoRecord)
+        AfxMessageBox(texts::DirectorySizeOverlaps(gxt.tabl.dwSize), MB_OK);
+    if (notes.uncoveredBytes)
+        AfxMessageBox(texts::UncoveredBytes(notes.uncoveredBytes), MB_OK);
     if (const size_t open = gxt.UnterminatedTexts())
         AfxMessageBox(texts::UnterminatedTexts(open), MB_OK);
+}
+
+// What the file holds that the editor leaves as it is, for the status bar: keys the
+// game cannot all find, and text that the subtitle mode would show garbled.
+QString CMyDoc::ReadHints(const GXT& gxt)
+{
+    QStringList hints;
+    if (!gxt.Notes().unorderedTables.empty()) {
+        QStringList names;
+        for (size_t t : gxt.Notes().unorderedTables)
+            names << QString::fromStdU16String(entrytext::ShownText(gxt.TableName(t), entrytext::Mode::Plain));
+        hints << texts::UnorderedKeys(names);
+    }
+    if (LooksLikeShiftJis(gxt))
+        hints << texts::LooksLikeShiftJis();
+    return hints.join(u'\u3000');
 }
 
 void CMyDoc::Serialize(CArchive& ar)
@@ -207,7 +252,9 @@ void CMyDoc::Serialize(CArchive& ar)
             AfxThrowUserException();
         const CShowTableHint first(0);
         UpdateAllViews(nullptr, &first);
-        WarnUnterminated(*m_pGxt);
+        WarnAfterRead(*m_pGxt);
+        // Also when there is none: the last file's hint is not this one's.
+        ShowMessage(ReadHints(*m_pGxt));
         return;
     }
 
@@ -451,7 +498,7 @@ bool CMyDoc::LoadOriginal(const QString& path)
                 AfxThrowUserException();
         }))
         return false;
-    WarnUnterminated(*original);
+    WarnAfterRead(*original);
     m_pOriginal = std::move(original);
     m_strOriginalPath = QFileInfo(path).absoluteFilePath();
     PairWithOriginal();

@@ -151,7 +151,9 @@ private:
     void OnFileBackup();
     // The table set of a file, or null after the user was told why not.
     static std::unique_ptr<GXT> ReadTableSet(ByteFile& file);
-    static void WarnUnterminated(const GXT& gxt);
+    // What the read noticed that a save would change, a box for each kind.
+    static void WarnAfterRead(const GXT& gxt);
+    static QString ReadHints(const GXT& gxt);
     bool LoadOriginal(const QString& path);
     void OnFileOpenOriginal();
     void PairWithOriginal();

@@ -2,10 +2,13 @@
 
 #include "exchange/csv.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
+#include "jp/cp932codec.h"
+#include "text/shown.h"
 #include "text/utf8.h"
 
 namespace exchange {
@@ -59,6 +62,7 @@ public:
     {
         ReadResult result;
         try {
+            Decode(result.encoding);
             if (std::memchr(m_file.data(), '\0', m_file.size()))
                 Fail(LineAt(static_cast<const char*>(std::memchr(m_file.data(), '\0', m_file.size())) - m_file.data()),
                      "NUL byte", ReadFault::NotUtf8);
@@ -78,6 +82,54 @@ private:
     [[noreturn]] static void Fail(size_t line, std::string error, ReadFault fault = ReadFault::Syntax)
     {
         throw ReadFailure{line, std::move(error), fault};
+    }
+
+    // What spreadsheets save, as UTF-8: a UTF-16 file (its BOM tells, and its byte
+    // order), UTF-8, and else code page 932, as Japanese systems save "CSV".
+    void Decode(std::string& encoding)
+    {
+        const auto byte = [this](size_t i) { return static_cast<unsigned char>(m_file[i]); };
+        if (m_file.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+            const bool little = byte(0) == 0xFF;
+            std::u16string wide;
+            wide.reserve(m_file.size() / 2);
+            for (size_t i = 2; i + 1 < m_file.size(); i += 2)
+                wide += static_cast<char16_t>(little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1));
+            if (m_file.size() % 2 != 0)
+                Fail(LineAt(m_file.size()), "UTF-16 cut inside a character", ReadFault::NotUtf8);
+            for (size_t i = 0; i < wide.size(); i += entrytext::CharUnits(wide, i)) {
+                const char32_t ch = entrytext::CodePoint(wide, i);
+                if (ch >= 0xD800 && ch <= 0xDFFF)
+                    Fail(size_t(std::count(wide.begin(), wide.begin() + ptrdiff_t(i), u'\n')) + 1, "invalid UTF-16",
+                         ReadFault::NotUtf8);
+                entrytext::AppendUtf8(ch, m_decoded);
+            }
+            m_file = m_decoded;
+            encoding = "UTF-16";
+            return;
+        }
+        if (m_file.substr(0, 3) == "\xEF\xBB\xBF" || entrytext::FindInvalidUtf8(m_file) == std::string_view::npos ||
+            std::memchr(m_file.data(), '\0', m_file.size()))
+            return;
+        m_decoded = entrytext::ToUtf8(cp932::Decode(m_file));
+        m_file = m_decoded;
+        encoding = "Shift_JIS (CP932)";
+    }
+
+    // The header line's first separator outside quotes: a comma, or the semicolon or
+    // tab that spreadsheets of some locales and "Unicode text" use.
+    void FindSeparator()
+    {
+        bool quoted = false;
+        for (size_t i = m_pos; i < m_file.size() && (quoted || (m_file[i] != '\n' && m_file[i] != '\r')); ++i) {
+            const char c = m_file[i];
+            if (c == '"')
+                quoted = !quoted;
+            else if (!quoted && (c == ',' || c == ';' || c == '\t')) {
+                m_stops[0] = c;
+                return;
+            }
+        }
     }
 
     size_t LineAt(size_t offset) const
@@ -121,7 +173,7 @@ private:
                     }
                 }
             } else {
-                const size_t stop = FindAnyOf(m_file, m_pos, ",\r\n\"");
+                const size_t stop = FindAnyOf(m_file, m_pos, std::string_view(m_stops, 4));
                 const size_t end = stop == std::string_view::npos ? m_file.size() : stop;
                 cell.append(m_file, m_pos, end - m_pos);
                 m_pos = end;
@@ -131,7 +183,7 @@ private:
             if (m_pos >= m_file.size())
                 return true;
             const char c = m_file[m_pos++];
-            if (c == ',')
+            if (c == m_stops[0])
                 continue;
             if (c == '\r' && m_pos < m_file.size() && m_file[m_pos] == '\n')
                 ++m_pos;
@@ -146,6 +198,7 @@ private:
     {
         if (m_file.substr(0, 3) == "\xEF\xBB\xBF")
             m_pos = 3;
+        FindSeparator();
         if (!Row())
             Fail(1, "no header row");
         std::array<int, 6> column;
@@ -169,6 +222,8 @@ private:
                 Fail(1, std::string("the header row has no column \"") + kColumns[c] + "\"");
         if (!moded)
             Fail(1, "the header row names no mode (a cell mode=plain or mode=japanese-subtitles)", ReadFault::NoMode);
+        // A row with fewer cells was cut short, as a file cut inside its last row is.
+        const size_t columns = m_count - 1;
 
         while (Row()) {
             bool blank = true;
@@ -176,6 +231,9 @@ private:
                 blank = blank && m_cells[i].empty();
             if (blank)
                 continue;
+            if (m_count < columns)
+                Fail(m_rowLine, "a row of " + std::to_string(m_count) + " cells where the header names " +
+                                    std::to_string(columns) + " columns: the file is cut short or not as written");
             auto cell = [&](int c) -> std::optional<std::string_view> {
                 if (c < 0 || static_cast<size_t>(c) >= m_count)
                     return std::nullopt;
@@ -205,7 +263,9 @@ private:
     size_t m_pos = 0;
     size_t m_line = 1;
     size_t m_rowLine = 1;
-    std::vector<std::string> m_cells;  // the first m_count are the row's
+    std::string m_decoded;                     // the file as UTF-8, when it is not
+    char m_stops[4] = {',', '\r', '\n', '"'};  // the separator first
+    std::vector<std::string> m_cells;          // the first m_count are the row's
     size_t m_count = 0;
 };
 

@@ -23,9 +23,12 @@ private:
     Header m_header;
 };
 
-// Reads a CSV file as a spreadsheet may have saved it again: with or without the
-// BOM, CRLF or LF, fields quoted or not, columns found by the header row's names,
-// line breaks inside quoted fields. Rows whose cells are all empty are passed over.
+// Reads a CSV file as a spreadsheet may have saved it again: UTF-8 with or without the
+// BOM, UTF-16 with its BOM, else code page 932; CRLF or LF; separated by commas,
+// semicolons or tabs (the header row's first tells); fields quoted or not, columns
+// found by the header row's names, line breaks inside quoted fields. Rows whose cells
+// are all empty are passed over; a row with fewer cells than the header's columns (the
+// mode cell aside) refuses the file.
 ReadResult ReadCsv(std::string_view file, const RecordSink& sink);
 
 }  // namespace exchange

@@ -12,6 +12,7 @@
 #include "exchange/po.h"
 #include "gxt/platform.h"
 #include "text/key.h"
+#include "text/utf8.h"
 
 namespace exchange {
 
@@ -87,6 +88,31 @@ std::unique_ptr<Writer> MakeWriter(Format format, const Header& header, Sink sin
 std::optional<uint32_t> ParseFileKey(std::string_view text)
 {
     return text.size() == 9 && text[0] == '$' ? entrytext::ParseKey(text) : std::nullopt;
+}
+
+std::string ShowBytes(std::string_view bytes, size_t most)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < bytes.size() && i < most;) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const entrytext::Utf8Char next = entrytext::NextUtf8(bytes, i);
+        if (c >= 0x20 && c != 0x7F && next.ch != 0xFFFD) {
+            out.append(bytes.substr(i, next.length));
+            i += next.length;
+            continue;
+        }
+        if (next.ch == 0xFFFD && next.length == 3) {  // U+FFFD itself
+            out.append(bytes.substr(i, 3));
+            i += 3;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+        ++i;
+    }
+    return out;
 }
 
 size_t FindAnyOf(std::string_view text, size_t from, std::string_view bytes)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/shown.h"
+#include "text/typed.h"
 
 // What the PO and CSV units share: entries as the formats carry them (all texts in
 // UTF-8, as shown) and the records a reader hands on. Nothing here knows bytes of a
@@ -34,6 +35,7 @@ struct Entry {
     std::string_view name;                     // the key's name, empty when none is known
     std::optional<std::string_view> original;  // the original's text as shown; none: the original lacks the key
     std::string_view text;                     // the text as shown in the file's mode
+    std::string_view source;                   // the text as the plain mode shows it, the 原文 column's form
     Status status = Status::NoOriginal;
 };
 
@@ -112,6 +114,7 @@ struct ReadResult {
     std::string error;  // why, in English
     ReadFault fault = ReadFault::Syntax;
     Mode mode = Mode::Plain;
+    std::string encoding = "UTF-8";  // how the file was read: "UTF-16", "Shift_JIS (CP932)", a PO charset
 };
 
 enum class ProblemKind {
@@ -121,10 +124,11 @@ enum class ProblemKind {
     GivenTwice,   // the same table and key in more than one entry: all of them skipped
     CannotStore,  // the text holds characters the file cannot store
     Tokens,       // the text's tokens differ from the original's (a warning)
+    Enlarged,     // small kana the game cannot draw were stored large (a warning)
 };
 inline bool IsWarning(ProblemKind kind)
 {
-    return kind == ProblemKind::Tokens;
+    return kind == ProblemKind::Tokens || kind == ProblemKind::Enlarged;
 }
 
 struct Problem {
@@ -138,6 +142,11 @@ struct Problem {
 // A key as a file gives it, as the list shows it: "$" and eight hexadecimal digits
 // (either case).
 std::optional<uint32_t> ParseFileKey(std::string_view text);
+
+// Bytes of a file for a message: whole UTF-8 characters as they are, and every byte
+// that cannot be shown (a control, a byte outside valid UTF-8) as \xNN; at most about
+// `most` bytes of text, never cutting a character.
+std::string ShowBytes(std::string_view bytes, size_t most = SIZE_MAX);
 
 // The offset of the first of the given bytes in text from `from` on, or npos
 // (string_view::find_first_of asks memchr once for every byte it passes).

@@ -99,7 +99,9 @@ PoWriter::PoWriter(const Header& header, Sink sink) : Writer(std::move(sink)), m
 
 void PoWriter::Add(const Entry& entry)
 {
-    std::string_view msgid = entry.text;
+    // The mode is the translations' alone: a msgid is always the source text as the
+    // plain mode shows it, so that templates of either mode merge with one another.
+    std::string_view msgid = entry.source;
     std::string_view msgstr;
     bool fuzzy = false;
     if (entry.original) {
@@ -308,6 +310,7 @@ private:
         } else if (word == "msgid_plural") {
             if (!m_entry.hasId || m_entry.hasPlural || m_entry.hasStr)
                 Fail("msgid_plural out of place");
+            Fail("msgid_plural: the game's texts have no plural forms");
             m_entry.hasPlural = true;
             target = &m_entry.plural;
         } else if (word == "msgstr" || word.substr(0, 7) == "msgstr[") {
@@ -325,7 +328,7 @@ private:
             m_entry.hasStr = true;
             target = first ? &m_entry.str : &m_entry.other;
         } else {
-            Fail("unknown keyword \"" + std::string(word.substr(0, 40)) + "\"");
+            Fail("unknown keyword \"" + ShowBytes(word, 40) + "\"");
         }
         if (value.empty() || value[0] != '"')
             Fail("a quoted string must follow " + std::string(word));
@@ -434,7 +437,7 @@ private:
                     raw = true;
                     break;
                 }
-                Fail(std::string("unknown escape \\") + e);
+                Fail("unknown escape \\" + ShowBytes(s.substr(i - 1, s[i - 1] & 0x80 ? 4 : 1), 1));
             }
         }
         if (!Trim(s.substr(i)).empty())

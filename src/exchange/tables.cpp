@@ -12,6 +12,7 @@
 #include "exchange/csv.h"
 #include "exchange/po.h"
 #include "text/key.h"
+#include "text/utf8.h"
 
 namespace exchange {
 namespace {
@@ -146,7 +147,7 @@ ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Si
 
     ExportCounts counts;
     OriginalIndex original(request.original);
-    std::string table, key, text, originalText, shown;
+    std::string table, key, text, source, originalText, shown;
     std::vector<size_t> order;
     for (size_t t = 0; t < gxt.TableCount(); ++t) {
         const std::string name = gxt.TableName(t);
@@ -162,6 +163,13 @@ ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Si
             entrytext::AppendKey(key, k);
             ShowUtf8(bytes, request.mode, shown, text);
             Entry entry;
+            // A source text is as the 原文 column shows it, whatever the translations' mode.
+            if (request.mode == Mode::Plain) {
+                entry.source = text;
+            } else {
+                ShowUtf8(bytes, Mode::Plain, shown, source);
+                entry.source = source;
+            }
             entry.table = table;
             entry.key = key;
             if (request.names)
@@ -330,9 +338,7 @@ Importer::Outcome Importer::Convert(const Record& record, size_t table, uint32_t
     const Mode mode = record.mode;
     const std::string_view current = m_gxt.Text(table, entry);
     entrytext::Utf8ToFileBytes(record.text, mode, m_encoded);
-    // Full-width characters have no code in the subtitle mapping: stored, they would
-    // be garbled.
-    const bool storable = m_encoded.ok() && (mode == Mode::Plain || m_encoded.fullWidth.empty());
+    const bool storable = m_encoded.ok();
     if (storable && m_encoded.bytes == current)
         return Outcome::Unchanged;
     // A text shown as it was exported is left alone, even where its shown form would
@@ -343,10 +349,20 @@ Importer::Outcome Importer::Convert(const Record& record, size_t table, uint32_t
             return Outcome::Unchanged;
     }
     if (!storable) {
-        const auto& refused = m_encoded.ok() ? m_encoded.fullWidth : m_encoded.unstorable;
-        std::string named = NameCharacters(record.text, refused);
+        std::string named = NameCharacters(record.text, m_encoded.Refused());
         Report(line, ProblemKind::CannotStore, "cannot be stored: " + named, named, index);
         return Outcome::Skipped;
+    }
+    if (!m_encoded.enlarged.empty()) {
+        std::string pairs;
+        for (const entrytext::Enlarged& e : m_encoded.enlarged) {
+            if (!pairs.empty())
+                pairs += ' ';
+            entrytext::AppendUtf8(e.from, pairs);
+            pairs += "\xE2\x86\x92";  // →
+            entrytext::AppendUtf8(e.to, pairs);
+        }
+        Report(line, ProblemKind::Enlarged, "small kana stored large: " + pairs, pairs, index);
     }
     if (record.original) {
         entrytext::Utf8ToFileBytes(*record.original, Mode::Plain, m_originalEncoded);

@@ -30,9 +30,79 @@ QString DisplayPath(const QString& path)
 
 }  // namespace
 
+namespace {
+
+constexpr char16_t kByteEscape = 0xDC00;
+
+bool IsEscapedByte(char16_t unit)
+{
+    return unit >= kByteEscape + 0x80 && unit <= kByteEscape + 0xFF;
+}
+
+bool IsContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 character at bytes[i], or 0.
+size_t Utf8Length(std::string_view bytes, size_t i)
+{
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+    const unsigned char b = at(0);
+    const size_t left = bytes.size() - i;
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        return left >= 2 && IsContinuation(at(1)) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (left < 3 || !IsContinuation(at(1)) || !IsContinuation(at(2)))
+            return 0;
+        // No overlong forms and no surrogates.
+        return (b == 0xE0 && at(1) < 0xA0) || (b == 0xED && at(1) >= 0xA0) ? 0 : 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (left < 4 || !IsContinuation(at(1)) || !IsContinuation(at(2)) || !IsContinuation(at(3)))
+            return 0;
+        return (b == 0xF0 && at(1) < 0x90) || (b == 0xF4 && at(1) >= 0x90) ? 0 : 4;
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string LocalPath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    std::string bytes;
+    const QStringView units(path);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= units.size(); ++i) {
+        // A lone low surrogate: one that no high surrogate comes before.
+        const bool escaped =
+            i < units.size() && IsEscapedByte(units[i].unicode()) && (i == 0 || !units[i - 1].isHighSurrogate());
+        if (!escaped && i < units.size())
+            continue;
+        bytes += units.mid(run, i - run).toUtf8().toStdString();
+        if (escaped)
+            bytes += char(units[i].unicode() - kByteEscape);
+        run = i + 1;
+    }
+    return bytes;
+}
+
+QString PathFromLocal(std::string_view bytes)
+{
+    QString path;
+    size_t run = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        if (const size_t n = Utf8Length(bytes, i)) {
+            i += n;
+            continue;
+        }
+        path += QString::fromUtf8(bytes.data() + run, qsizetype(i - run));
+        path += QChar(char16_t(kByteEscape + static_cast<unsigned char>(bytes[i])));
+        run = ++i;
+    }
+    return path + QString::fromUtf8(bytes.data() + run, qsizetype(bytes.size() - run));
 }
 
 // From the errno of the call that failed; the system's own text is English.
@@ -42,8 +112,9 @@ QString FileErrorReason(const FileError& e)
     switch (e.errnum()) {
     case EACCES:
     case EPERM:
-    case EROFS:
         return texts::FileProblemText(texts::FileProblem::AccessDenied);
+    case EROFS:
+        return texts::FileProblemText(texts::FileProblem::ReadOnlyFileSystem);
     case ENOSPC:
     case EDQUOT:
     case EFBIG:

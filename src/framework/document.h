@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/cmdtarget.h"
@@ -25,7 +26,12 @@ enum class SaveAnswer { Save, Discard, Cancel };
 QString FileErrorReason(const FileError& e);
 
 // A path as the byte file and the system's calls take it (the file system's encoding).
+// The inverse of PathFromLocal: the characters that stand for bytes become them again.
 std::string LocalPath(const QString& path);
+// A path the system gives, as the program holds it: UTF-8 decoded, and each byte that
+// is no part of a UTF-8 character kept as the lone surrogate U+DC00 + byte, so that
+// a name that is not UTF-8 still opens.
+QString PathFromLocal(std::string_view bytes);
 
 // The ask-to-save question, in one place.
 SaveAnswer AskToSave(const QString& documentName);

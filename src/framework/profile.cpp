@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "framework/document.h"
+#include "gxt/savefile.h"
 
 namespace {
 
@@ -333,11 +335,15 @@ bool Write(const QString& path, Change change)
     if (!ini.Load(path))
         return false;
     change(ini);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray text = ini.Text();
-    return file.write(text) == text.size() && file.commit();
+    try {
+        SaveFile file(LocalPath(path));
+        file.Write(text.constData(), size_t(text.size()));
+        file.Commit();
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 }  // namespace

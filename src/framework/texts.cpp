@@ -33,6 +33,8 @@ QString FileProblemText(FileProblem problem)
         return QStringLiteral("フォルダーはファイルとして開けません。");
     case FileProblem::AccessDenied:
         return QStringLiteral("アクセスが拒否されました。");
+    case FileProblem::ReadOnlyFileSystem:
+        return QStringLiteral("読み取り専用のファイルシステムです。");
     case FileProblem::DiskFull:
         return QStringLiteral("ディスクの空き領域が不足しています。");
     case FileProblem::ReadFailed:

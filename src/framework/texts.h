@@ -46,7 +46,16 @@ inline QString ChangedOnDiskReloadDiscarding(const QString& file)
         .arg(file);
 }
 // Why a file could not be read or written, for the line under CannotOpen / CannotSave.
-enum class FileProblem { NotFound, IsFolder, AccessDenied, DiskFull, ReadFailed, WriteFailed, Other };
+enum class FileProblem {
+    NotFound,
+    IsFolder,
+    AccessDenied,
+    ReadOnlyFileSystem,
+    DiskFull,
+    ReadFailed,
+    WriteFailed,
+    Other
+};
 QString FileProblemText(FileProblem problem);
 
 // The file dialogs' titles.

@@ -33,6 +33,9 @@ enum class ReadError {
     OffsetPastEnd,      // a directory offset points outside the file
     TextOffsetOutside,  // a key entry's text offset lies outside its table's text data
     RecordsOverlap,     // a record shares bytes with the directory or another table's record
+    ViceCityLayout,     // "TABL" at offset 0: a file of the game before this one
+    ThreeLayout,        // "TKEY" at offset 0: a file of the game before that
+    WideCharacters,     // the leading word says 16 bits per character
 };
 
 struct ReadFailure {
@@ -46,6 +49,24 @@ struct ReadFailure {
 
 // A short English description of a read error, for logs and the command line.
 const char* DescribeReadError(ReadError error);
+
+// What a successful read found that the file's own sizes do not say: where a save
+// would drop bytes, or the game would read the file otherwise than it looks. The
+// caller decides how to tell it.
+struct ReadNotes {
+    // The directory's size is not a whole number of entries and its extra bytes are
+    // the start of a table's record, which is read at its offset as the game does.
+    bool directoryRunsIntoRecord = false;
+    // Bytes that neither the header, the directory nor any record covers, beyond up
+    // to kPaddingSize zero bytes behind each; a save leaves them out.
+    uint64_t uncoveredBytes = 0;
+    // Tables whose keys are not in ascending unsigned order, which the game's binary
+    // search cannot all find; in directory order.
+    std::vector<size_t> unorderedTables;
+};
+
+// The zero bytes that the game's own files may have behind a record.
+inline constexpr size_t kPaddingSize = 3;
 
 // A table's name field, in the directory and in front of a key block.
 inline constexpr size_t kNameSize = 8;
@@ -164,6 +185,8 @@ public:
     void UpdateTextOffsets();
 
     const ReadFailure& LastFailure() const { return m_failure; }
+    // What the last successful read noticed; empty after a failed one.
+    const ReadNotes& Notes() const { return m_notes; }
     // The texts of the file as read that had no zero byte and so ran to the end of
     // their table's text data (each entry pointing into such a tail counts).
     size_t UnterminatedTexts() const;
@@ -183,4 +206,5 @@ private:
     void CheckConsistent() const;
 
     ReadFailure m_failure;
+    ReadNotes m_notes;
 };

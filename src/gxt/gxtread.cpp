@@ -98,6 +98,50 @@ bool OffsetsAscend(const KeyEntries& entries)
     return true;
 }
 
+// Equal neighbours do not stop a binary search from finding the key. Without an
+// early way out the loop vectorizes: a real file's keys all ascend.
+bool KeysAscend(const KeyEntries& entries)
+{
+    const GXT_TKEY_ENTRY* e = entries.data();
+    unsigned descents = 0;
+    for (size_t i = 1; i < entries.size(); ++i)
+        descents |= unsigned(e[i].dwKey < e[i - 1].dwKey);
+    return descents == 0;
+}
+
+// The high half of the leading word is the number of bits per character.
+constexpr uint32_t kWideMagicHalf = 16;
+
+// The zero bytes, at most kPaddingSize, that pad a block at the cursor, read while
+// they are at hand; limit is where the next record begins.
+uint64_t PaddingAt(GxtCursor& in, uint64_t limit)
+{
+    uint8_t pad[kPaddingSize];
+    const uint64_t pos = in.Position();
+    const size_t room = size_t(std::min<uint64_t>(kPaddingSize, std::min(limit, in.Length()) - std::min(pos, limit)));
+    if (room == 0 || !in.Bytes(pad, room))
+        return 0;
+    return uint64_t(std::find_if(pad, pad + room, [](uint8_t b) { return b != 0; }) - pad);
+}
+
+// A stretch of the file that the header, the directory or a record takes.
+struct Span {
+    uint64_t begin, end;
+};
+
+// Bytes of [from, to) that no span covers.
+uint64_t UncoveredBytes(std::vector<Span>& spans, uint64_t from, uint64_t to)
+{
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    uint64_t uncovered = 0, covered = from;
+    for (const Span& s : spans) {
+        if (s.begin > covered)
+            uncovered += s.begin - covered;
+        covered = std::max(covered, s.end);
+    }
+    return uncovered + (to > covered ? to - covered : 0);
+}
+
 }  // namespace
 
 const char* DescribeReadError(ReadError error)
@@ -119,6 +163,12 @@ const char* DescribeReadError(ReadError error)
         return "a text offset lies outside its table's text data";
     case ReadError::RecordsOverlap:
         return "a table's record overlaps the directory or another record";
+    case ReadError::ViceCityLayout:
+        return "a Vice City GXT file; only San Andreas files can be opened";
+    case ReadError::ThreeLayout:
+        return "a III GXT file; only San Andreas files can be opened";
+    case ReadError::WideCharacters:
+        return "a GXT file of 16-bit characters, which is not supported";
     }
     return "unknown error";
 }
@@ -242,6 +292,7 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
 int GXT::Read(ByteFile& file, const WarningSink& warn)
 {
     m_failure = {};
+    m_notes = {};
     try {
         if (ReadAll(file, warn))
             return 1;
@@ -260,6 +311,7 @@ void GXT::Clear()
     tabl = GXT_TABL();
     pTkey.clear();
     pTdat.clear();
+    m_notes = {};
 }
 
 int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
@@ -268,6 +320,13 @@ int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
     const uint64_t start = in.Position();
     if (!in.Word(dwMagic))
         return 0;
+    // The earlier games' files start with their directory or their only key block.
+    if (dwMagic == kTagTABL)
+        return in.Fail(ReadError::ViceCityLayout, start);
+    if (dwMagic == kTagTKEY)
+        return in.Fail(ReadError::ThreeLayout, start);
+    if (dwMagic >> 16 == kWideMagicHalf)
+        return in.Fail(ReadError::WideCharacters, start);
     if (dwMagic != kMagicSanAndreas && warn) {
         char text[32];
         std::snprintf(text, sizeof text, "GXT::dwMagic = %lx", static_cast<unsigned long>(dwMagic));
@@ -285,13 +344,17 @@ int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
     const size_t n = TableCount();
     pTkey = std::vector<GXT_TKEY>(n);
     pTdat = std::vector<GXT_TDAT>(n);
-    if (n == 0)
-        return 1;
+    const uint64_t directoryEnd = in.Position();
+    std::vector<Span> spans;
+    spans.reserve(n + 1);
+    spans.push_back({start, directoryEnd + PaddingAt(in, in.Length())});
 
     // Records may lie anywhere and in any order, but each must end before the next
     // one begins: a record read twice, or one inside another, would let a small file
-    // claim memory without bound.
-    const uint64_t directoryEnd = in.Position();
+    // claim memory without bound. The one exception is the game's own reading of a
+    // directory size that is not a whole number of entries: it reads the whole ones
+    // and seeks to each record, so the extra bytes may be the start of a record.
+    const uint64_t entriesEnd = directoryEnd - tabl.extra.size();
     std::vector<uint64_t> starts;
     starts.reserve(n + 1);
     starts.push_back(start);
@@ -305,14 +368,21 @@ int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
         if (offset >= in.Length())
             return in.Fail(ReadError::OffsetPastEnd, offset);
         const auto same = std::equal_range(starts.begin(), starts.end(), offset);
-        if (same.second - same.first > 1 || (offset >= start && offset < directoryEnd))
+        if (same.second - same.first > 1 || (offset >= start && offset < entriesEnd))
             return in.Fail(ReadError::RecordsOverlap, offset);
+        if (offset >= entriesEnd && offset < directoryEnd)
+            m_notes.directoryRunsIntoRecord = true;
         const uint64_t limit = same.second == starts.end() ? in.Length() : *same.second;
 
         in.SeekRecord(offset, limit);
         if (!pTkey[t].Read(in, tabl.pEntry[t].szName) || !pTdat[t].Read(in, pTkey[t]))
             return 0;
+        if (!KeysAscend(pTkey[t].pEntry))
+            m_notes.unorderedTables.push_back(t);
+        const uint64_t end = in.Position();
+        spans.push_back({offset, end + PaddingAt(in, limit)});
     }
-    m_failure.table = -1;
+    m_failure = {};
+    m_notes.uncoveredBytes = UncoveredBytes(spans, start, in.Length());
     return 1;
 }

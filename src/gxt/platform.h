@@ -44,6 +44,14 @@ int SeekBack(Handle handle, uint64_t count);
 int SizeOf(Handle handle, uint64_t& size);
 // Makes what was written durable.
 int Sync(Handle handle);
+
+// A test's seam into the two syncs of a save: when set, it is called before each with
+// the handle synced (or for a folder, kNoHandle and the folder's path) and what it
+// returns, when not 0, is the sync's failure in place of the system's answer.
+using SyncHook = int (*)(Handle handle, const std::string& folder);
+void SetSyncHook(SyncHook hook);
+// What the hook says of a sync about to be made; 0 without one.
+int AskSyncHook(Handle handle, const std::string& folder);
 // Sets the device going on what was written so far, where the system can; a hint.
 void StartWriteback(Handle handle);
 
@@ -53,8 +61,11 @@ int FollowLinks(std::string& path);
 int StateOf(const std::string& path, FileState& state);
 // 0 when the process may write the existing file at path.
 int CheckWritable(const std::string& path);
-// Makes a new file of a free name in the folder of path, open to read and write.
+// Makes a new file of a free name in the folder of path, open to read and write:
+// ".NAME.tekimo-XXXXXX" for a path whose file is NAME, a name no other program makes.
 int CreateBeside(const std::string& path, std::string& made, Handle& handle);
+// Removes the files of such names beside path, which saves that never finished left.
+void RemoveLeftBeside(const std::string& path);
 // Gives a file made to replace another that file's permissions, owner and group, or
 // for a new file (state.exists false) those that any new file gets.
 int KeepModeAndOwner(Handle handle, const FileState& state);

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <climits>
 #include <limits>
+#include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,10 @@ namespace platform {
 const char kPathSeparators[] = "/";
 
 namespace {
+
+// What CreateBeside puts behind a target's name, and the letters mkostemp adds.
+constexpr char kLeftSuffix[] = ".tekimo-";
+constexpr size_t kFreeLetters = 6;
 
 int Fd(Handle handle)
 {
@@ -196,6 +202,8 @@ int SizeOf(Handle handle, uint64_t& size)
 
 int Sync(Handle handle)
 {
+    if (const int errnum = AskSyncHook(handle, {}))
+        return errnum;
     return ::fsync(Fd(handle)) != 0 ? errno : 0;
 }
 
@@ -249,7 +257,7 @@ int CheckWritable(const std::string& path)
 
 int CreateBeside(const std::string& path, std::string& made, Handle& handle)
 {
-    std::string name = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+    std::string name = FolderOf(path) + "/." + NameOf(path) + kLeftSuffix + "XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -285,9 +293,27 @@ int Replace(const std::string& from, const std::string& to)
     return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
 }
 
+void RemoveLeftBeside(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string stem = '.' + NameOf(path) + kLeftSuffix;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() == stem.size() + kFreeLetters && name.starts_with(stem))
+            (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 void SyncFolderOf(const std::string& path)
 {
-    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string name = FolderOf(path);
+    if (AskSyncHook(kNoHandle, name) != 0)
+        return;
+    const int folder = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         (void)::fsync(folder);
         ::close(folder);

@@ -180,6 +180,10 @@ int Inspect(const std::wstring& path, Kind& kind)
 }
 
 // Six letters that differ from call to call; a name already taken is passed over.
+// What CreateBeside puts behind a target's name, and the free letters after it.
+constexpr char kLeftSuffix[] = ".tekimo-";
+constexpr size_t kFreeLetters = 6;
+
 std::wstring FreeSuffix()
 {
     static std::atomic<uint64_t> counter{0};
@@ -191,7 +195,7 @@ std::wstring FreeSuffix()
     x ^= x >> 33;
     static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::wstring suffix;
-    for (int i = 0; i < 6; ++i, x /= 62)
+    for (size_t i = 0; i < kFreeLetters; ++i, x /= 62)
         suffix += kLetters[x % 62];
     return suffix;
 }
@@ -297,6 +301,8 @@ int SizeOf(Handle handle, uint64_t& size)
 
 int Sync(Handle handle)
 {
+    if (const int errnum = AskSyncHook(handle, {}))
+        return errnum;
     return ::FlushFileBuffers(Native(handle)) ? 0 : LastError();
 }
 
@@ -379,7 +385,7 @@ int CreateBeside(const std::string& path, std::string& made, Handle& handle)
     std::string stem(path, 0, start);
     stem += '.';
     stem.append(path, start);
-    stem += '.';
+    stem += kLeftSuffix;
     const std::wstring wide = Wide(stem);
     if (wide.empty())
         return ENOENT;
@@ -429,8 +435,32 @@ int Replace(const std::string& from, const std::string& to)
     return errnum;
 }
 
-void SyncFolderOf(const std::string&)
+void RemoveLeftBeside(const std::string& path)
 {
+    const size_t slash = path.find_last_of(kPathSeparators);
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder(path, 0, start);
+    const std::string stem = '.' + path.substr(start) + kLeftSuffix;
+    const std::wstring pattern = Wide(folder + stem + "??????");
+    if (pattern.empty())
+        return;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = Narrow(found.cFileName);
+        if (name.size() == stem.size() + kFreeLetters && name.compare(0, stem.size(), stem) == 0)
+            (void)::DeleteFileW(Wide(folder + name).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+// The write-through rename of Replace stands for the sync; the hook still hears of it.
+void SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of(kPathSeparators);
+    (void)AskSyncHook(kNoHandle, slash == std::string::npos ? std::string(".") : path.substr(0, slash));
 }
 
 int LinkOrCopy(const std::string& from, const std::string& to)

@@ -101,6 +101,8 @@ void SaveFile::Commit()
     // Makes the rename itself durable. The new file is in place whole either way,
     // so a folder that cannot be synced fails nothing.
     platform::SyncFolderOf(m_target);
+    // What saves of this target that were killed left beside it.
+    platform::RemoveLeftBeside(m_target);
 }
 
 void SaveFile::MakeBackup()

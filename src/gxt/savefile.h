@@ -12,7 +12,8 @@
 // the target's permissions, owner and group (on POSIX systems); Commit() makes them
 // durable and renames them over the target. Until then, and whatever fails on the
 // way, the target keeps its bytes, and a save that does not commit leaves no
-// temporary file behind.
+// temporary file behind. The temporary file is ".NAME.tekimo-XXXXXX"; one that a
+// killed save left is removed by the next save of the same target that commits.
 //
 // A symbolic link is followed and kept: the file it points to is replaced (on Windows
 // only a link to a file that exists). A target that exists but is no regular file (a

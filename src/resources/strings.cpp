@@ -150,12 +150,12 @@ QString UnstorableChars(const std::vector<char32_t>& chars)
     return QStringLiteral("%1 は保存できない文字です。修正して下さい。").arg(NamedWithCodes(chars));
 }
 
-QString FullWidthInSubtitles(const std::vector<char32_t>& chars)
+QString NoCodeInSubtitles(const std::vector<char32_t>& chars)
 {
     QString named;
     for (const char32_t ch : chars)
         named += u'「' + QString::fromUcs4(&ch, 1) + u'」';
-    return QStringLiteral("全角文字 %1 は字幕では使えません。").arg(named);
+    return QStringLiteral("%1 は字幕では使えない文字です。修正して下さい。").arg(named);
 }
 
 QString ReplaceUnstorable(const std::vector<char32_t>& chars)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "framework/texts.h"
@@ -52,6 +53,44 @@ inline QString UnterminatedTexts(size_t count)
 {
     return QStringLiteral("%1 件のテキストに終端がありません。").arg(count);
 }
+// Files that are refused for what they are, not for damage.
+inline QString ViceCityFile()
+{
+    return QStringLiteral("Vice City の GXT ファイルです。San Andreas のファイルだけを開けます。");
+}
+inline QString ThreeFile()
+{
+    return QStringLiteral("III の GXT ファイルです。San Andreas のファイルだけを開けます。");
+}
+inline QString WideCharacterFile()
+{
+    return QStringLiteral("16 ビット文字の GXT ファイルには対応していません。");
+}
+// Told after a load that read the file as the game does, though its sizes disagree.
+inline QString DirectorySizeOverlaps(uint32_t size)
+{
+    return QStringLiteral("テーブル一覧のサイズ %1 は 12 バイトの倍数ではありません。"
+                          "ゲームと同じく、余りのバイトは次のテーブルの先頭として読みました。")
+        .arg(size);
+}
+inline QString UncoveredBytes(uint64_t count)
+{
+    return QStringLiteral("どのテーブルにも属さない %1 バイトがあります。保存するとこれらのバイトは失われます。")
+        .arg(count);
+}
+// In the status bar after an open, the tables' names joined by ", ".
+inline QString UnorderedKeys(const QStringList& tables)
+{
+    return QStringLiteral(
+               "キーの順序が正しくないテーブル: %1 (ゲームはこれらのテーブルの一部のテキストを表示できません)")
+        .arg(tables.join(QStringLiteral(", ")));
+}
+// In the status bar after an open; the mode stays as it is.
+inline QString LooksLikeShiftJis()
+{
+    return QStringLiteral("このファイルは Shift_JIS の日本語テキストのようです。"
+                          "表示 > 日本語字幕 をオフにすると保存されたとおりに表示されます。");
+}
 inline QString NotFound(const QString& findText)
 {
     return QStringLiteral("\"%1\" が見つかりません。").arg(findText);
@@ -64,9 +103,15 @@ inline QString UnstorableChar(char32_t ch)
 {
     return UnstorableChars({ch});
 }
-// Full-width characters typed in the subtitle mode, which has no codes for them:
-// "全角文字 「%1」「%2」 は字幕では使えません。"
-QString FullWidthInSubtitles(const std::vector<char32_t>& chars);
+// Characters typed in the subtitle mode that the game has no codes for (kanji,
+// full-width signs, ｢｣･, ～): "「%1」「%2」 は字幕では使えない文字です。修正して下さい。"
+QString NoCodeInSubtitles(const std::vector<char32_t>& chars);
+// Small kana the game cannot draw, stored as their large forms, each pair once;
+// pairs: "ｨ→ｲ ｧ→ｱ". Also a line of the import summary.
+inline QString EnlargedSmallKana(const QString& pairs)
+{
+    return QStringLiteral("字幕にない小さい文字を大きい文字にしました: %1").arg(pairs);
+}
 
 // Undo and redo, replace, go to a key, key names and the backup.
 // A step's name, after "元に戻す: " or "やり直し: " in the status bar.
@@ -187,6 +232,11 @@ inline QString ImportCounts(size_t changed, size_t unchanged, size_t skipped)
     return QStringLiteral("変更 %1 件、変更なし %2 件、スキップ %3 件").arg(changed).arg(unchanged).arg(skipped);
 }
 // What OK does: the changes that can be made are made, those with an error never.
+// How the file was read: "文字コード: Shift_JIS (CP932)"
+inline QString ImportEncoding(const QString& encoding)
+{
+    return QStringLiteral("文字コード: %1").arg(encoding);
+}
 inline QString ImportApplyPrompt(size_t errors)
 {
     return errors == 0 ? QStringLiteral("OK で変更を取り込みます。")

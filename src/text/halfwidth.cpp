@@ -32,11 +32,16 @@ constexpr std::u16string_view kAscii =
     u"!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 static_assert(kAscii.size() == u'～' - u'！' + 1);
 
-// The half-width form of one UTF-16 unit, or empty when it has none.
+}  // namespace
+
 std::u16string_view HalfWidthOf(char16_t c)
 {
-    if (c >= u'！' && c <= u'～')
+    if (c >= u'！' && c <= u'～') {
+        const char16_t ascii = kAscii[c - u'！'];
+        if (std::u16string_view(u"#<>[\\]`~").find(ascii) != std::u16string_view::npos)
+            return {};
         return kAscii.substr(c - u'！', 1);
+    }
     if (c >= kFirstKatakana && c <= kLastKatakana)
         return kKatakana[c - kFirstKatakana];
     if (c >= u'ぁ' && c <= u'ゖ')
@@ -62,8 +67,6 @@ std::u16string_view HalfWidthOf(char16_t c)
         return {};
     }
 }
-
-}  // namespace
 
 HalfWidthText ToHalfWidth(std::u16string_view text, size_t cursor)
 {

@@ -35,51 +35,14 @@ std::string ToUtf8(std::u16string_view text);
 // ASCII copied as they stand (the codec reads each of them as itself).
 void AppendShownUtf8(std::string_view shown, std::string& out);
 
-// A character of a typed text and where it starts, in UTF-16 units.
-struct CharAt {
-    size_t index;
-    char32_t ch;  // a whole code point, also for a surrogate pair
-
-    bool operator==(const CharAt&) const = default;
-};
-
 // Whether file bytes come back as themselves from their shown form: always in the plain
 // mode; in the subtitle mode unless a byte is shown as another byte's code (0xB0..0xDF
 // as a file byte), which storing the shown text turns into that other byte.
 bool ShowsLosslessly(std::string_view file, Mode mode);
 
-// A typed text made bytes, and what of it cannot be stored as typed.
-struct Encoded {
-    std::string bytes;  // empty unless ok()
-    // Every character that code page 932 cannot hold, in text order. Any one refuses
-    // the text: it is never stored as a guess.
-    std::vector<CharAt> unstorable;
-    // Subtitle mode, when ok(): the full-width characters, for which the mapping has
-    // no code, in text order. bytes holds what the mapping makes of them; the editor
-    // stores no text that has any.
-    std::vector<CharAt> fullWidth;
-    // The bytes of those that the mapping reports (a double-byte character may give one
-    // or two).
-    size_t fullWidthBytes = 0;
-
-    bool ok() const { return unstorable.empty(); }
-};
-
-// A typed text to shown bytes (code page 932, no mapping): what the find code looks for.
-Encoded EncodeShown(std::u16string_view text);
-
-// A typed text to the bytes the file stores.
-Encoded ToFileBytes(std::u16string_view text, Mode mode);
-
-// The same for a text in UTF-8, as translation files hold it, into out (whose buffers
-// are reused: a million texts convert without a string each). The characters' places
-// are byte offsets into utf8. A byte that is not part of valid UTF-8 reads as U+FFFD,
-// which cannot be stored.
-void Utf8ToFileBytes(std::string_view utf8, Mode mode, Encoded& out);
-
 // Shown bytes to the bytes the file stores, into file: what ToFileBytes gives for
 // the text the shown bytes decode to (the codec is lossless), without the detour
-// through UTF-16. Full-width bytes are stored as the mapping leaves them, unreported.
+// through UTF-16, where that text is storable.
 void ShownToFileBytes(std::string_view shown, Mode mode, std::string& file);
 
 }  // namespace entrytext

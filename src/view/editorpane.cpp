@@ -24,9 +24,10 @@
 #include "resources/strings.h"
 #include "text/halfwidth.h"
 #include "text/tokens.h"
+#include "text/typed.h"
 #include "view/displaytext.h"
 #include "view/myview.h"
-#include "view/typedrefusal.h"
+#include "view/typednotes.h"
 #include "view/workbenchcommands.h"
 
 namespace {
@@ -146,7 +147,7 @@ bool CEditorPane::Commit(bool quiet)
         return false;
     const QString typed = m_pTranslation->toPlainText();
     const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(typed), m_mode);
-    if (const QString refusal = TypedRefusal(file); !refusal.isEmpty()) {
+    if (const QString refusal = RefusalOf(file); !refusal.isEmpty()) {
         if (!quiet)
             AfxMessageBox(refusal, MB_ICONERROR);
         return false;
@@ -156,7 +157,7 @@ bool CEditorPane::Commit(bool quiet)
     const size_t table = m_nTable;
     const size_t entry = m_nEntry;
     doc->SetEntryText(table, entry, file.bytes);
-    emit m_pView->EditCommitted(table, entry);
+    emit m_pView->EditCommitted(table, entry, EnlargedNote(file));
     return true;
 }
 

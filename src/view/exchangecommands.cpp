@@ -88,6 +88,8 @@ QString ProblemWhat(const exchange::Problem& problem)
         return texts::ImportCannotStore(subject);
     case exchange::ProblemKind::Tokens:
         return texts::ImportTokenMismatch(subject);
+    case exchange::ProblemKind::Enlarged:
+        return texts::EnlargedSmallKana(subject);
     }
     return subject;
 }
@@ -161,8 +163,9 @@ void CExchangeCommands::OnFileImport()
     QStringList lines;
     for (const exchange::Problem& p : outcome.problems)
         lines.append(texts::ImportProblem(p.line, ProblemWhat(p)));
-    CImportSummaryDlg summary(&m_view, texts::ImportCounts(outcome.changes.size(), outcome.unchanged, outcome.skipped),
-                              texts::ImportApplyPrompt(outcome.Errors()), lines);
+    const QString counts = texts::ImportCounts(outcome.changes.size(), outcome.unchanged, outcome.skipped) + u'\n' +
+                           texts::ImportEncoding(FromUtf8(outcome.read.encoding));
+    CImportSummaryDlg summary(&m_view, counts, texts::ImportApplyPrompt(outcome.Errors()), lines);
     if (summary.exec() != QDialog::Accepted || outcome.changes.empty())
         return;
 

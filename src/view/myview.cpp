@@ -23,6 +23,7 @@
 #include "resources/strings.h"
 #include "text/halfwidth.h"
 #include "text/shown.h"
+#include "text/typed.h"
 #include "view/displaytext.h"
 #include "view/exchangecommands.h"
 #include "view/filtercommands.h"
@@ -30,7 +31,7 @@
 #include "view/replacecommands.h"
 #include "view/rowfilter.h"
 #include "view/rowsubsetmodel.h"
-#include "view/typedrefusal.h"
+#include "view/typednotes.h"
 #include "view/workbenchcommands.h"
 
 namespace {
@@ -377,9 +378,9 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
     if (!table)
         return false;
     const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(typed), ShownMode());
-    // A character without a code, and in the subtitle mode a full-width one, keeps the
-    // whole text in its editor.
-    const QString refusal = TypedRefusal(file);
+    // Nothing is stored as a guess: a character without a code keeps the whole text in
+    // its editor.
+    const QString refusal = RefusalOf(file);
     if (!refusal.isEmpty()) {
         m_bRefused = true;
         if (!m_bQuietCommit)
@@ -387,7 +388,7 @@ bool CMyView::OnEndLabelEdit(int row, const QString& typed)
         return false;
     }
     GetDocument()->SetEntryText(*table, size_t(row), file.bytes);
-    emit EditCommitted(*table, size_t(row));
+    emit EditCommitted(*table, size_t(row), EnlargedNote(file));
     return true;
 }
 
@@ -529,8 +530,7 @@ void CMyView::ApplyFilter()
         m_pFilter = nullptr;
     }
     if (m_pFilter) {
-        const std::optional<CRowFilter> filter =
-            m_strFilter.isEmpty() ? std::nullopt : CRowFilter::ForText(Utf16Of(m_strFilter));
+        const CRowFilter filter = CRowFilter::ForText(Utf16Of(m_strFilter), ShownMode());
         const CMyDoc* doc = GetDocument();
         const bool original = doc && doc->HasOriginal() && ShownTable();
         const size_t table = ShownTable().value_or(0);
@@ -540,13 +540,10 @@ void CMyView::ApplyFilter()
                 return false;
             if (m_strFilter.isEmpty())
                 return true;
-            // A filter text that no code page 932 text can hold lists nothing.
-            if (!filter)
-                return false;
             const uint32_t key = m_pModel->Key(row);
-            return filter->Matches(m_pModel->ShownBytes(row),
-                                   original ? doc->OriginalText(table, size_t(row)) : std::nullopt, key,
-                                   names ? names->NameOf(key) : std::string_view());
+            return filter.Matches(m_pModel->ShownBytes(row),
+                                  original ? doc->OriginalText(table, size_t(row)) : std::nullopt, key,
+                                  names ? names->NameOf(key) : std::string_view());
         }));
     }
     FitTextColumn();

@@ -13,6 +13,7 @@
 
 #include "framework/view.h"
 #include "text/shown.h"
+#include "text/typed.h"
 #include "view/entrymodel.h"
 
 class CEntryChangedHint;
@@ -90,8 +91,10 @@ public:
 signals:
     // The selected entry, or the text of the selected entry, may have changed.
     void SelectedEntryChanged();
-    // A text typed by the user (in place or in the editor pane) was stored as entry's.
-    void EditCommitted(size_t table, size_t entry);
+    // A text typed by the user (in place or in the editor pane) was stored as entry's;
+    // note is what the user is to hear of the conversion (small kana made large), else
+    // empty.
+    void EditCommitted(size_t table, size_t entry, const QString& note);
 
 public:
     bool m_bJapanese = true;  // Japanese subtitle mode

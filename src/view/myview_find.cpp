@@ -144,13 +144,15 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase,
     const int selected = GetSelectedRow();
     if (!SearchExaminesRows(selected, bSearchDown) && !bAllTables)
         return false;
-    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
-    if (!matcher)
-        return false;  // code page 932 cannot hold it, so no row shows it
-    CWaitCursor wait;
     const CMyDoc* doc = GetDocument();
     const GXT* gxt = GetTableSet();
     const bool inOriginal = bOriginal && doc && doc->HasOriginal();
+    // The original column shows its texts plain.
+    const std::optional<CTextMatcher> matcher =
+        CTextMatcher::ForText(Utf16Of(find), bMatchCase, inOriginal ? entrytext::Mode::Plain : ShownMode());
+    if (!matcher)
+        return false;  // it cannot be stored, so no row shows it
+    CWaitCursor wait;
     const entrytext::KeyNames* names = doc && !doc->m_keyNames.Empty() ? &doc->m_keyNames : nullptr;
     // Without a table set the list alone is searched, as one table.
     const size_t shown = gxt && m_nTable >= 0 ? size_t(m_nTable) : 0;

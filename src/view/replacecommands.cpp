@@ -14,11 +14,13 @@
 #include "resources/strings.h"
 #include "text/key.h"
 #include "text/shown.h"
+#include "text/typed.h"
 #include "view/displaytext.h"
 #include "view/findstate.h"
 #include "view/myview.h"
 #include "view/tablesearch.h"
 #include "view/textsearch.h"
+#include "view/typednotes.h"
 #include "view/waitcursor.h"
 
 CReplaceCommands::CReplaceCommands(CMyView& view) : m_view(view)
@@ -45,26 +47,22 @@ void CReplaceCommands::OnReplaceButton(CFindReplaceDialog& dialog)
 
 std::optional<std::string> CReplaceCommands::ReplaceBytes(const QString& with) const
 {
-    entrytext::Encoded shown = entrytext::EncodeShown(Utf16Of(with));
-    if (!shown.ok()) {
+    // Converted as a typed text is; what it cannot store would go into every row it
+    // changes, so nothing is replaced.
+    entrytext::Encoded shown = entrytext::EncodeShown(Utf16Of(with), m_view.ShownMode());
+    if (!shown.unstorable.empty()) {
         std::vector<char32_t> chars;
         for (const entrytext::CharAt& c : shown.unstorable)
             chars.push_back(c.ch);
         AfxMessageBox(texts::ReplaceUnstorable(chars), MB_ICONERROR);
         return std::nullopt;
     }
-    // The mapping has no codes for full-width characters: a replace would put them
-    // into every row it changes, unwarned, so it is refused.
-    if (m_view.ShownMode() == entrytext::Mode::Subtitle) {
-        const entrytext::Encoded file = entrytext::ToFileBytes(Utf16Of(with), entrytext::Mode::Subtitle);
-        if (!file.fullWidth.empty()) {
-            std::vector<char32_t> chars;
-            for (const entrytext::CharAt& c : file.fullWidth)
-                chars.push_back(c.ch);
-            AfxMessageBox(texts::FullWidthInSubtitles(chars), MB_ICONERROR);
-            return std::nullopt;
-        }
+    if (!shown.ok()) {
+        AfxMessageBox(RefusalOf(shown), MB_ICONERROR);
+        return std::nullopt;
     }
+    if (const QString note = EnlargedNote(shown); !note.isEmpty())
+        m_view.GetDocument()->ShowMessage(note);
     return std::move(shown.bytes);
 }
 
@@ -75,7 +73,7 @@ void CReplaceCommands::ReplaceSelected(const QString& find, const QString& with,
     if (!shownTable)
         return;
     const CEntryModel& entries = *m_view.Model();
-    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
+    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase, m_view.ShownMode());
     const int row = int(m_view.GetSelectedEntry());  // an entry of the table, also while the list is filtered
     if (matcher && row >= 0 && matcher->Matches(entries.ShownBytes(row))) {
         const std::optional<std::string> withBytes = ReplaceBytes(with);
@@ -101,7 +99,7 @@ size_t CReplaceCommands::ReplaceAllTexts(const QString& find, const QString& wit
     const std::optional<size_t> shownTable = m_view.ShownTable();
     if (!shownTable)
         return 0;
-    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase);
+    const std::optional<CTextMatcher> matcher = CTextMatcher::ForText(Utf16Of(find), bMatchCase, m_view.ShownMode());
     const std::optional<std::string> withBytes = matcher ? ReplaceBytes(with) : std::string();
     if (!withBytes)
         return 0;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "text/shown.h"
+#include "text/typed.h"
 
 namespace {
 
@@ -20,31 +20,38 @@ bool MayBeInKey(std::string_view filter)
 
 }  // namespace
 
-CRowFilter::CRowFilter(std::string_view filter) : m_matcher(filter, false), m_bMayBeKey(MayBeInKey(filter))
+CRowFilter::CRowFilter(std::optional<std::string_view> shown, std::optional<std::string_view> plain)
+    : m_bMayBeKey(plain && MayBeInKey(*plain))
 {
+    if (shown)
+        m_shown.emplace(*shown, false);
+    if (plain)
+        m_plain.emplace(*plain, false);
 }
 
-std::optional<CRowFilter> CRowFilter::ForText(std::u16string_view filter)
+CRowFilter CRowFilter::ForText(std::u16string_view filter, entrytext::Mode mode)
 {
-    const entrytext::Encoded bytes = entrytext::EncodeShown(filter);
-    if (!bytes.ok())
-        return std::nullopt;
-    return CRowFilter(bytes.bytes);
+    const entrytext::Encoded shown = entrytext::EncodeShown(filter, mode);
+    const entrytext::Encoded plain = entrytext::EncodeShown(filter, entrytext::Mode::Plain);
+    return CRowFilter(shown.ok() ? std::optional<std::string_view>(shown.bytes) : std::nullopt,
+                      plain.ok() ? std::optional<std::string_view>(plain.bytes) : std::nullopt);
 }
 
 bool CRowFilter::Matches(std::string_view shown, std::optional<std::string_view> original, uint32_t key,
                          std::string_view keyName) const
 {
-    if (m_matcher.Matches(shown))
+    if (m_shown && m_shown->Matches(shown))
         return true;
+    if (!m_plain)
+        return false;
     // The original is shown as stored, in the plain mode: its bytes are its shown bytes.
-    if (original && m_matcher.Matches(*original))
+    if (original && m_plain->Matches(*original))
         return true;
-    if (!keyName.empty() && m_matcher.Matches(keyName))
+    if (!keyName.empty() && m_plain->Matches(keyName))
         return true;
     if (!m_bMayBeKey)
         return false;
     char text[16];
     const int n = std::snprintf(text, sizeof text, "$%08X", key);
-    return m_matcher.Matches(std::string_view(text, size_t(n)));
+    return m_plain->Matches(std::string_view(text, size_t(n)));
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/shown.h"
 #include "view/textsearch.h"
 
 // The filter box's rule, without Qt: a row is listed when its text, its original, its
@@ -16,18 +17,19 @@
 // rows converts nothing: a key is written out only when the filter text could be in it.
 class CRowFilter {
 public:
-    // filter: the filter text as code page 932 bytes.
-    explicit CRowFilter(std::string_view filter);
-    // The filter text as the user typed it; none when code page 932 cannot hold it, so
-    // that no row holds it.
-    static std::optional<CRowFilter> ForText(std::u16string_view filter);
+    // shown: the filter text as the texts are shown (none: no text can hold it); plain:
+    // as the originals, keys and names are, in the plain mode (none: none can).
+    CRowFilter(std::optional<std::string_view> shown, std::optional<std::string_view> plain);
+    // The filter text as the user typed it, the texts shown in mode.
+    static CRowFilter ForText(std::u16string_view filter, entrytext::Mode mode);
 
     // original: the original's bytes, none where there is none; keyName empty for none.
     bool Matches(std::string_view shown, std::optional<std::string_view> original, uint32_t key,
                  std::string_view keyName) const;
 
 private:
-    CTextMatcher m_matcher;
+    std::optional<CTextMatcher> m_shown;
+    std::optional<CTextMatcher> m_plain;
     bool m_bMayBeKey;  // the folded filter text is made of '$' and hexadecimal digits only
     mutable std::string m_key;
 };

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/shown.h"
+#include "text/typed.h"
 
 namespace {
 
@@ -118,9 +118,9 @@ CTextMatcher::CTextMatcher(std::string_view find, bool matchCase) : m_find(find)
         FoldCase(m_find);
 }
 
-std::optional<CTextMatcher> CTextMatcher::ForText(std::u16string_view find, bool matchCase)
+std::optional<CTextMatcher> CTextMatcher::ForText(std::u16string_view find, bool matchCase, entrytext::Mode mode)
 {
-    const entrytext::Encoded encoded = entrytext::EncodeShown(find);
+    const entrytext::Encoded encoded = entrytext::EncodeShown(find, mode);
     if (!encoded.ok())
         return std::nullopt;
     return CTextMatcher(encoded.bytes, matchCase);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/shown.h"
+
 // Find over the rows' displayed texts, in code page 932 bytes and by its multibyte
 // rules: a lead byte (0x81..0x9F, 0xE0..0xFC) and the byte after it are one
 // character, and a match starts only where a character starts. No widgets and no
@@ -24,9 +26,9 @@ public:
     // find: the find text as code page 932 bytes.
     CTextMatcher(std::string_view find, bool matchCase);
 
-    // The find text as the user typed it; none when code page 932 cannot hold it,
-    // so that no row can show it.
-    static std::optional<CTextMatcher> ForText(std::u16string_view find, bool matchCase);
+    // The find text as the user typed it, converted as a typed text is in the mode of
+    // the rows searched; none when it cannot be stored there, so that no row can show it.
+    static std::optional<CTextMatcher> ForText(std::u16string_view find, bool matchCase, entrytext::Mode mode);
 
     // Reuses one buffer for the folded row, so it is not for use by two threads at once.
     bool Matches(std::string_view text) const;

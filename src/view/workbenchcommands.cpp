@@ -44,7 +44,7 @@ CWorkbenchCommands::CWorkbenchCommands(CMyView& view) : m_view(view)
         ui->Enable(doc && entry >= 0 && table && doc->OriginalText(*table, size_t(entry)));
     });
     QObject::connect(&m_view, &CMyView::EditCommitted,
-                     [this](size_t table, size_t entry) { TellCommitted(table, entry); });
+                     [this](size_t table, size_t entry, const QString& note) { TellCommitted(table, entry, note); });
 }
 
 bool CWorkbenchCommands::GoToUntranslated(bool forward)
@@ -123,15 +123,20 @@ void CWorkbenchCommands::OnCopyOriginal()
     doc->SetEntryText(*table, size_t(entry), *original);
 }
 
-void CWorkbenchCommands::TellCommitted(size_t table, size_t entry)
+void CWorkbenchCommands::TellCommitted(size_t table, size_t entry, const QString& note)
 {
     CMyDoc* doc = m_view.GetDocument();
-    if (!doc->HasOriginal())
+    if (!doc->HasOriginal()) {
+        if (!note.isEmpty())
+            doc->ShowMessage(note);
         return;
+    }
     // What the game will read: the stored bytes.
     entrytext::TokenChecker checker;
     m_strCommitProblem = doc->CheckTokens(table, entry, checker)
                              ? TokenProblemText(checker, doc->OriginalText(table, entry).has_value())
                              : QString();
-    doc->ShowMessage(m_strCommitProblem);
+    // The note beside what the commit had to say of the tokens, not over it.
+    doc->ShowMessage(m_strCommitProblem.isEmpty() || note.isEmpty() ? m_strCommitProblem + note
+                                                                    : m_strCommitProblem + QStringLiteral("  ") + note);
 }

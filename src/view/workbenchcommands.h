@@ -25,7 +25,7 @@ public:
 private:
     void OnCommitAndNext();
     void OnCopyOriginal();
-    void TellCommitted(size_t table, size_t entry);
+    void TellCommitted(size_t table, size_t entry, const QString& note);
 
     CMyView& m_view;
     QString m_strCommitProblem;  // what the last commit said of its tokens

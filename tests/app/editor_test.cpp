@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 
 #include "app/apptest.h"
 #include "doc/mydoc.h"
+#include "frame/mainframe.h"
 #include "framework/messagebox.h"
 #include "resources/resource.h"
 #include "view/myview.h"
@@ -226,10 +228,15 @@ TEST_F(EditorTest, FullWidthCharactersAreMadeHalfWidthOrRefusedWhileTheModeIsOn)
         {"Ａ", "\x82\x60", "A", "", "A", "A"},
         {"あ", "\x82\xA0", "ｱ", "", "\x80", "ｱ"},
         {"ガー。", "\x83\x4B\x81\x5B\x81\x42", "ｶﾞｰ｡", "", "\x85\xAE\x60\x3E", "ｶﾞｰ｡"},
-        {"日", "\x93\xFA", "日", "全角文字 「日」 は字幕では使えません。", "", ""},
-        {"漢", "\x8A\xBF", "漢", "全角文字 「漢」 は字幕では使えません。", "", ""},
-        {"ｱ日ｲ日本", "\xB1\x93\xFA\xB2\x93\xFA\x96\x7B", "ｱ日ｲ日本", "全角文字 「日」「本」 は字幕では使えません。", "",
-         ""},
+        {"日", "\x93\xFA", "日", "「日」 は字幕では使えない文字です。修正して下さい。", "", ""},
+        {"漢", "\x8A\xBF", "漢", "「漢」 は字幕では使えない文字です。修正して下さい。", "", ""},
+        {"ｱ日ｲ日本", "\xB1\x93\xFA\xB2\x93\xFA\x96\x7B", "ｱ日ｲ日本",
+         "「日」「本」 は字幕では使えない文字です。修正して下さい。", "", ""},
+        // Marks the game has no codes for, also those whose ASCII forms it draws as kana.
+        {"「ア」・～＃", "\x81\x75\x83\x41\x81\x76\x81\x45\x81\x60\x81\x94", "｢ｱ｣･～＃",
+         "「｢」「｣」「･」「～」「＃」 は字幕では使えない文字です。修正して下さい。", "", ""},
+        // The small kana it cannot draw are stored large.
+        {"フィ", "\x83\x74\x83\x42", "ﾌｨ", "", "\x9B\x81", "ﾌｲ"},
     };
     for (bool japanese : {true, false}) {
         if (View()->m_bJapanese != japanese)
@@ -283,25 +290,27 @@ TEST_F(EditorTest, AnInputMethodsKanaAreMadeHalfWidthAsTheyAreTyped)
 
     // Into the middle: the cursor stays after what was typed.
     editor->setCursorPosition(2);
-    TypeCommitted(editor, QStringLiteral("ぱ「"));
-    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟ｢ｯｺｳ");
+    TypeCommitted(editor, QStringLiteral("ぱィ"));
+    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟｨｯｺｳ");
     EXPECT_EQ(editor->cursorPosition(), 5);
     QTest::keyClicks(editor, "!");
-    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟ｢!ｯｺｳ");
+    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟｨ!ｯｺｳ");
     EXPECT_EQ(editor->cursorPosition(), 6);
 
     // A composition still under way is the input method's, untouched.
     QInputMethodEvent preedit(QStringLiteral("にほん"), {});
     QCoreApplication::sendEvent(editor, &preedit);
-    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟ｢!ｯｺｳ");
+    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟｨ!ｯｺｳ");
     TypeCommitted(editor, QStringLiteral("ニホン"));
-    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟ｢!ﾆﾎﾝｯｺｳ");
+    EXPECT_EQ(editor->text(), "ｶﾞﾊﾟｨ!ﾆﾎﾝｯｺｳ");
 
     QTest::keyClick(editor, Qt::Key_Return);
     Idle();
     EXPECT_FALSE(Editing());
-    EXPECT_EQ(Stored(0, 1), "\x85\xAE\x99\xAF\xA2!\x95\x9D\xAD#\x89\x82");
-    EXPECT_EQ(Column(0)[1], "ｶﾞﾊﾟﾓ!ﾆﾎﾝｯｺｳ") << "the game has no code of its own for ｢";
+    // The game has no code for ｨ: it is stored as ｲ, and the status bar says so.
+    EXPECT_EQ(Stored(0, 1), "\x85\xAE\x99\xAF\x81!\x95\x9D\xAD#\x89\x82");
+    EXPECT_EQ(Column(0)[1], "ｶﾞﾊﾟｲ!ﾆﾎﾝｯｺｳ");
+    EXPECT_EQ(Frame()->Pane(0)->text(), "字幕にない小さい文字を大きい文字にしました: ｨ→ｲ");
     EXPECT_TRUE(m_boxes.Boxes().empty());
 
     // With the mode off, what is typed stays as it is.

@@ -157,7 +157,7 @@ TEST_F(ExchangeTest, AnImportIsShownFirstAndMadeOnOkAsOneStep)
     Import(po, false);
     EXPECT_TRUE(
         m_dialogs.Requests().back().filter.startsWith("PO または CSV ファイル (*.po *.pot *.csv);;PO ファイル"));
-    EXPECT_EQ(m_counts, "変更 2 件、変更なし 1 件、スキップ 3 件");
+    EXPECT_EQ(m_counts, "変更 2 件、変更なし 1 件、スキップ 3 件\n文字コード: UTF-8");
     EXPECT_EQ(m_lines, (QStringList{
                            "12 行目: 警告: 制御コード ~r~ が原文と違います。取り込みます",
                            "16 行目: 保存できない文字があります: \"新\"",

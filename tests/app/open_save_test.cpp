@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -23,6 +25,7 @@
 #include "bench/gxtgen.h"
 #include "doc/mydoc.h"
 #include "frame/mainframe.h"
+#include "framework/document.h"
 #include "framework/messagebox.h"
 #include "gxt/gxt.h"
 #include "jp/cp932codec.h"
@@ -509,6 +512,16 @@ TEST_F(OpenSaveTest, ABrokenFileLeavesAnEmptyUntitledDocument)
         {"bad TABL tag", badTag, {kOpenFailed}},
         {"cut short", sample.left(sample.size() / 2), {kOpenFailed}},
         {"empty", QByteArray(), {kOpenFailed}},
+        // Files of another layout are named for what they are, without the leading word's box.
+        {"a Vice City file",
+         sample.mid(4),
+         {QStringLiteral("Vice City の GXT ファイルです。San Andreas のファイルだけを開けます。")}},
+        {"a III file",
+         QByteArray("TKEY\x08\0\0\0\0\0\0\0KEY\0\0\0\0\0", 20),
+         {QStringLiteral("III の GXT ファイルです。San Andreas のファイルだけを開けます。")}},
+        {"16-bit characters",
+         QByteArray("\x04\x00\x10\x00", 4) + sample.mid(4),
+         {QStringLiteral("16 ビット文字の GXT ファイルには対応していません。")}},
     };
     OpenSample();
     for (const auto& c : cases) {
@@ -592,6 +605,98 @@ TEST_F(OpenSaveTest, TextsWithoutTheirZeroAreWarnedOfOnceAfterTheLoad)
     Press(Qt::Key_O);
     EXPECT_EQ(m_boxes.Texts(), (QStringList{warning, "GXT::dwMagic = 8000a", warning}));
     EXPECT_EQ(Title(), "odd.gxt - Tekimo (GTASA)");
+}
+
+// What a save would drop, and a directory size read as the game reads it, are each
+// told once in a box; the file opens all the same.
+TEST_F(OpenSaveTest, BytesASaveWouldDropAndAnOddDirectorySizeAreTold)
+{
+    const QByteArray canonical = CanonicalGxt({{"MAIN", {{0x10, "ONE"}}}, {"B", {{0x20, "TWO"}}}});
+    QByteArray runsIn = canonical;
+    runsIn[8] = 24 + 4;  // the extra bytes are table 0's "TKEY"
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList boxes;
+    } cases[] = {
+        {"padding of three zero bytes", canonical + QByteArray(3, '\0'), {}},
+        {"bytes behind the last table",
+         canonical + QByteArray(1351, 'x'),
+         {QStringLiteral("どのテーブルにも属さない 1351 バイトがあります。保存するとこれらのバイトは失われます。")}},
+        {"a directory size that runs into the first record",
+         runsIn,
+         {QStringLiteral("テーブル一覧のサイズ 28 は 12 バイトの倍数ではありません。"
+                         "ゲームと同じく、余りのバイトは次のテーブルの先頭として読みました。")}},
+    };
+    ASSERT_TRUE(Start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = m_boxes.Boxes().size();
+        m_dialogs.Queue(WriteFile(QStringLiteral("told.gxt"), c.bytes));
+        Press(Qt::Key_O);
+        EXPECT_EQ(m_boxes.Texts().mid(qsizetype(before)), c.boxes);
+        EXPECT_EQ(Title(), "told.gxt - Tekimo (GTASA)");
+        EXPECT_EQ(TableNames(), (QStringList{"MAIN", "B"}));
+        EXPECT_EQ(Column(0), QStringList{"ONE"});
+    }
+}
+
+// Keys the game cannot all find and Shift_JIS text are said in the status bar; the
+// keys stay as they are and the subtitle mode does not change.
+TEST_F(OpenSaveTest, UnorderedKeysAndShiftJisTextAreNotedInTheStatusBar)
+{
+    // 日本語 and はい in code page 932.
+    const QByteArray japanese = CanonicalGxt({{"MAIN", {{1, "\x93\xfa\x96\x7b\x8c\xea"}, {2, "\x82\xcd\x82\xa2"}}}});
+    const QByteArray unordered = CanonicalGxt({{"MAIN", {{1, "a"}}}, {"ZZ", {{9, "b"}, {3, "c"}}}});
+    const QByteArray subtitles = CanonicalGxt({{"MAIN", {{1, "\x85`\x8b\xae"}, {2, "OK"}}}});
+    const QString shiftJis = QStringLiteral("このファイルは Shift_JIS の日本語テキストのようです。表示 > 日本語字幕 "
+                                            "をオフにすると保存されたとおりに表示されます。");
+    const QString keys =
+        QStringLiteral("キーの順序が正しくないテーブル: ZZ (ゲームはこれらのテーブルの一部のテキストを表示できません)");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"Shift_JIS", japanese, shiftJis},
+        {"keys out of order", unordered, keys},
+        {"subtitle codes", subtitles, QString()},
+    };
+    ASSERT_TRUE(Start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dialogs.Queue(WriteFile(QStringLiteral("noted.gxt"), c.bytes));
+        Press(Qt::Key_O);
+        EXPECT_TRUE(m_boxes.Boxes().empty());
+        EXPECT_EQ(Frame()->Pane(0)->text(), c.message.isEmpty() ? QStringLiteral("レディ") : c.message);
+        EXPECT_TRUE(View()->m_bJapanese);
+    }
+}
+
+// A name that is not UTF-8 opens as any other, from the command line.
+TEST_F(OpenSaveTest, AFileNameThatIsNotUtf8Opens)
+{
+    const std::string folder = LocalPath(m_dir.path());
+    const std::string name = folder + "/caf\xe9.gxt";  // Latin-1
+    {
+        const QByteArray bytes = SampleGxt();
+        FILE* file = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, size_t(bytes.size()), file);
+        std::fclose(file);
+    }
+    const QString path = PathFromLocal(name);
+    EXPECT_EQ(LocalPath(path), name);
+    ASSERT_TRUE(Start({path}));
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(TableNames(), kSampleNames);
+    // And a save goes back to the same name.
+    Doc()->SetEntryText(0, 0, "changed");
+    Press(Qt::Key_S);
+    GXT gxt;
+    DiskFile file(name, DiskFile::Mode::Read);
+    ASSERT_NE(gxt.Read(file), 0);
+    EXPECT_EQ(gxt.Text(0, 0), "changed");
 }
 
 TEST_F(OpenSaveTest, AFileWithoutTablesOpensWithNothingToList)

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
@@ -168,8 +169,15 @@ TEST_F(StartupTest, TheStartsFileReachesTheRecentListOnDiskOnceTheEventLoopHasGo
     EXPECT_EQ(m_app->GetRecentFileList()->Files(), QStringList{sample}) << "the list and its menu at once";
     EXPECT_EQ(IniValue(recent, QStringLiteral("File1")), QString()) << "the window does not wait for the disk";
 
+    // The event loop runs until the value is there, however long a busy machine takes.
     QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QDeadlineTimer deadline(10000);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (IniValue(recent, QStringLiteral("File1")) == sample || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(5);
     loop.exec();
     EXPECT_EQ(IniValue(recent, QStringLiteral("File1")), sample);
 

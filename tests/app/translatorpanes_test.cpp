@@ -194,6 +194,18 @@ TEST_F(TranslatorPanesTest, CtrlEnterStoresAndGoesToTheNextEntryNotDone)
     EXPECT_EQ(Doc()->UndoStack().count(), 1);
 }
 
+TEST_F(TranslatorPanesTest, ASmallKanaIsStoredLargeAndSaidSo)
+{
+    StartWithOriginal();
+    EditInPane(1);
+    QTest::keyClick(Typing(), Qt::Key_A, Qt::ControlModifier);
+    TypeCommitted(Typing(), QStringLiteral("ﾃｨ"));
+    Key(Typing(), Qt::Key_Return);
+    EXPECT_EQ(Stored(0, 1), "\x92\x81");
+    EXPECT_EQ(Typing()->toPlainText(), "ﾃｲ") << "the pane shows what is stored";
+    EXPECT_TRUE(Frame()->Pane(0)->text().contains(QStringLiteral("ｨ→ｲ"))) << Frame()->Pane(0)->text().toStdString();
+}
+
 TEST_F(TranslatorPanesTest, ATextThatCannotBeStoredStaysInThePane)
 {
     StartWithOriginal();

@@ -297,6 +297,54 @@ TEST_F(CliTest, ResaveOntoWhatIsNoRegularFileIsRefused)
 #endif
 }
 
+// An export replaces its target whole or not at all, as a resave does, and what is
+// no regular file is refused before anything is written (a FIFO without waiting).
+TEST_F(CliTest, ExportGoesThroughTheSaver)
+{
+    std::string in = File("big.gxt", gxtgen::Generate({.mainEntries = 3000, .missionTables = 2}));
+    const Bytes old = {'o', 'l', 'd'};
+    std::string out = File("out.po", old);
+    struct Case {
+        std::string out;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo(Path("fifo.po").c_str(), 0644), 0);
+    cases.push_back({Path("fifo.po"), "cannot write: not a regular file"});
+    // A device, through a link (whose name gives the format).
+    fs::create_symlink("/dev/null", Path("device.po"));
+    cases.push_back({Path("device.po"), "cannot write: not a regular file"});
+#endif
+    fs::create_directory(Path("folder.po"));
+    cases.push_back({Path("folder.po"), "cannot write: Is a directory"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        Result r = Cli({"export", in, c.out});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tekimo-cli: " + c.out + ": " + c.reason + "\n");
+    }
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_fifo(Path("fifo.po")));
+    // A write that fails half way (the file size limit stands in for a full disk).
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Result r = Cli({"export", in, out});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tekimo-cli: " + out + ": cannot write: File too large\n");
+    EXPECT_EQ(ReadAll(out), old);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"big.gxt", "device.po", "fifo.po", "folder.po", "out.po"}));
+#endif
+    ASSERT_EQ(Cli({"export", in, out}).status, 0);
+    EXPECT_GT(ReadAll(out).size(), 16u * 1024);
+}
+
 TEST_F(CliTest, ResaveOntoAReadOnlyFileIsRefused)
 {
     std::string in = File("example.gxt", kWorkedExample);
@@ -363,8 +411,8 @@ TEST_F(CliTest, BrokenInputIsNamedWithItsReason)
     };
     const std::vector<Case> cases = {
         {Path("missing.gxt"), "cannot open: No such file or directory"},
-        {File("truncated.gxt", truncated), std::string("cannot read: ") + DescribeReadError(ReadError::Truncated)},
-        {File("badtag.gxt", badTag), std::string("cannot read: ") + DescribeReadError(ReadError::BadTablTag)},
+        {File("truncated.gxt", truncated), "cannot read: the file ends inside a block (table 0, offset 60)"},
+        {File("badtag.gxt", badTag), "cannot read: the table directory does not start with TABL (offset 4)"},
         {m_dir.string(), "cannot "},
     };
     std::string out = File("out.gxt", {'o', 'l', 'd'});
@@ -382,6 +430,87 @@ TEST_F(CliTest, BrokenInputIsNamedWithItsReason)
         }
     }
     EXPECT_EQ(ReadAll(out), (Bytes{'o', 'l', 'd'}));
+}
+
+// The earlier games' files and 16-bit ones are named, without the leading word's line.
+TEST_F(CliTest, FilesOfAnotherLayoutAreNamed)
+{
+    Bytes viceCity(kWorkedExample.begin() + 4, kWorkedExample.end());  // starts with its TABL
+    Bytes three = {'T', 'K', 'E', 'Y', 8, 0, 0, 0, 0, 0, 0, 0, 'K', 'E', 'Y', 0, 0, 0, 0, 0};
+    Bytes wide = kWorkedExample;
+    wide[2] = 0x10;  // 04 00 10 00
+    const std::pair<std::string, std::string> cases[] = {
+        {File("vc.gxt", viceCity), "a Vice City GXT file; only San Andreas files can be opened"},
+        {File("three.gxt", three), "a III GXT file; only San Andreas files can be opened"},
+        {File("wide.gxt", wide), "a GXT file of 16-bit characters, which is not supported"},
+    };
+    for (const auto& [file, reason] : cases) {
+        Result r = Cli({"info", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "tekimo-cli: " + file + ": cannot read: " + reason + "\n");
+    }
+}
+
+// Bytes that a write would drop are told by info, and resave and import write
+// nothing without --force; the extra bytes of a directory that run into the first
+// record are read as the game reads them, with a warning.
+TEST_F(CliTest, BytesThatAWriteWouldDropAreToldAndRefused)
+{
+    Bytes tail = kWorkedExample;
+    tail.insert(tail.end(), {'l', 'o', 's', 't', '!'});
+    const std::string damaged = File("tail.gxt", tail);
+    Result info = Cli({"info", damaged});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.out, "0\tMAIN\t2 entries\t4 bytes\n"
+                        "1\tABC\t1 entry\t3 bytes\n"
+                        "total\t2 tables\t3 entries\t7 bytes\n"
+                        "uncovered\t5 bytes that no table holds\n");
+
+    const std::string out = File("out.gxt", {'o', 'l', 'd'});
+    const std::string header = "msgid \"\"\nmsgstr \"X-Tekimo-Mode: plain\\n\"\n";
+    const std::string po = File("in.po", Bytes(header.begin(), header.end()));
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"resave", damaged, out}, {"import", damaged, po, out}}) {
+        SCOPED_TRACE(args[0]);
+        Result r = Cli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tekimo-cli: " + damaged +
+                             ": 5 bytes that no table holds would be lost; nothing written (--force writes the file "
+                             "without them)\n");
+        EXPECT_EQ(ReadAll(out), (Bytes{'o', 'l', 'd'}));
+        std::vector<std::string> forced = args;
+        forced.push_back("--force");
+        r = Cli(forced);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "warning: " + damaged + ": 5 bytes that no table holds would be lost\n");
+        EXPECT_EQ(ReadAll(out), kWorkedExample);
+        WriteAll(out, {'o', 'l', 'd'});
+    }
+
+    Bytes runsIn = kWorkedExample;
+    runsIn[8] = 24 + 4;
+    const std::string game = File("runs-in.gxt", runsIn);
+    Result r = Cli({"resave", game, out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "warning: " + game +
+                         ": the directory size 28 is not a whole number of 12-byte entries; its extra bytes are read "
+                         "as the start of a table, as the game reads them\n");
+    r = Cli({"dump", out});
+    EXPECT_EQ(r.out, "[MAIN]\n$11111111\tHi\n$22222222\tOK\n[ABC]\n$33333333\tYes\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliTest, CheckNamesTheTablesWhoseKeysDoNotAscend)
+{
+    Bytes unordered = kWorkedExample;
+    unordered[0x33] = 0x99;  // MAIN's first key now comes after its second
+    const std::string file = File("unordered.gxt", unordered);
+    Result r = Cli({"check", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "MAIN: keys not in ascending order\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Cli({"check", File("example.gxt", kWorkedExample)}).status, 0);
 }
 
 TEST_F(CliTest, AnUnexpectedLeadingWordOnlyWarns)
@@ -475,11 +604,13 @@ TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
         {{"dump", "x.gxt", "-h"},
          "usage: tekimo-cli dump FILE [--japanese] [--names NAMES]\n\n",
          "--japanese maps the texts"},
-        {{"resave", "--help", "a", "b", "c"}, "usage: tekimo-cli resave IN OUT\n\n", "Exit status"},
+        {{"resave", "--help", "a", "b", "c"}, "usage: tekimo-cli resave IN OUT [--force]\n\n", "unless --force"},
         {{"export", "--help"},
          "usage: tekimo-cli export FILE OUT [--original ORIG] [--japanese] [--names NAMES]\n\n",
          "spreadsheets (.csv)"},
-        {{"import", "a.gxt", "-h"}, "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad]\n\n", "--skip-bad"},
+        {{"import", "a.gxt", "-h"},
+         "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad] [--force]\n\n",
+         "--skip-bad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -492,10 +623,10 @@ TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
     // A command's usage error shows that command's usage alone.
     Result r = Cli({"resave", "only-one.gxt"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "usage: tekimo-cli resave IN OUT\n");
+    EXPECT_EQ(r.err, "usage: tekimo-cli resave IN OUT [--force]\n");
     r = Cli({"import", "only-one.gxt"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad]\n");
+    EXPECT_EQ(r.err, "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad] [--force]\n");
     r = Cli({"frob"});
     EXPECT_NE(r.err.find("tekimo-cli: unknown command: frob\n"), std::string::npos) << r.err;
 }

@@ -414,8 +414,8 @@ TEST_F(ExchangeCliTest, ImportReportsEachProblemWithItsLine)
              Po("# translator's note\r\n#. table: MAIN\r\n#: somewhere:1\r\n#, fuzzy\r\n#| msgctxt "
                 "\"MAIN/$00000004\"\r\n"
                 "#| msgid \"AB\"\r\nmsgctxt \"MAIN/$00000004\"\r\nmsgid \"\"\r\n\"A\"\r\n\"BC\"\r\nmsgstr \"\"\r\n"
-                "\"ｱ\"\r\n  \"ｲ\"\r\n\r\nmsgctxt \"MAIN/$00000003\"\r\nmsgid \"Say\"\r\nmsgid_plural \"Says\"\r\n"
-                "msgstr[0] \"\\\"ｳ\\\"\"\r\nmsgstr[1] \"unused\"\r\n"),
+                "\"ｱ\"\r\n  \"ｲ\"\r\n\r\nmsgctxt \"MAIN/$00000003\"\r\nmsgid \"Say\"\r\n"
+                "msgstr \"\\\"ｳ\\\"\"\r\n"),
          {"--fuzzy"},
          0,
          "2 changed, 0 unchanged, 0 skipped\n",
@@ -423,11 +423,11 @@ TEST_F(ExchangeCliTest, ImportReportsEachProblemWithItsLine)
          "\x80\x81"},
         {"csv",
          "csv:table,key,translation,mode=japanese-subtitles\nMAIN,$00000004,ｲｱ\n\nMAIN,$00000003,\"a,\"\"b\"\"\nc\"\n"
-         "MAIN,$000000004,x\nMAIN,$00000009\nNOPE,$00000001,x\n,,\n",
+         "MAIN,$000000004,x\nNOPE,$00000001,x\n,,\n",
          {"--skip-bad"},
          0,
-         "2 changed, 0 unchanged, 3 skipped\n",
-         "IN:6: error: bad key \"$000000004\"\nIN:7: error: no translation cell\nIN:8: error: no table \"NOPE\"\n",
+         "2 changed, 0 unchanged, 2 skipped\n",
+         "IN:6: error: bad key \"$000000004\"\nIN:7: error: no table \"NOPE\"\n",
          "\x81\x80"},
     };
     for (const Case& c : cases) {
@@ -488,8 +488,15 @@ TEST_F(ExchangeCliTest, ABrokenFileIsRefusedWholeWithItsLine)
          "2: error: quoted field not closed"},
         {"csv: no mode", "csv:table,key,translation\r\n",
          "1: error: the header row names no mode (a cell mode=plain or mode=japanese-subtitles)"},
-        {"csv: invalid UTF-8", "csv:table,key,translation,mode=plain\nMAIN,$00000004,ok\nMAIN,$00000003,\xFF\n",
-         "3: error: invalid UTF-8"},
+        {"csv: a row cut short", "csv:table,key,translation,mode=plain\nMAIN,$00000004,ok\nMAIN,$00000003\n",
+         "3: error: a row of 2 cells where the header names 3 columns: the file is cut short or not as written"},
+        {"csv: a file cut inside its last row",
+         "csv:table,key,translation,status,mode=plain\nMAIN,$00000004,ok,x\nMAIN,$",
+         "3: error: a row of 2 cells where the header names 4 columns: the file is cut short or not as written"},
+        {"a plural entry", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"\"\n"),
+         "22: error: msgid_plural: the game's texts have no plural forms"},
+        {"an unknown escape of a character", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"\\\xEF\xBD\xB1\"\n"),
+         "21: error: unknown escape \\\xEF\xBD\xB1"},
     };
     const std::string before = ReadAll(m_file);
     for (const Case& c : cases) {

@@ -75,6 +75,7 @@ Entry Translated(std::string_view original, std::string_view text)
     e.key = "$00000001";
     e.original = original;
     e.text = text;
+    e.source = text;  // plain: shown as its translations are
     e.status = exchange::Status::Translated;
     return e;
 }
@@ -166,30 +167,54 @@ TEST(Readers, EveryTextWrittenComesBack)
     }
 }
 
+// Of the private-use characters U+F700 to U+F77F only the carriers of controls stand
+// for their controls; any other is a character of the text and comes back as it was.
+TEST(PoReader, APrivateUseCharacterThatCarriesNoControlIsKept)
+{
+    const auto utf8 = [](unsigned code) {
+        return std::string{char(0xE0 | (code >> 12)), char(0x80 | ((code >> 6) & 0x3F)), char(0x80 | (code & 0x3F))};
+    };
+    std::vector<std::string> texts, want;                   // the entries point into texts
+    for (unsigned code = 0xF701; code <= 0xF77F; ++code) {  // U+F700 would carry a zero, which no text holds
+        const unsigned char c = static_cast<unsigned char>(code - 0xF700);
+        const bool carrier = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+        texts.push_back("<" + utf8(code) + ">");
+        want.push_back(carrier ? std::string("<") + char(c) + ">" : texts.back());
+    }
+    std::vector<Entry> entries;
+    for (const std::string& text : texts)
+        entries.push_back(Translated("o", text));
+    const Read read = ReadFile(Format::Po, Write(Format::Po, entries));
+    ASSERT_TRUE(read.result.ok) << read.result.line << ": " << read.result.error;
+    ASSERT_EQ(read.records.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(read.records[i].text, want[i]) << std::hex << 0xF701 + i;
+}
+
 const char* const kHeader = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=utf-8\\n\"\n"
                             "\"X-Tekimo-Mode: japanese-subtitles\\n\"\n\n";  // 5 lines
 
 TEST(PoReader, TakesWhatTranslationToolsWrite)
 {
     const std::string file = std::string("# header comment\n#, fuzzy\n") + kHeader +
-                             "# translator comment\n"            // 8
-                             "#. table: MAIN\n"                  // 9
-                             "#: file.c:1\n"                     // 10
-                             "#, fuzzy, c-format\n"              // 11
-                             "#| msgctxt \"MAIN/$00000001\"\n"   // 12
-                             "#| msgid \"old\"\n"                // 13
-                             "msgctxt \"MAIN/$00000001\"\n"      // 14
-                             "msgid \"\"\n"                      // 15
-                             "\"wrapped \"\n"                    // 16
-                             "\"source\"\n"                      // 17
-                             "msgstr \"\"\n"                     // 18
-                             "\"wrapped \"\n"                    // 19
-                             "  \"text\"  \n"                    // 20
-                             "msgctxt \"A/B/$0000000a\"\n"       // 21: no blank line between entries
-                             "msgid \"one\"\n"                   // 22
-                             "msgid_plural \"many\"\n"           // 23
-                             "msgstr[0] \"\\x41\\101\\a\\'\"\n"  // 24
-                             "msgstr[1] \"unused\"\n"            // 25
+                             "# translator comment\n"           // 8
+                             "#. table: MAIN\n"                 // 9
+                             "#: file.c:1\n"                    // 10
+                             "#, fuzzy, c-format\n"             // 11
+                             "#| msgctxt \"MAIN/$00000001\"\n"  // 12
+                             "#| msgid \"old\"\n"               // 13
+                             "msgctxt \"MAIN/$00000001\"\n"     // 14
+                             "msgid \"\"\n"                     // 15
+                             "\"wrapped \"\n"                   // 16
+                             "\"source\"\n"                     // 17
+                             "msgstr \"\"\n"                    // 18
+                             "\"wrapped \"\n"                   // 19
+                             "  \"text\"  \n"                   // 20
+                             "msgctxt \"A/B/$0000000a\"\n"      // 21: no blank line between entries
+                             "msgid \"one\"\n"                  // 22
+                             "\"\"\n"                           // 23
+                             "msgstr \"\\x41\\101\\a\\'\"\n"    // 24
+                             "\"\"\n"                           // 25
                              "\n"
                              "#~ msgctxt \"MAIN/$00000002\"\n"  // obsolete entries pass unseen
                              "#~ msgid \"gone\"\n"
@@ -236,6 +261,9 @@ TEST(PoReader, RefusesAFileThatIsNotPo)
         {"msgid \"a\"\nmsgstr[1] \"a\"\n", 7, "msgstr[1] before msgstr[0]"},
         {"msgid \"a\"\nmsgstr[x] \"a\"\n", 7, "bad plural index in msgstr[x]"},
         {"msgid \"a\"\nmsgstr \"\"\nmsgid_plural \"b\"\n", 8, "msgid_plural out of place"},
+        {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"\"\n", 7, "msgid_plural: the game's texts have no plural forms"},
+        {"msgid \"a\\\xEF\xBD\xB1\"\n", 6, "unknown escape \\\xEF\xBD\xB1"},  // the whole character
+        {"msgid \"a\\\x01\"\n", 6, "unknown escape \\\\x01"},
         {"\"loose\"\n", 6, "a string with no keyword before it"},
         {"msgid a\n", 6, "a quoted string must follow msgid"},
         {"msgid \"a\" x\n", 6, "text after the closing quote"},
@@ -266,8 +294,8 @@ TEST(CsvReader, TakesWhatASpreadsheetSavesAgain)
                              "translated,\"two\nlines\",$00000001,MAIN,orig,,\n"  // 2-3
                              ",,,,,,\n"                                           // 4: blank
                              "no-original,new,$00000002,MAIN,,,\n"                // 5
-                             "untranslated,,$00000003,MAIN,same\r\n"              // 6
-                             "translated,last,$00000004,MAIN,o";                  // 7: no line end
+                             "untranslated,,$00000003,MAIN,same,\r\n"             // 6
+                             "translated,last,$00000004,MAIN,o,";                 // 7: no line end
     const Read read = ReadFile(Format::Csv, file);
     ASSERT_TRUE(read.result.ok) << read.result.line << ": " << read.result.error;
     EXPECT_EQ(read.result.mode, exchange::Mode::Plain);
@@ -278,6 +306,47 @@ TEST(CsvReader, TakesWhatASpreadsheetSavesAgain)
         {7, 0, true, "MAIN", "$00000004", "last", "o", false},
     };
     EXPECT_EQ(read.records, want);
+}
+
+// What spreadsheets save: code page 932 ("CSV" on Japanese systems), UTF-16 with its
+// BOM and tabs ("Unicode text"), semicolons where the comma is the decimal mark.
+TEST(CsvReader, TakesTheEncodingsAndSeparatorsSpreadsheetsWrite)
+{
+    const auto utf16 = [](std::u16string_view text, bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t c : text) {
+            const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+            bytes += little ? std::string{low, high} : std::string{high, low};
+        }
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        std::string encoding;
+    } cases[] = {
+        {"code page 932", "table,key,translation,mode=plain\r\nMAIN,$00000001,\x83\x65\x83\x42\x93\xFA\r\n",
+         "Shift_JIS (CP932)"},
+        {"UTF-8 without a BOM", "table,key,translation,mode=plain\nMAIN,$00000001,ティ日\n", "UTF-8"},
+        {"UTF-8 with a BOM", "\xEF\xBB\xBFtable;key;translation;mode=plain\nMAIN;$00000001;ティ日\n", "UTF-8"},
+        {"UTF-16LE with tabs", utf16(u"table\tkey\ttranslation\tmode=plain\r\nMAIN\t$00000001\tティ日\r\n", true),
+         "UTF-16"},
+        {"UTF-16BE with semicolons", utf16(u"\"table\";key;translation;mode=plain\nMAIN;$00000001;\"ティ日\"\n", false),
+         "UTF-16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Read read = ReadFile(Format::Csv, c.file);
+        ASSERT_TRUE(read.result.ok) << read.result.line << ": " << read.result.error;
+        EXPECT_EQ(read.result.encoding, c.encoding);
+        ASSERT_EQ(read.records.size(), 1u);
+        EXPECT_EQ(read.records[0].line, 2u);
+        EXPECT_EQ(read.records[0].key, "$00000001");
+        EXPECT_EQ(read.records[0].text, "ティ日");
+    }
+    const Read odd = ReadFile(Format::Csv, utf16(u"table,key", true) + "x");
+    EXPECT_FALSE(odd.result.ok);
+    EXPECT_EQ(odd.result.error, "UTF-16 cut inside a character");
 }
 
 TEST(CsvReader, RefusesAFileThatIsNotCsv)
@@ -295,6 +364,10 @@ TEST(CsvReader, RefusesAFileThatIsNotCsv)
         {"table,translation,mode=plain\n", 1, "the header row has no column \"key\""},
         {"table,key,translation,mode=latin\n", 1, "unknown mode \"latin\""},
         {"table,key,translation,mode=plain\nMAIN,$1,\na" + std::string(1, '\0'), 3, "NUL byte"},
+        // Cut short: in its last row (minimal quoting, as spreadsheets write), or a row
+        // lacking the cells its header names, the mode cell aside.
+        {"table,key,translation,status,mode=plain\r\nMAIN,$00000001,whole,translated\r\nMAIN,$00000002,cut he", 3,
+         "a row of 3 cells where the header names 4 columns: the file is cut short or not as written"},
         {"", 1, "no header row"},
     };
     for (const Case& c : cases) {
@@ -396,6 +469,12 @@ TEST(Importer, EachTranslationMadeBytesAsItArrives)
         {"the same mark typed anew", "x", exchange::Mode::Subtitle, "ｰ", "-", "`", {}},
         {"full-width in the subtitle mode", "old", exchange::Mode::Subtitle, "日", "x", "", {K::CannotStore}},
         {"full-width in the plain mode", "old", exchange::Mode::Plain, "日", "x", "\x93\xFA", {}},
+        {"an input method's kana", "old", exchange::Mode::Subtitle, "キュ", "x", "\x86\x5C", {}},
+        {"small kana made large", "old", exchange::Mode::Subtitle, "ﾌｨ", "x", "\x9B\x81", {K::Enlarged}},
+        {"marks without game codes", "old", exchange::Mode::Subtitle, "｢ｱ｣～", "x", "", {K::CannotStore}},
+        // The original is compared as stored: ｱ~r~ holds the tokens of A~r~.
+        {"tokens compared as stored", "old", exchange::Mode::Subtitle, "ｱ~r~", "A~r~", "\x80~r~", {}},
+        {"tokens that differ as stored", "old", exchange::Mode::Subtitle, "ｱ~r~", "A~n~", "\x80~r~", {K::Tokens}},
         {"tokens the original lacks", "old", exchange::Mode::Plain, "~r~A~", "A", "~r~A~", {K::Tokens}},
         {"tokens in another order", "old", exchange::Mode::Plain, "~n~A~r~", "~r~B~n~", "~n~A~r~", {}},
     };

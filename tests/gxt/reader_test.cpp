@@ -94,7 +94,7 @@ TEST(GxtRead, LayoutQuirksGiveTheSameTableSet)
         {"bytes no entry uses", {.unusedText = "stale text"}},
         {"last text without its zero", {.lastTextOpen = true}},
         {"records named apart from the directory", {.recordNames = {{1, "intro"}, {2, "ABCDEFG"}}}},
-        {"another leading word", {.magic = 0x00100004}},
+        {"another leading word", {.magic = 0x00080005}},
         {"everything at once",
          {.magic = 0x0008000A,
           .recordOrder = {1, 2, 0},
@@ -435,8 +435,165 @@ TEST(GxtRead, ErrorsOfTheByteFilePassThrough)
 
 TEST(GxtRead, DescribesEveryError)
 {
-    for (ReadError e :
-         {ReadError::None, ReadError::Truncated, ReadError::BadTablTag, ReadError::BadTkeyTag, ReadError::BadTdatTag,
-          ReadError::OffsetPastEnd, ReadError::TextOffsetOutside, ReadError::RecordsOverlap})
-        EXPECT_STRNE(DescribeReadError(e), "unknown error");
+    const std::pair<ReadError, const char*> texts[] = {
+        {ReadError::None, "no error"},
+        {ReadError::Truncated, "the file ends inside a block"},
+        {ReadError::BadTablTag, "the table directory does not start with TABL"},
+        {ReadError::BadTkeyTag, "a key block does not start with TKEY"},
+        {ReadError::BadTdatTag, "a text block does not start with TDAT"},
+        {ReadError::OffsetPastEnd, "a table's offset points past the end of the file"},
+        {ReadError::TextOffsetOutside, "a text offset lies outside its table's text data"},
+        {ReadError::RecordsOverlap, "a table's record overlaps the directory or another record"},
+        {ReadError::ViceCityLayout, "a Vice City GXT file; only San Andreas files can be opened"},
+        {ReadError::ThreeLayout, "a III GXT file; only San Andreas files can be opened"},
+        {ReadError::WideCharacters, "a GXT file of 16-bit characters, which is not supported"},
+    };
+    for (const auto& [error, text] : texts)
+        EXPECT_STREQ(DescribeReadError(error), text);
+}
+
+// The game reads the whole directory entries and seeks to each record, so a
+// directory size of a few bytes more runs into the first record without harm.
+TEST(GxtRead, ADirectorySizeThatRunsIntoTheFirstRecordIsReadAsTheGameReadsIt)
+{
+    std::vector<uint8_t> bytes = ExampleBytes();
+    PutWord(bytes, 0x08, 24 + 4);  // the four extra bytes are table 0's "TKEY"
+    GXT gxt;
+    ASSERT_NE(ReadBytes(gxt, bytes), 0) << DescribeReadError(gxt.LastFailure().error);
+    EXPECT_TRUE(gxt.Notes().directoryRunsIntoRecord);
+    EXPECT_EQ(gxt.Notes().uncoveredBytes, 0u);
+    EXPECT_EQ(Contents(gxt), ExampleTables());
+    EXPECT_EQ(gxt.tabl.extra, (std::vector<uint8_t>{'T', 'K', 'E', 'Y'}));
+
+    // Written back with the extra bytes behind the directory, as any extra bytes are:
+    // the file written reads the same and no longer overlaps.
+    const std::vector<uint8_t> written = WriteBytes(gxt);
+    EXPECT_EQ(WordAt(written, 0x08), 28u);
+    EXPECT_EQ(WordAt(written, 0x14), 12u + 28u);
+    GXT again;
+    ASSERT_NE(ReadBytes(again, written), 0);
+    EXPECT_EQ(Contents(again), ExampleTables());
+    EXPECT_FALSE(again.Notes().directoryRunsIntoRecord);
+    EXPECT_EQ(again.Notes().uncoveredBytes, 0u);
+
+    // A record that starts among the whole entries still overlaps them.
+    std::vector<uint8_t> inside = bytes;
+    PutWord(inside, 0x20, 0x18);
+    EXPECT_EQ(ReadBytes(gxt, inside), 0);
+    EXPECT_EQ(gxt.LastFailure().error, ReadError::RecordsOverlap);
+    EXPECT_FALSE(gxt.Notes().directoryRunsIntoRecord);
+}
+
+// What a save would leave out is counted: all but a little zero padding behind a
+// record, as the game's own files have.
+TEST(GxtRead, BytesThatNoRecordHoldsAreCounted)
+{
+    using Edit = std::function<void(std::vector<uint8_t>&)>;
+    const auto append = [](std::vector<uint8_t> tail) -> Edit {
+        return [tail](std::vector<uint8_t>& b) { b.insert(b.end(), tail.begin(), tail.end()); };
+    };
+    const auto size = [](uint32_t d) -> Edit { return [d](std::vector<uint8_t>& b) { PutWord(b, 0x08, d); }; };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        Edit edit;
+        uint64_t uncovered;
+    } cases[] = {
+        {"as written", ExampleBytes(), {}, 0},
+        {"three zero bytes of padding at the end", ExampleBytes(), append({0, 0, 0}), 0},
+        {"four zero bytes at the end", ExampleBytes(), append({0, 0, 0, 0}), 1},
+        {"two zero bytes, then others", ExampleBytes(), append({0, 0, 'x', 'y'}), 2},
+        {"bytes after the last table", ExampleBytes(), append(std::vector<uint8_t>(1351, 'z')), 1351},
+        // The tables that the directory no longer lists are gone from a save.
+        {"directory size damaged to 0", ExampleBytes(), size(0), 110 - 12},
+        // Behind it the zero top byte of entry 0's offset, which counts as padding.
+        {"directory size damaged to 11", ExampleBytes(), size(11), 110 - 23 - 1},
+        // One entry and a byte: the rest of entry 1 (11 bytes, not zero) and table 1's record.
+        {"directory size damaged to 13", ExampleBytes(), size(13), 11 + (110 - 0x4A)},
+        {"records 4-byte aligned", BuildFile(SampleTables(), {.align = 4}), {}, 0},
+        {"records 16-byte aligned", BuildFile({{"MAIN", {{1, "x"}}}, {"B", {{2, "y"}}}}, {.align = 16}), {}, 9 + 3},
+        {"records in another order",
+         BuildFile(SampleTables(), {.recordOrder = {2, 0, 1}, .dirExtra = {7}, .keyExtra = {1}}),
+         {},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = c.bytes;
+        if (c.edit)
+            c.edit(bytes);
+        GXT gxt;
+        ASSERT_NE(ReadBytes(gxt, bytes), 0) << DescribeReadError(gxt.LastFailure().error);
+        EXPECT_EQ(gxt.Notes().uncoveredBytes, c.uncovered);
+        // Everything this program writes is covered.
+        GXT again;
+        ASSERT_NE(ReadBytes(again, WriteBytes(gxt)), 0);
+        EXPECT_EQ(again.Notes().uncoveredBytes, 0u);
+    }
+}
+
+TEST(GxtRead, TablesWhoseKeysDoNotAscendAreNamed)
+{
+    const struct {
+        const char* what;
+        std::vector<Table> tables;
+        std::vector<size_t> unordered;
+    } cases[] = {
+        {"ascending", {{"MAIN", {{1, "a"}, {2, "b"}}}, {"B", {{0, "c"}, {0xFFFFFFFF, "d"}}}}, {}},
+        // Unsigned: 0x80000000 comes after 0x7FFFFFFF.
+        {"unsigned order", {{"MAIN", {{0x7FFFFFFF, "a"}, {0x80000000, "b"}}}}, {}},
+        {"equal neighbours", {{"MAIN", {{5, "a"}, {5, "b"}}}}, {}},
+        {"one table out of order", SampleTables(), {0}},
+        {"two of three",
+         {{"MAIN", {{2, "a"}, {1, "b"}}}, {"B", {{1, "c"}}}, {"C", {{0xFFFFFFFF, "d"}, {0x7FFFFFFF, "e"}}}},
+         {0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GXT gxt;
+        ASSERT_NE(ReadBytes(gxt, BuildFile(c.tables)), 0);
+        EXPECT_EQ(gxt.Notes().unorderedTables, c.unordered);
+        EXPECT_EQ(Contents(gxt), c.tables);  // the keys stay as they are
+    }
+}
+
+// Files of the earlier games and of 16-bit characters are named, not read as this
+// layout, and without the leading word's warning.
+TEST(GxtRead, FilesOfAnotherLayoutAreRefusedForWhatTheyAre)
+{
+    std::vector<uint8_t> viceCity;
+    AppendText(viceCity, "TABL");
+    AppendWord(viceCity, 12);
+    AppendText(viceCity, std::string("MAIN\0\0\0\0", 8));
+    AppendWord(viceCity, 20);
+    AppendText(viceCity, "TKEY");
+    AppendWord(viceCity, 0);
+    AppendText(viceCity, "TDAT");
+    AppendWord(viceCity, 0);
+    std::vector<uint8_t> three;
+    AppendText(three, "TKEY");
+    AppendWord(three, 12);
+    AppendWord(three, 0);
+    AppendText(three, std::string("HELLO\0\0\0", 8));
+    AppendText(three, "TDAT");
+    AppendWord(three, 4);
+    AppendText(three, std::string("H\0i\0", 4));
+    std::vector<uint8_t> wide = ExampleBytes();
+    PutWord(wide, 0, 0x00100004);  // 04 00 10 00
+
+    const std::pair<std::vector<uint8_t>, ReadError> cases[] = {
+        {viceCity, ReadError::ViceCityLayout},
+        {three, ReadError::ThreeLayout},
+        {wide, ReadError::WideCharacters},
+    };
+    for (const auto& [bytes, error] : cases) {
+        SCOPED_TRACE(DescribeReadError(error));
+        GXT gxt;
+        std::vector<std::string> warnings;
+        EXPECT_EQ(ReadBytes(gxt, bytes, [&](const std::string& w) { warnings.push_back(w); }), 0);
+        EXPECT_EQ(gxt.LastFailure().error, error);
+        EXPECT_EQ(gxt.LastFailure().offset, 0u);
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(gxt.TableCount(), 0u);
+    }
 }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gxt/platform.h"
 #include "gxt/savefile.h"
 #include "scratchfolder.h"
 #ifndef _WIN32
@@ -97,6 +98,90 @@ TEST_F(SaveFileTest, ACommitPutsTheNewBytesInPlaceAndLeavesNothingElse)
     EXPECT_EQ(fs::status(old).permissions(), fs::perms(0640)) << "the replaced file's permissions";
 #endif
     EXPECT_EQ(Names(), (std::set<std::string>{"new.gxt", "old.gxt"}));
+}
+
+// The temporary file has a name that only this program makes, and what killed saves
+// of a target left beside it goes with the next save of that target, and only that.
+TEST_F(SaveFileTest, TemporaryNamesAreOursAndTheNextSaveClearsThoseLeft)
+{
+    const std::string target = Put("text.gxt", "old");
+    {
+        SaveFile file(target);
+        std::set<std::string> names = Names();
+        names.erase("text.gxt");
+        ASSERT_EQ(names.size(), 1u);
+        const std::string temp = *names.begin();
+        EXPECT_EQ(temp.rfind(".text.gxt.tekimo-", 0), 0u) << temp;
+        EXPECT_EQ(temp.size(), std::string(".text.gxt.tekimo-").size() + 6) << temp;
+    }  // not committed: gone
+    EXPECT_EQ(Names(), std::set<std::string>{"text.gxt"});
+
+    // As killed saves leave them, and names that only look alike.
+    const std::set<std::string> left = {".text.gxt.tekimo-AbC123", ".text.gxt.tekimo-zzzzzz"};
+    const std::set<std::string> others = {".text.gxt.tekimo-toolong1", ".text.gxt.tekimo-", ".text.gxt.XYZ123",
+                                          ".third.gxt.tekimo-AbC123", "text.gxt.tekimo-AbC123"};
+    for (const std::string& name : left)
+        Put(name, "stale");
+    for (const std::string& name : others)
+        Put(name, "not ours to remove");
+    Save(Path("other.gxt"), "a save of another target");
+    for (const std::string& name : left)
+        EXPECT_TRUE(Names().count(name)) << name << " stays for a save of another target";
+    Save(target, "new");
+    EXPECT_EQ(Slurp(target), "new");
+    std::set<std::string> expected = others;
+    expected.insert({"text.gxt", "other.gxt"});
+    EXPECT_EQ(Names(), expected);
+}
+
+namespace {
+
+// What the sync seam has seen, and which sync it fails.
+struct SyncWatch {
+    static inline std::vector<std::string> seen;  // "file" or the folder synced
+    static inline int failFile = 0;               // the errno the file's sync fails with, or 0
+
+    static int Hook(platform::Handle handle, const std::string& folder)
+    {
+        seen.push_back(handle == platform::kNoHandle ? folder : "file");
+        return handle == platform::kNoHandle ? 0 : failFile;
+    }
+    SyncWatch()
+    {
+        seen.clear();
+        failFile = 0;
+        platform::SetSyncHook(&Hook);
+    }
+    ~SyncWatch() { platform::SetSyncHook(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(SaveFileTest, ACommitSyncsTheFileAndThenItsFolder)
+{
+    const std::string target = Put("synced.gxt", "old");
+    SyncWatch watch;
+    Save(target, "new");
+    EXPECT_EQ(Slurp(target), "new");
+    const std::string folder = fs::path(target).parent_path().string();
+    EXPECT_EQ(SyncWatch::seen, (std::vector<std::string>{"file", folder}));
+}
+
+TEST_F(SaveFileTest, ASyncThatFailsFailsTheSaveAndKeepsTheOldFile)
+{
+    const std::string target = Put("synced.gxt", "old");
+    SyncWatch watch;
+    SyncWatch::failFile = EIO;
+    try {
+        Save(target, "new");
+        ADD_FAILURE() << "the save went through";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.op(), FileError::Op::Write);
+        EXPECT_EQ(e.errnum(), EIO);
+    }
+    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_EQ(Names(), std::set<std::string>{"synced.gxt"});
+    EXPECT_EQ(SyncWatch::seen, std::vector<std::string>{"file"}) << "no rename, so no folder to sync";
 }
 
 // A save by root of a file that belongs to someone else leaves it theirs, set-id

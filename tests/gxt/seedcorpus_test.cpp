@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Writes the fuzz target's seed corpus into $TEKIMO_SEED_CORPUS: valid files of the
-// shapes the reader must take, and a few that it must refuse.
+// Writes the fuzz target's seed corpus into $TEKIMO_SEED_CORPUS (without it, into a
+// folder of its own that it removes, so that its checks run in every suite): valid
+// files of the shapes the reader must take, and a few that it must refuse.
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,14 +13,16 @@
 
 #include "gxt/gxt.h"
 #include "gxtimage.h"
+#include "scratchfolder.h"
 
 using namespace gxttest;
 
 TEST(SeedCorpus, Write)
 {
-    const char* dir = std::getenv("TEKIMO_SEED_CORPUS");
-    if (!dir || !*dir)
-        GTEST_SKIP() << "TEKIMO_SEED_CORPUS is not set";
+    const char* given = std::getenv("TEKIMO_SEED_CORPUS");
+    const std::filesystem::path dir =
+        given && *given ? std::filesystem::path(given) : NewScratchFolder("tekimo-seeds-");
+    ASSERT_FALSE(dir.empty());
     std::filesystem::create_directories(dir);
 
     const std::vector<Table> three = {
@@ -29,6 +32,12 @@ TEST(SeedCorpus, Write)
     };
     std::vector<uint8_t> truncated = ExampleBytes();
     truncated.resize(truncated.size() - 9);
+    std::vector<uint8_t> runsIn = ExampleBytes();
+    PutWord(runsIn, 0x08, 24 + 4);
+    std::vector<uint8_t> tail = ExampleBytes();
+    tail.insert(tail.end(), {0, 0, 'x', 'y', 'z'});
+    std::vector<uint8_t> wide = ExampleBytes();
+    PutWord(wide, 0, 0x00100004);
     struct Seed {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -44,7 +53,12 @@ TEST(SeedCorpus, Write)
         {"texts-out-of-order", BuildFile(three, {.textsReversed = true, .lastTextOpen = true}), true},
         {"extra-bytes-in-sizes", BuildFile(ExampleTables(), {.dirExtra = {1, 2, 3}, .keyExtra = {4, 5}}), true},
         {"record-named-main", BuildFile(ExampleTables(), {.magic = 0x0008000A, .recordNames = {{1, "MAIN"}}}), true},
+        {"directory-runs-into-record", runsIn, true},
+        {"bytes-after-the-last-table", tail, true},
+        {"keys-out-of-order", BuildFile({{"MAIN", {{2, "b"}, {1, "a"}}}}), true},
         {"truncated", truncated, false},
+        {"vice-city-layout", std::vector<uint8_t>(ExampleBytes().begin() + 4, ExampleBytes().end()), false},
+        {"wide-characters", wide, false},
     };
     for (const Seed& seed : seeds) {
         SCOPED_TRACE(seed.name);
@@ -56,4 +70,6 @@ TEST(SeedCorpus, Write)
         out.close();
         EXPECT_TRUE(out) << "cannot write " << path;
     }
+    if (!given || !*given)
+        std::filesystem::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "text/shown.h"
+#include "text/typed.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ TEST(HalfWidth, KanaMarksPunctuationAndAsciiAsTheSubtitleCodesHoldThem)
         {u"ー。「」、・", u"ｰ｡｢｣､･"},
         {u"カ\u3099ハ\u309A", u"ｶﾞﾊﾟ"},  // combining sound marks
         {u"゛゜", u"ﾞﾟ"},                // spacing sound marks
-        {u"Ａｚ０９！～＃＼", u"Az09!~#\\"},
+        {u"Ａｚ０９！", u"Az09!"},
+        // Their ASCII forms the game draws as kana or reads as the token mark.
+        {u"＃＜＞［＼］｀～", u"＃＜＞［＼］｀～"},
         {u"ａ\u3000ｂ", u"a b"},  // the ideographic space
         // No half-width form: left for the editor to name.
         {u"日本", u"日本"},
@@ -71,7 +74,7 @@ TEST(HalfWidth, TheCursorStaysBetweenTheSameCharacters)
     }
 }
 
-TEST(HalfWidth, WhateverIsConvertedTheSubtitleModeStores)
+TEST(HalfWidth, WhateverIsConvertedTheSubtitleModeStoresButTheMarksWithoutGameCodes)
 {
     for (char32_t c = 1; c <= 0xFFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
@@ -82,8 +85,9 @@ TEST(HalfWidth, WhateverIsConvertedTheSubtitleModeStores)
             continue;
         SCOPED_TRACE(Utf8(typed));
         const entrytext::Encoded stored = entrytext::ToFileBytes(half, Mode::Subtitle);
-        EXPECT_TRUE(stored.ok());
-        EXPECT_TRUE(stored.fullWidth.empty());
+        const bool noCode = half == u"｢" || half == u"｣" || half == u"･";
+        EXPECT_EQ(stored.ok(), !noCode);
+        EXPECT_EQ(stored.noCode.size(), noCode ? 1u : 0u);
     }
 }
 

@@ -19,9 +19,20 @@ TEST(KeyOfName, HashesTheUpperCasedBytesAsTheGameDoes)
         std::string name;
         uint32_t key;
     } cases[] = {
-        {"LANDSTK", 0x87AA5FA6},   {"landstk", 0x87AA5FA6}, {"LandStk", 0x87AA5FA6}, {"", 0xFFFFFFFF},
-        {"A", 0x2C266174},         {"GXT", 0x6B0FFF19},     {"FEP_STG", 0xE935F7A8}, {"crash1_1", 0x25C6CF00},
+        {"LANDSTK", 0x87AA5FA6},
+        {"landstk", 0x87AA5FA6},
+        {"LandStk", 0x87AA5FA6},
+        {"", 0xFFFFFFFF},
+        {"A", 0x2C266174},
+        {"GXT", 0x6B0FFF19},
+        {"FEP_STG", 0xE935F7A8},
+        {"crash1_1", 0x25C6CF00},
         {"\xE9t\xE9", 0xA18C0F4E},  // only ASCII letters are upper-cased
+        // Both ends of the letters, and the signs beside them, which stay as they are.
+        {"zip", 0x2B452833},
+        {"ZIP", 0x2B452833},
+        {"{", 0xEA2AB8C6},
+        {"`", 0x604F712A},
         {"123456789", 0x340BC6D9},  // the check value of CRC-32 (0xCBF43926), not inverted
     };
     for (const auto& c : cases) {

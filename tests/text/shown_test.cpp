@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "text/typed.h"
+
 namespace {
 
 using entrytext::CharAt;
@@ -43,8 +45,7 @@ TEST(ShownText, EveryByteRoundTripsInPlainMode)
         const Encoded back = entrytext::ToFileBytes(shown, Mode::Plain);
         EXPECT_TRUE(back.ok());
         EXPECT_EQ(back.bytes, Byte(b));
-        EXPECT_TRUE(back.fullWidth.empty());
-        EXPECT_EQ(back.fullWidthBytes, 0u);
+        EXPECT_TRUE(back.noCode.empty());
         all += Byte(b);
     }
     const Encoded back = entrytext::ToFileBytes(entrytext::ShownText(all, Mode::Plain), Mode::Plain);
@@ -58,13 +59,13 @@ TEST(ShownText, EveryByteThroughTheSubtitleModeAndBack)
         const std::u16string shown = entrytext::ShownText(Byte(b), Mode::Subtitle);
         ASSERT_EQ(shown.size(), 1u);
         const Encoded back = entrytext::ToFileBytes(shown, Mode::Subtitle);
-        EXPECT_TRUE(back.ok());
-        EXPECT_EQ(back.bytes, Byte(SubtitleStoredBack(b)));
-        // Only the file bytes that the mapping leaves as lead bytes show as full-width.
-        const bool fullWidth = b >= 0xE0 && b <= 0xFC;
-        EXPECT_EQ(back.fullWidthBytes, fullWidth ? 1u : 0u);
-        const std::vector<CharAt> named = fullWidth ? std::vector<CharAt>{{0, shown[0]}} : std::vector<CharAt>{};
-        EXPECT_EQ(back.fullWidth, named);
+        // The file bytes that the mapping leaves as lead bytes show as no character of
+        // the game's: retyped, they are refused.
+        const bool leadByte = b >= 0xE0 && b <= 0xFC;
+        EXPECT_EQ(back.ok(), !leadByte);
+        EXPECT_EQ(back.bytes, leadByte ? std::string() : Byte(SubtitleStoredBack(b)));
+        const std::vector<CharAt> named = leadByte ? std::vector<CharAt>{{0, shown[0]}} : std::vector<CharAt>{};
+        EXPECT_EQ(back.noCode, named);
     }
 }
 
@@ -107,41 +108,46 @@ TEST(ShownText, EveryCharacterThatCannotBeStoredIsNamed)
             EXPECT_FALSE(r.ok());
             EXPECT_EQ(r.unstorable, c.unstorable);
             EXPECT_TRUE(r.bytes.empty());
-            EXPECT_EQ(entrytext::EncodeShown(c.typed).unstorable, c.unstorable);
+            EXPECT_EQ(entrytext::EncodeShown(c.typed, mode).unstorable, c.unstorable);
         }
     }
 }
 
-TEST(ShownText, FullWidthCharactersAreNamedInTheSubtitleModeAndStoredAnyway)
+TEST(ShownText, WhatTheGameHasNoCodeForIsNamedInTheSubtitleModeAndNotStored)
 {
     const struct {
         std::u16string typed;
         std::string shown;  // code page 932, as typed: what the plain mode stores
         std::string file;   // what the subtitle mode stores
-        std::vector<CharAt> fullWidth;
-        size_t fullWidthBytes;
+        std::vector<CharAt> noCode;
     } cases[] = {
-        {u"ｱｲ#", "\xB1\xB2#", "\x80\x81#", {}, 0},
-        {u"Ａ", "\x82\x60", "\x82\x60", {{0, U'Ａ'}}, 1},
-        {u"日", "\x93\xFA", "\x93\xFA", {{0, U'日'}}, 2},  // both bytes look like lead bytes to the mapping
-        {u"漢", "\x8A\xBF", "\x8A\x8E", {{0, U'漢'}}, 1},  // its second byte maps as katakana
-        {u"ｱ日ｲ", "\xB1\x93\xFA\xB2", "\x80\x93\xFA\x81", {{1, U'日'}}, 2},
-        {u"Ａ-あ", "\x82\x60-\x82\xA0", "\x82\x60-\x82\xA0", {{0, U'Ａ'}, {2, U'あ'}}, 2},
-        {u"\uF781", "\x81", "\x81", {{0, 0xF781}}, 1},  // a lone lead byte, carried
+        {u"ｱｲ#", "\xB1\xB2#", "\x80\x81#", {}},
+        {u"Ａ", "\x82\x60", "A", {}},
+        {u"日", "\x93\xFA", "", {{0, U'日'}}},
+        {u"漢", "\x8A\xBF", "", {{0, U'漢'}}},
+        {u"ｱ日ｲ", "\xB1\x93\xFA\xB2", "", {{1, U'日'}}},
+        {u"Ａ-あ", "\x82\x60-\x82\xA0", "A-\x80", {}},
+        {u"\uF781", "\x81", "", {{0, 0xF781}}},  // a lone lead byte, carried
+        {u"｢ｱ｣･", "\xA2\xB1\xA3\xA5", "", {{0, U'｢'}, {2, U'｣'}, {3, U'･'}}},
+        {u"～", "\x81\x60", "", {{0, U'～'}}},
+        {u"＃＜＞［＼］｀",
+         "\x81\x94\x81\x83\x81\x84\x81\x6D\x81\x5F\x81\x6E\x81\x4D",
+         "",
+         {{0, U'＃'}, {1, U'＜'}, {2, U'＞'}, {3, U'［'}, {4, U'＼'}, {5, U'］'}, {6, U'｀'}}},
+        {u"\u0080", "\x80", "", {{0, 0x80}}},  // stored, it would show as ｱ
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.shown));
         const Encoded subtitle = entrytext::ToFileBytes(c.typed, Mode::Subtitle);
-        EXPECT_TRUE(subtitle.ok());
+        EXPECT_EQ(subtitle.ok(), c.noCode.empty());
         EXPECT_EQ(subtitle.bytes, c.file);
-        EXPECT_EQ(subtitle.fullWidth, c.fullWidth);
-        EXPECT_EQ(subtitle.fullWidthBytes, c.fullWidthBytes);
+        EXPECT_EQ(subtitle.noCode, c.noCode);
+        EXPECT_TRUE(subtitle.unstorable.empty());
 
         const Encoded plain = entrytext::ToFileBytes(c.typed, Mode::Plain);
+        EXPECT_TRUE(plain.ok());
         EXPECT_EQ(plain.bytes, c.shown);
-        EXPECT_TRUE(plain.fullWidth.empty());
-        EXPECT_EQ(plain.fullWidthBytes, 0u);
-        EXPECT_EQ(entrytext::EncodeShown(c.typed).bytes, c.shown);
+        EXPECT_EQ(entrytext::EncodeShown(c.typed, Mode::Plain).bytes, c.shown);
     }
 }
 
@@ -204,6 +210,8 @@ TEST(ShownText, Utf8StoresAsTheSameTextTyped)
         u"\uF781\uF7FD",
         std::u16string(u"A\0B", 3),
         u"0123456\u00E9",
+        u"スターフィッシュ、ヵ月",
+        u"フィ・「ア」～",
     };
     Encoded reused;
     reused.bytes = "left over";
@@ -216,7 +224,7 @@ TEST(ShownText, Utf8StoresAsTheSameTextTyped)
             entrytext::Utf8ToFileBytes(utf8, mode, reused);
             EXPECT_EQ(reused.ok(), typed.ok());
             EXPECT_EQ(reused.bytes, typed.bytes);
-            EXPECT_EQ(reused.fullWidthBytes, typed.fullWidthBytes);
+            EXPECT_EQ(reused.enlarged, typed.enlarged);
             auto chars = [](const std::vector<CharAt>& list) {
                 std::u32string out;
                 for (const CharAt& c : list)
@@ -224,8 +232,8 @@ TEST(ShownText, Utf8StoresAsTheSameTextTyped)
                 return out;
             };
             EXPECT_EQ(chars(reused.unstorable), chars(typed.unstorable));
-            EXPECT_EQ(chars(reused.fullWidth), chars(typed.fullWidth));
-            for (const auto* list : {&reused.unstorable, &reused.fullWidth}) {
+            EXPECT_EQ(chars(reused.noCode), chars(typed.noCode));
+            for (const auto* list : {&reused.unstorable, &reused.noCode}) {
                 for (const CharAt& c : *list) {
                     std::u16string one;
                     if (c.ch < 0x10000)
@@ -242,7 +250,7 @@ TEST(ShownText, Utf8StoresAsTheSameTextTyped)
     const struct {
         std::string utf8;
         Mode mode;
-        std::vector<CharAt> unstorable, fullWidth;
+        std::vector<CharAt> unstorable, noCode;
     } cases[] = {
         {"ab\xC3\xA9\xE2\x82\xAC", Mode::Plain, {{2, U'é'}, {4, U'€'}}, {}},
         {"a\xFF\xEF\xBD\xB1\xC3", Mode::Plain, {{1, 0xFFFD}, {5, 0xFFFD}}, {}},
@@ -254,7 +262,7 @@ TEST(ShownText, Utf8StoresAsTheSameTextTyped)
         Encoded out;
         entrytext::Utf8ToFileBytes(c.utf8, c.mode, out);
         EXPECT_EQ(out.unstorable, c.unstorable);
-        EXPECT_EQ(out.fullWidth, c.fullWidth);
+        EXPECT_EQ(out.noCode, c.noCode);
     }
 }
 
@@ -285,7 +293,12 @@ TEST(ShownText, ShownBytesToTheFileAgreeWithAnEditOfTheirText)
                 if (b != 0)
                     shown += char(b);
                 const entrytext::Encoded edit = entrytext::ToFileBytes(entrytext::DecodeShown(shown), mode);
-                ASSERT_TRUE(edit.ok()) << a << ' ' << b;
+                if (!edit.ok() || entrytext::EncodeShown(entrytext::DecodeShown(shown), mode).bytes != shown) {
+                    // Refused, or made half-width or large, as typed: never what a
+                    // replace puts in.
+                    ASSERT_EQ(mode, entrytext::Mode::Subtitle) << a << ' ' << b;
+                    continue;
+                }
                 entrytext::ShownToFileBytes(shown, mode, file);
                 ASSERT_EQ(file, edit.bytes)
                     << a << ' ' << b << (mode == entrytext::Mode::Plain ? " plain" : " subtitle");

@@ -244,7 +244,9 @@ TEST_F(TablesTest, AReplaceTextThatCannotBeStoredChangesNothing)
         QString box;
     } cases[] = {
         {"é😀", "置換後の文字列の \"é\" (U+00E9)、\"😀\" (U+1F600) は保存できない文字です。修正して下さい。"},
-        {"日本", "全角文字 「日」「本」 は字幕では使えません。"},  // the subtitle mode is on
+        // The subtitle mode is on.
+        {"「ア」", "「「」「」」 は字幕では使えない文字です。修正して下さい。"},
+        {"日本", "「日」「本」 は字幕では使えない文字です。修正して下さい。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.with.toStdString());

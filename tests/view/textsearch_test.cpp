@@ -119,17 +119,34 @@ TEST(TextMatcher, CaseAndCharacterBoundaries)
 
 TEST(TextMatcher, ForTextEncodesThroughCodePage932)
 {
-    const auto katakana = CTextMatcher::ForText(u"ｲｳ", true);
+    using entrytext::Mode;
+    const auto katakana = CTextMatcher::ForText(u"ｲｳ", true, Mode::Plain);
     ASSERT_TRUE(katakana);
     EXPECT_TRUE(katakana->Matches("\xB1\xB2\xB3"));
 
-    const auto fullWidth = CTextMatcher::ForText(u"ａｂｃ", false);
+    const auto fullWidth = CTextMatcher::ForText(u"ａｂｃ", false, Mode::Plain);
     ASSERT_TRUE(fullWidth);
     EXPECT_TRUE(fullWidth->Matches("x\x82\x60\x82\x61\x82\x62"));
 
     // No code page 932 text holds it, so nothing can match it.
-    EXPECT_FALSE(CTextMatcher::ForText(u"\U0001F600", false));
-    EXPECT_FALSE(CTextMatcher::ForText(u"caf\u00E9", false));
+    EXPECT_FALSE(CTextMatcher::ForText(u"\U0001F600", false, Mode::Plain));
+    EXPECT_FALSE(CTextMatcher::ForText(u"caf\u00E9", false, Mode::Plain));
+}
+
+TEST(TextMatcher, ForTextInTheSubtitleModeIsConvertedAsTypedTextIs)
+{
+    using entrytext::Mode;
+    // Full-width and small kana as they are stored and shown: ﾌｲ, and ABC.
+    const auto loanword = CTextMatcher::ForText(u"フィ", true, Mode::Subtitle);
+    ASSERT_TRUE(loanword);
+    EXPECT_TRUE(loanword->Matches("x\xCC\xB2"));
+    EXPECT_FALSE(loanword->Matches("x\xCC\xA8"));
+    const auto ascii = CTextMatcher::ForText(u"ＡＢＣ", true, Mode::Subtitle);
+    ASSERT_TRUE(ascii);
+    EXPECT_TRUE(ascii->Matches("ABC"));
+    // No row of the mode can show what has no game code.
+    EXPECT_FALSE(CTextMatcher::ForText(u"日本", false, Mode::Subtitle));
+    EXPECT_FALSE(CTextMatcher::ForText(u"「", false, Mode::Subtitle));
 }
 
 TEST(SearchRows, StartsAfterTheSelectionAndNeverWraps)

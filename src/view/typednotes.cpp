@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 
-#include "view/typedrefusal.h"
+#include "view/typednotes.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <vector>
@@ -21,11 +23,21 @@ std::vector<char32_t> Distinct(const std::vector<entrytext::CharAt>& chars)
 
 }  // namespace
 
-QString TypedRefusal(const entrytext::Encoded& typed)
+QString RefusalOf(const entrytext::Encoded& typed)
 {
-    if (!typed.ok())
+    if (!typed.unstorable.empty())
         return texts::UnstorableChars(Distinct(typed.unstorable));
-    if (!typed.fullWidth.empty())
-        return texts::FullWidthInSubtitles(Distinct(typed.fullWidth));
+    if (!typed.noCode.empty())
+        return texts::NoCodeInSubtitles(Distinct(typed.noCode));
     return {};
+}
+
+QString EnlargedNote(const entrytext::Encoded& typed)
+{
+    if (typed.enlarged.empty())
+        return {};
+    QStringList pairs;
+    for (const entrytext::Enlarged& e : typed.enlarged)
+        pairs += QString::fromUcs4(&e.from, 1) + u'→' + QString::fromUcs4(&e.to, 1);
+    return texts::EnlargedSmallKana(pairs.join(u' '));
 }

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How alike two originals are, for the memory's near matches.
+namespace memory {
+
+// The code points of UTF-8 text; a byte that is not part of valid UTF-8 counts as
+// one U+FFFD, so that every text has a length.
+std::u32string CodePoints(std::string_view utf8);
+
+// The similarity of a and b in percent: 100 * (1 - d / n), rounded down, where d is
+// the Levenshtein distance over code points (one insertion, deletion or substitution
+// of a code point costs 1; case counts) and n the length of the longer text. Equal
+// texts score 100, texts with nothing in common 0, and two empty texts 100. Only a
+// score of at least floor is of interest: below it the result is some value < floor,
+// found without filling the whole table.
+int Similarity(std::u32string_view a, std::u32string_view b, int floor = 0);
+
+// The shortest and longest length a text may have to reach floor against one of
+// length n: a length difference alone costs that many edits.
+struct LengthRange {
+    size_t min;
+    size_t max;
+};
+LengthRange LengthsReaching(size_t n, int floor);
+
+}  // namespace memory
