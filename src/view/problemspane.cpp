@@ -163,13 +163,28 @@ CMyDoc* CProblemsPane::Document() const
 
 void CProblemsPane::OnUpdate(CView*, const CUpdateHint* hint)
 {
-    if (const auto* changed = dynamic_cast<const CEntryChangedHint*>(hint)) {
-        m_pModel->EntryChanged(changed->m_nTable, changed->m_nEntry);
+    const bool anew = !hint || dynamic_cast<const COriginalChangedHint*>(hint);
+    const auto* changed = dynamic_cast<const CEntryChangedHint*>(hint);
+    if (!anew && !changed)
+        return;
+    // Hidden, the list is made when it is next shown: an open does not wait for it.
+    if (!isVisible()) {
+        m_bStale = true;
         return;
     }
-    // A new table set or another original: the list afresh.
-    if (!hint || dynamic_cast<const COriginalChangedHint*>(hint))
+    if (changed)
+        m_pModel->EntryChanged(changed->m_nTable, changed->m_nEntry);
+    else
         m_pModel->Build(Document());
+}
+
+void CProblemsPane::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_bStale) {
+        m_bStale = false;
+        m_pModel->Build(Document());
+    }
 }
 
 void CProblemsPane::GoTo(int row)

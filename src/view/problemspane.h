@@ -48,7 +48,8 @@ private:
 // The problems dock's content: every problem of the file, kept current as texts change;
 // a click or Enter on a row goes to its entry (a key or table only the original has:
 // to the translation's table). A view of the document of its own, so that it hears of
-// every change whichever table is on show.
+// every change whichever table is on show; while hidden it only notes that it must be
+// made afresh when shown.
 class CProblemsPane : public QWidget, public CView {
     Q_OBJECT
 
@@ -69,6 +70,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     CMyDoc* Document() const;
@@ -76,4 +78,5 @@ private:
     CMyView* m_pView;
     CProblemsModel* m_pModel;
     QTableView* m_pList;
+    bool m_bStale = true;  // the document changed while the list was hidden
 };

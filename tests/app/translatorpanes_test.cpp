@@ -248,8 +248,13 @@ TEST_F(TranslatorPanesTest, TheProblemsOfTheFileFollowEachEditAndLeadToTheirEntr
                   "MAIN $00000004 トークンが原文と一致しません: ~g~ が足りません、~n~ が足りません、~1~ が足りません",
                   "MAIN $00000005 原文にだけあるキーです", "GONE  原文にだけあるテーブルです"}));
 
-    // Broken elsewhere, in a table not on show: one more, in its place.
+    // Broken elsewhere, in a table not on show: one more, in its place; also when the
+    // dock was hidden at the time.
+    MenuItem(kViewMenu, QStringLiteral("問題一覧"))->trigger();
+    Idle();
+    ASSERT_FALSE(Frame()->m_wndProblemsDock->isVisible());
     Doc()->SetEntryText(1, 0, "~r~Hi");
+    MenuItem(kViewMenu, QStringLiteral("問題一覧"))->trigger();
     Idle();
     EXPECT_EQ(Frame()->m_wndProblemsDock->windowTitle(), "問題一覧 (4)");
     EXPECT_EQ(ProblemRows()[2], "ABC $0000000A トークンが原文と一致しません: ~r~ が余分です");
