@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QLineEdit>
 
-#include "framework/cmdui.h"
+#include "doc/mydoc.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
 #include "view/myview.h"
@@ -24,14 +24,29 @@ CFilterCommands::CFilterCommands(CMyView& view) : m_view(view), m_pBox(new QLine
     m_pBox->addAction(clear);
     QObject::connect(clear, &QAction::triggered, &m_view, [this] {
         m_pBox->clear();
+        m_bCalled = false;
+        UpdateShown();
         m_view.setFocus();
     });
     QObject::connect(m_pBox, &QLineEdit::returnPressed, &m_view, [this] { m_view.setFocus(); });
     OnCommand(ID_VIEW_FILTER, [this] {
+        m_bCalled = true;
+        UpdateShown();
         m_pBox->setFocus(Qt::ShortcutFocusReason);
         m_pBox->selectAll();
     });
-    OnUpdateCommandUI(ID_VIEW_FILTER, [this](CCmdUI* ui) { ui->Enable(m_pBox && m_pBox->isVisible()); });
+    // An original opened or closed is told as a change of the selected entry.
+    QObject::connect(&m_view, &CMyView::SelectedEntryChanged, m_pBox, [this] { UpdateShown(); });
+    UpdateShown();
+}
+
+void CFilterCommands::UpdateShown()
+{
+    // Not put above a list, the box is never a window of its own.
+    if (!m_pBox->parentWidget())
+        return;
+    const CMyDoc* doc = m_view.GetDocument();
+    m_pBox->setHidden(!(m_bCalled || !m_pBox->text().isEmpty() || (doc && doc->HasOriginal())));
 }
 
 CFilterCommands::~CFilterCommands()

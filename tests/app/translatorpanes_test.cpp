@@ -98,6 +98,18 @@ TEST_F(TranslatorPanesTest, WithoutAnOriginalTheWindowIsTheListAndItsFourPanes)
     EXPECT_TRUE(Frame()->Pane(ID_INDICATOR_TRANSLATED)->isHidden());
     for (unsigned id : {ID_INDICATOR_NUM, ID_INDICATOR_KANA, ID_INDICATOR_CAPS})
         EXPECT_FALSE(Frame()->Pane(id)->isHidden()) << id;
+    // The filter box comes when asked for, and goes when emptied.
+    EXPECT_FALSE(FilterBox()->isVisible());
+    Activate();
+    Key(View(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(FilterBox()->isVisible());
+    EXPECT_TRUE(FilterBox()->hasFocus());
+    QTest::keyClicks(FilterBox(), QStringLiteral("ne"));
+    Idle();
+    EXPECT_EQ(Column(0), QStringList{"NEW"});
+    Key(FilterBox(), Qt::Key_Escape);
+    EXPECT_FALSE(FilterBox()->isVisible());
+    EXPECT_EQ(Column(0).size(), 4);
 
     // The original brings the counts and the editor pane; closing it takes them away.
     ASSERT_TRUE(Doc()->OpenOriginal(m_original));
