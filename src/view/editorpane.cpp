@@ -115,6 +115,7 @@ CEditorPane::CEditorPane(CMyView* view, QWidget* parent)
     m_pTokenArea->setObjectName(QStringLiteral("paneTokens"));
     // A click on a token leaves the keyboard in the translation (a scroll area would take it).
     m_pTokenArea->setFocusPolicy(Qt::NoFocus);
+    m_pTokenArea->hide();  // until an original has tokens
 
     m_pCounter->setObjectName(QStringLiteral("paneCounter"));
     m_pCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
