@@ -2,6 +2,7 @@
 // The editor's own speed: opening and listing, switching tables, and a table of a
 // million entries (listing, scrolling, editing, peak memory), on the offscreen platform
 // with the real program.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -318,6 +319,65 @@ void BM_FilterBoxKeystrokeOfMillionRows(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// The problems dock over the hundred-times file beside an original whose every other
+// text has other tokens: shown, it lists the whole file; an edit that breaks a text's
+// tokens and the next that mends them each change one row.
+struct HundredWithProblems {
+    HundredWithProblems()
+    {
+        gxtgen::Options options;
+        options.scale = 100;
+        program.App().OpenDocumentFile(MakeFile("hundred.gxt", options));
+        const QString original = Scratch().filePath(QStringLiteral("hundred-tokens.gxt"));
+        if (!QFile::exists(original)) {
+            std::vector<gxtgen::Table> tables = gxtgen::MakeTables(options);
+            for (gxtgen::Table& table : tables)
+                for (size_t i = 0; i < table.entries.size(); i += 2)
+                    table.entries[i].text += " ~n~";
+            gxtgen::WriteBytes(original.toStdString(), gxtgen::Layout(tables));
+        }
+        program.View()->GetDocument()->OpenOriginal(original);
+        program.Settle();
+    }
+    QDockWidget* Dock() const { return static_cast<CMainFrame*>(program.App().m_pMainWnd)->m_wndProblemsDock; }
+
+    Program program;
+};
+
+void BM_ProblemsDockShownOverHundredTimes(benchmark::State& state)
+{
+    HundredWithProblems file;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        file.Dock()->show();
+        file.program.ProcessEvents();
+        state.SetIterationTime(Seconds(start));
+        file.Dock()->hide();
+        file.program.View()->GetDocument()->UpdateAllViews(nullptr, nullptr);  // stale again, untimed
+    }
+    state.counters["problems"] = file.Dock()->widget()->findChild<QAbstractItemView*>()->model()->rowCount();
+}
+
+void BM_ProblemsDockAfterAnEdit(benchmark::State& state)
+{
+    HundredWithProblems file;
+    file.Dock()->show();
+    file.program.Settle();
+    CMyDoc* doc = file.program.View()->GetDocument();
+    const std::string kept(doc->GetTableSet()->Text(0, 1));
+    bool broken = false;
+    for (auto _ : state) {
+        broken = !broken;
+        const auto start = Clock::now();
+        doc->SetEntryText(0, 1, broken ? kept + "~r~" : kept);
+        file.program.ProcessEvents();
+        state.SetIterationTime(Seconds(start));
+    }
+    state.counters["problems"] = file.Dock()->widget()->findChild<QAbstractItemView*>()->model()->rowCount();
+}
+
+BENCHMARK(BM_ProblemsDockShownOverHundredTimes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProblemsDockAfterAnEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_SelectEntryUpdatesPaneAndPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_FilterBoxKeystrokeOfMillionRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 #include "doc/mydoc.h"
@@ -52,15 +53,25 @@ void CProblemsModel::EntryChanged(size_t table, size_t entry)
         m_list.Apply(change);
         change.insert ? endInsertRows() : endRemoveRows();
     }
-    // A reason may change while the entry keeps a problem.
-    for (size_t row = 0; row < m_list.Problems().size(); ++row) {
-        const Problem& p = m_list.Problems()[row];
-        if (p.kind != ProblemKind::KeyOnlyInOriginal && p.kind != ProblemKind::TableOnlyInOriginal &&
-            p.table == table && p.entry == entry)
-            emit dataChanged(index(int(row), ReasonColumn), index(int(row), ReasonColumn));
+    // A reason may change while the entry keeps a problem. The entry's own problems lie
+    // together, from the first of the first kind.
+    const std::vector<Problem>& problems = m_list.Problems();
+    const Problem first{ProblemKind::Tokens, uint32_t(table), uint32_t(entry)};
+    for (auto it = std::lower_bound(problems.begin(), problems.end(), first, entrytext::ProblemBefore);
+         it != problems.end() && it->table == table && it->entry == entry &&
+         it->kind != ProblemKind::KeyOnlyInOriginal && it->kind != ProblemKind::TableOnlyInOriginal;
+         ++it) {
+        const int row = int(it - problems.begin());
+        emit dataChanged(index(row, ReasonColumn), index(row, ReasonColumn));
     }
     if (!changes.empty())
         emit CountChanged(m_list.Problems().size());
+}
+
+void CProblemsModel::KeysChanged()
+{
+    if (const int rows = rowCount(); rows > 0)
+        emit dataChanged(index(0, KeyColumn), index(rows - 1, KeyColumn));
 }
 
 int CProblemsModel::rowCount(const QModelIndex& parent) const
@@ -163,6 +174,10 @@ CMyDoc* CProblemsPane::Document() const
 
 void CProblemsPane::OnUpdate(CView*, const CUpdateHint* hint)
 {
+    if (dynamic_cast<const CKeyNamesHint*>(hint)) {
+        m_pModel->KeysChanged();
+        return;
+    }
     const bool anew = !hint || dynamic_cast<const COriginalChangedHint*>(hint);
     const auto* changed = dynamic_cast<const CEntryChangedHint*>(hint);
     if (!anew && !changed)

@@ -26,6 +26,8 @@ public:
     // of an entry, only what that edit changed.
     void Build(const CMyDoc* doc);
     void EntryChanged(size_t table, size_t entry);
+    // The key column anew, after the key names changed.
+    void KeysChanged();
 
     const entrytext::Problem& ProblemAt(int row) const { return m_list.Problems()[size_t(row)]; }
 
