@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +36,17 @@ TEST(RowFilter, TheTextTheOriginalTheKeyOrTheNameWhateverTheCase)
         // What the subtitles cannot show may still be in the original.
         {u"日本", entrytext::Mode::Subtitle, "ok", "\x93\xFA\x96\x7B", 1, "", true},
         {u"日本", entrytext::Mode::Subtitle, "ok", none, 1, "", false},
-        // Half a double-byte character is no match.
+        // Half a double-byte character is no match, in either case.
         {u"{", entrytext::Mode::Plain, "ok", "\x96\x7B", 1, "", false},
+        {u"a", entrytext::Mode::Plain, "\x83\x61\x83\x41", none, 1, "", false},
+        {u"a", entrytext::Mode::Plain,
+         "\x83\x61"
+         "A",
+         none, 1, "", true},
+        // Full-width letters fold as the find does; a match may start past a false start.
+        {u"ａｂ", entrytext::Mode::Plain, "x\x82\x60\x82\x60\x82\x61", none, 1, "", true},
+        {u"ab", entrytext::Mode::Plain, "xAaAaB", none, 1, "", true},
+        {u"ab", entrytext::Mode::Plain, "xAaAa", none, 1, "", false},
     };
     for (const auto& c : cases) {
         const CRowFilter filter = CRowFilter::ForText(c.typed, c.mode);
@@ -49,6 +59,12 @@ TEST(RowFilter, ListedRowsInOrder)
 {
     EXPECT_EQ(ListedRows(6, [](int row) { return row % 2 == 1; }), (std::vector<int>{1, 3, 5}));
     EXPECT_TRUE(ListedRows(0, [](int) { return true; }).empty());
+    // A table long enough to be shared out among threads comes back whole and in order.
+    const int count = 1'000'003;
+    const std::vector<int> rows = ListedRows(count, [](int row) { return row % 7 == 3; });
+    ASSERT_EQ(rows.size(), size_t(count / 7 + 1));
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+    EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](int row) { return row % 7 == 3; }));
 }
 
 }  // namespace
