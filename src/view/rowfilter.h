@@ -52,13 +52,13 @@ private:
 
 // The rows [0, count) that accept(row) takes, in order. A long table is shared out
 // among a few threads, each a run of rows of its own, so that a keystroke in the filter
-// box over a million rows does not wait for one core: accept only reads, and may be
+// box over a million rows does not wait for one core (up to eight threads): accept only reads, and may be
 // called from several threads at once.
 template <class Accept>
 std::vector<int> ListedRows(int count, Accept&& accept)
 {
     constexpr int kRowsPerThread = 1 << 16;
-    constexpr int kMaxThreads = 4;
+    constexpr int kMaxThreads = 8;
     const auto scan = [&accept](int begin, int end, std::vector<int>& rows) {
         for (int row = begin; row < end; ++row)
             if (accept(row))
