@@ -51,9 +51,9 @@ private:
 };
 
 // The rows [0, count) that accept(row) takes, in order. A long table is shared out
-// among a few threads, each a run of rows of its own, so that a keystroke in the filter
-// box over a million rows does not wait for one core (up to eight threads): accept only reads, and may be
-// called from several threads at once.
+// among up to eight threads, each a run of rows of its own, so that a keystroke in the
+// filter box over a million rows does not wait for one core: accept only reads, and
+// may be called from several threads at once.
 template <class Accept>
 std::vector<int> ListedRows(int count, Accept&& accept)
 {
