@@ -17,6 +17,7 @@
 #include "gxt/textarray.h"
 #include "text/shown.h"
 #include "view/myview.h"
+#include "view/rowfilter.h"
 
 namespace {
 
@@ -86,6 +87,34 @@ BENCHMARK(BM_SearchListNoMatch)
     ->Args({5000, 0})
     ->Args({5000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The filter box's rule alone over a million rows' texts, each row's text as its
+// original too (as a translation not begun reads): what a keystroke costs before the
+// list is shown anew. threads 1: one core; 0: shared out as the filter box does.
+void BM_RowFilterMillionRows(benchmark::State& state)
+{
+    const ListedRows& listed = Listed(1000000);
+    const CEntryModel& model = *listed.view->Model();
+    const bool shared = state.range(0) == 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        const CRowFilter filter = CRowFilter::ForText(u"en", entrytext::Mode::Subtitle);
+        const auto accept = [&](int row) {
+            return filter.Matches(model.ShownBytes(row), model.ShownBytes(row), model.Key(row), {});
+        };
+        if (shared) {
+            rows = ::ListedRows(model.rowCount(), accept).size();
+        } else {
+            rows = 0;
+            for (int row = 0; row < model.rowCount(); ++row)
+                rows += accept(row);
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["listed"] = double(rows);
+}
+
+BENCHMARK(BM_RowFilterMillionRows)->ArgNames({"threads"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // The editor's own speed: opening and listing, switching tables, and a table of a
 // million entries (listing, scrolling, editing, peak memory), on the offscreen platform
 // with the real program.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -274,6 +276,113 @@ void BM_NextUntranslatedNoneLeftIn12600Tables(benchmark::State& state)
 BENCHMARK(BM_OpenOriginalRealSizeAndRelist)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_UntranslatedOnlyOfMillionRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NextUntranslatedNoneLeftIn12600Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A click from one entry to the next with the editor pane and the preview shown: both
+// follow the selection before the event loop next waits.
+void BM_SelectEntryUpdatesPaneAndPreview(benchmark::State& state)
+{
+    Program program;
+    program.App().OpenDocumentFile(RealSizeFile());
+    program.View()->GetDocument()->OpenOriginal(MakeOriginal("real-en.gxt", gxtgen::Options{}, false));
+    auto* frame = static_cast<CMainFrame*>(program.App().m_pMainWnd);
+    frame->m_wndEditorDock->show();
+    frame->m_wndPreviewDock->show();
+    program.Settle();
+    int row = 10;
+    for (auto _ : state) {
+        row = row == 10 ? 11 : 10;
+        const auto start = Clock::now();
+        program.View()->SelectRow(row, true);
+        program.ProcessEvents();
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+// One keystroke in the filter box over a table of a million rows beside its original:
+// every row's text, original and key looked at, the list shown anew.
+void BM_FilterBoxKeystrokeOfMillionRows(benchmark::State& state)
+{
+    Program program;
+    program.App().OpenDocumentFile(MillionFile());
+    program.View()->GetDocument()->OpenOriginal(MakeOriginal("million-en.gxt", MillionOptions(), false));
+    program.Settle();
+    const QString typed[] = {QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("e"), QStringLiteral("en")};
+    size_t n = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        program.View()->SetFilterText(typed[n++ % std::size(typed)]);
+        program.Settle();
+        state.SetIterationTime(Seconds(start));
+        rows = program.View()->model()->rowCount();
+    }
+    state.counters["rows"] = rows;
+}
+
+// The problems dock over the hundred-times file beside an original whose every other
+// text has other tokens: shown, it lists the whole file; an edit that breaks a text's
+// tokens and the next that mends them each change one row.
+struct HundredWithProblems {
+    HundredWithProblems()
+    {
+        gxtgen::Options options;
+        options.scale = 100;
+        program.App().OpenDocumentFile(MakeFile("hundred.gxt", options));
+        const QString original = Scratch().filePath(QStringLiteral("hundred-tokens.gxt"));
+        if (!QFile::exists(original)) {
+            std::vector<gxtgen::Table> tables = gxtgen::MakeTables(options);
+            for (gxtgen::Table& table : tables)
+                for (size_t i = 0; i < table.entries.size(); i += 2)
+                    table.entries[i].text += " ~n~";
+            gxtgen::WriteBytes(original.toStdString(), gxtgen::Layout(tables));
+        }
+        program.View()->GetDocument()->OpenOriginal(original);
+        program.Settle();
+    }
+    QDockWidget* Dock() const { return static_cast<CMainFrame*>(program.App().m_pMainWnd)->m_wndProblemsDock; }
+
+    Program program;
+};
+
+void BM_ProblemsDockShownOverHundredTimes(benchmark::State& state)
+{
+    HundredWithProblems file;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        file.Dock()->show();
+        file.program.ProcessEvents();
+        state.SetIterationTime(Seconds(start));
+        file.Dock()->hide();
+        file.program.View()->GetDocument()->UpdateAllViews(nullptr, nullptr);  // stale again, untimed
+    }
+    state.counters["problems"] = file.Dock()->widget()->findChild<QAbstractItemView*>()->model()->rowCount();
+}
+
+void BM_ProblemsDockAfterAnEdit(benchmark::State& state)
+{
+    HundredWithProblems file;
+    file.Dock()->show();
+    file.program.Settle();
+    CMyDoc* doc = file.program.View()->GetDocument();
+    const std::string kept(doc->GetTableSet()->Text(0, 1));
+    bool broken = false;
+    for (auto _ : state) {
+        broken = !broken;
+        const auto start = Clock::now();
+        // Every view hears of the edit before this returns, the dock's list included; the
+        // repaint that follows is the table selector's as much as anything's (its 12,600
+        // items measured again when one of them changes), so it is not timed here.
+        doc->SetEntryText(0, 1, broken ? kept + "~r~" : kept);
+        state.SetIterationTime(Seconds(start));
+        file.program.ProcessEvents();
+    }
+    state.counters["problems"] = file.Dock()->widget()->findChild<QAbstractItemView*>()->model()->rowCount();
+}
+
+BENCHMARK(BM_ProblemsDockShownOverHundredTimes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProblemsDockAfterAnEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SelectEntryUpdatesPaneAndPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FilterBoxKeystrokeOfMillionRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // Run in a process of its own so that nothing else counts towards the peak.
 int PeakMemoryOfMillion(const char* path)

@@ -5,12 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "bench/gxtgen.h"
 #include "gxt/bytefile.h"
 #include "gxt/gxt.h"
 #include "gxt/textarray.h"
 #include "text/pairing.h"
+#include "text/problems.h"
 #include "text/tokencheck.h"
 #include "text/tokens.h"
 #include "text/typed.h"
@@ -73,7 +75,7 @@ struct Pair {
     entrytext::Pairing pairing;
 };
 
-const Pair& HundredTimes()
+Pair& HundredTimes()
 {
     static const std::unique_ptr<Pair> pair = [] {
         gxtgen::Options options;
@@ -137,6 +139,46 @@ void BM_PairEveryEntry(benchmark::State& state)
         benchmark::DoNotOptimize(pairing.OriginalEntry(0, 0));
     }
 }
+
+// The problems list of the whole file, as the problems dock builds it when an original opens.
+void BM_ProblemsBuild(benchmark::State& state)
+{
+    const Pair& p = HundredTimes();
+    const entrytext::ProblemFile file{p.translation, p.original, p.pairing};
+    entrytext::ProblemList list;
+    for (auto _ : state) {
+        list.Build(file);
+        benchmark::DoNotOptimize(list.Problems().data());
+    }
+    state.counters["problems"] = double(list.Problems().size());
+}
+
+// One edit that breaks an entry's tokens and the next that mends them, each followed
+// by the list's update, near the start of the list where an insert moves the most.
+void BM_ProblemsAfterAnEdit(benchmark::State& state)
+{
+    Pair& p = HundredTimes();
+    const entrytext::ProblemFile file{p.translation, p.original, p.pairing};
+    entrytext::ProblemList list;
+    list.Build(file);
+    const std::string kept(p.translation.Text(0, 0));
+    bool broken = false;
+    size_t changes = 0;
+    for (auto _ : state) {
+        broken = !broken;
+        p.translation.SetText(0, 0, broken ? kept + "~r~" : kept);
+        for (const entrytext::ProblemList::Change& change : list.EntryChanged(file, 0, 0)) {
+            list.Apply(change);
+            ++changes;
+        }
+    }
+    p.translation.SetText(0, 0, kept);
+    state.counters["changes"] = double(changes);
+    state.counters["problems"] = double(list.Problems().size());
+}
+
+BENCHMARK(BM_ProblemsBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProblemsAfterAnEdit)->Unit(benchmark::kMicrosecond);
 
 // A translator's line of 1,000 characters as typed in the subtitle mode: full-width
 // kana, small kana, ASCII and tokens, converted to the bytes stored.

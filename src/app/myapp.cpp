@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -21,8 +22,11 @@
 #include "resources/resource.h"
 #include "resources/settings.h"
 #include "resources/strings.h"
+#include "view/editorpane.h"
+#include "view/filtercommands.h"
 #include "view/myview.h"
 #include "view/previewpane.h"
+#include "view/problemspane.h"
 
 namespace {
 
@@ -48,6 +52,20 @@ public:
     }
 };
 
+// The docks' contents, which follow the view (and the problems, the document).
+void AddPanes(CMainFrame& frame, CMyView* view)
+{
+    auto* preview = new CPreviewPane(view, frame.m_wndPreviewDock);
+    frame.m_wndPreviewDock->setWidget(preview);
+    auto* editor = new CEditorPane(view, frame.m_wndEditorDock);
+    frame.m_wndEditorDock->setWidget(editor);
+    QObject::connect(editor, &CEditorPane::OriginalShown, &frame, &CMainFrame::OnOriginalShown);
+    QObject::connect(editor, &CEditorPane::Typed, preview, &CPreviewPane::ShowTyped);
+    auto* problems = new CProblemsPane(view, frame.m_wndProblemsDock);
+    frame.m_wndProblemsDock->setWidget(problems);
+    QObject::connect(problems, &CProblemsPane::TitleChanged, frame.m_wndProblemsDock, &QDockWidget::setWindowTitle);
+}
+
 }  // namespace
 
 CMyApp::CMyApp() : m_arguments(QCoreApplication::arguments())
@@ -69,10 +87,17 @@ bool CMyApp::InitInstance()
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
         MainFrameResources(), [] { return std::make_unique<CSavingDoc>(); }, [] { return new CMainFrame(); },
         [](CFrameWnd* frame) {
-            auto* view = new CMyView(frame);
-            frame->setCentralWidget(view);
-            if (auto* main = dynamic_cast<CMainFrame*>(frame); main && main->m_wndPreviewDock)
-                main->m_wndPreviewDock->setWidget(new CPreviewPane(view, main->m_wndPreviewDock));
+            // The filter box above the list.
+            auto* central = new QWidget(frame);
+            auto* view = new CMyView(central);
+            auto* column = new QVBoxLayout(central);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            column->addWidget(view->GetPart<CFilterCommands>()->Box());
+            column->addWidget(view, 1);
+            frame->setCentralWidget(central);
+            if (auto* main = dynamic_cast<CMainFrame*>(frame))
+                AddPanes(*main, view);
             return view;
         }));
 

@@ -166,6 +166,8 @@ public:
     // through SetEntryText and SetEntryTexts.
     const GXT* GetTableSet() const { return m_pGxt.get(); }
     const GXT* GetOriginal() const { return m_pOriginal.get(); }
+    // The translation's entries paired with the original's; empty while no original is open.
+    const entrytext::Pairing& GetPairing() const { return m_pairing; }
     // The names known for keys; they outlive the files opened.
     entrytext::KeyNames m_keyNames;
 

@@ -8,12 +8,15 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "framework/cmdui.h"
 #include "framework/placement.h"
 #include "framework/profile.h"
+#include "framework/view.h"
 #include "framework/winapp.h"
 #include "resources/icons.h"
 #include "resources/menus.h"
 #include "resources/resource.h"
+#include "resources/settings.h"
 #include "resources/strings.h"
 
 namespace {
@@ -48,12 +51,29 @@ QLabel* CMainFrame::Pane(unsigned id) const
 void CMainFrame::OnDocumentAttached(CDocument* doc)
 {
     m_wndTableBar.AttachDocument(doc);
+    // A dock's content that is a view of the document hears of it as the bar does.
+    for (QDockWidget* dock : {m_wndPreviewDock, m_wndEditorDock, m_wndProblemsDock})
+        if (auto* view = dynamic_cast<CView*>(dock->widget()))
+            view->AttachDocument(doc);
 }
 
 bool CMainFrame::PreCreateWindow()
 {
     RestoreWindowPlacement();
+    // A placement of a larger screen, or of another scale, or the default size on a small
+    // screen: the window comes up on the screen, status bar included.
+    FitWindowToScreen(*this);
     return true;
+}
+
+void CMainFrame::showEvent(QShowEvent* e)
+{
+    CFrameWnd::showEvent(e);
+    // Once shown the window has a frame, which must fit too.
+    if (!m_bFitted) {
+        m_bFitted = true;
+        FitWindowToScreen(*this);
+    }
 }
 
 bool CMainFrame::OnCreate()
@@ -69,7 +89,44 @@ bool CMainFrame::OnCreate()
     AddBarCommand(ID_VIEW_STATUS_BAR, m_wndStatusBar);
     AddBarCommand(ID_VIEW_TABLEBAR, &m_wndTableBar);
     CreatePreviewDock();
+    CreateEditorDock();
+    CreateProblemsDock();
     return true;
+}
+
+void CMainFrame::CreateEditorDock()
+{
+    m_wndEditorDock = new QDockWidget(CommandTooltip(ID_VIEW_EDITOR_PANE), this);
+    m_wndEditorDock->setObjectName(QStringLiteral("editorDock"));
+    m_wndEditorDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+    // Hidden only by the command, which the settings remember.
+    m_wndEditorDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    // Right below the list, the preview under it.
+    addDockWidget(Qt::BottomDockWidgetArea, m_wndEditorDock);
+    splitDockWidget(m_wndEditorDock, m_wndPreviewDock, Qt::Vertical);
+    m_wndEditorDock->hide();
+    OnCommand(ID_VIEW_EDITOR_PANE, [this] {
+        const bool show = m_wndEditorDock->isHidden();
+        m_wndEditorDock->setVisible(show);
+        AfxGetProfile().WriteProfileString(kSectionSettings, kKeyEditorPane,
+                                           show ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    OnUpdateCommandUI(ID_VIEW_EDITOR_PANE, [this](CCmdUI* ui) { ui->SetCheck(m_wndEditorDock->isHidden() ? 0 : 1); });
+}
+
+void CMainFrame::OnOriginalShown(bool shown)
+{
+    const bool hid = AfxGetProfile().GetProfileString(kSectionSettings, kKeyEditorPane) == QStringLiteral("0");
+    m_wndEditorDock->setVisible(shown && !hid);
+}
+
+void CMainFrame::CreateProblemsDock()
+{
+    m_wndProblemsDock = new QDockWidget(CommandTooltip(ID_VIEW_PROBLEMS), this);
+    m_wndProblemsDock->setObjectName(QStringLiteral("problemsDock"));
+    addDockWidget(Qt::RightDockWidgetArea, m_wndProblemsDock);
+    m_wndProblemsDock->hide();
+    AddBarCommand(ID_VIEW_PROBLEMS, m_wndProblemsDock);
 }
 
 void CMainFrame::CreatePreviewDock()

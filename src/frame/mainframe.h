@@ -23,6 +23,14 @@ public:
     QToolBar* m_wndToolBar = nullptr;
     // Below the list, hidden at start: the program puts its preview in it.
     QDockWidget* m_wndPreviewDock = nullptr;
+    // Below the list, shown while an original is open unless the user hid it.
+    QDockWidget* m_wndEditorDock = nullptr;
+    // Beside the list, hidden at start: the problems of the whole file.
+    QDockWidget* m_wndProblemsDock = nullptr;
+
+    // An original was opened or closed: the editor pane comes with it (unless the user
+    // hid it, as the settings remember) and goes with it.
+    void OnOriginalShown(bool shown);
 
     // The status pane of an indicator id (0 is the message pane).
     QLabel* Pane(unsigned id) const;
@@ -33,6 +41,7 @@ public:
 protected:
     bool PreCreateWindow() override;
     bool OnCreate() override;
+    void showEvent(QShowEvent* e) override;
     void OnDestroy() override;
 
 private:
@@ -41,6 +50,9 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreatePreviewDock();
+    void CreateEditorDock();
+    void CreateProblemsDock();
 
     std::vector<std::pair<unsigned, QLabel*>> m_indicatorPanes;
+    bool m_bFitted = false;  // fitted to its screen at its first show
 };

@@ -51,4 +51,7 @@ CPaneCmdUI::~CPaneCmdUI()
     }
     if (m_pPane->isEnabled() != m_bEnabled)
         m_pPane->setEnabled(m_bEnabled);
+    // isHidden, not isVisible: a pane of a window not shown yet is not visible either.
+    if (m_pPane->isHidden() == m_bShown)
+        m_pPane->setVisible(m_bShown);
 }

@@ -19,6 +19,8 @@ public:
     virtual void SetText(const QString& text) { m_strText = text; }
     // The status bar prompt of a menu item or button, when it says more than its string.
     virtual void SetPrompt(const QString& prompt) { m_strPrompt = prompt; }
+    // A status pane that is not wanted at all is hidden, not drawn blank; others ignore it.
+    virtual void Show(bool on = true) { m_bShown = on; }
 
     unsigned m_nID;
     bool m_bEnabled = true;
@@ -26,6 +28,7 @@ public:
     QString m_strText;
     QString m_strPrompt;
     bool m_bTextSet = false;
+    bool m_bShown = true;
 };
 
 // Drives a QAction: enabled state and check mark.

@@ -2,9 +2,12 @@
 
 #include "framework/placement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -74,6 +77,36 @@ WindowPlacement PlacementOf(const QWidget& window)
         p.showCmd = SW_SHOWMAXIMIZED;
     }
     return p;
+}
+
+QRect FitIntoScreen(const QRect& wanted, const QRect& available, const QMargins& margins)
+{
+    const QRect room = available.marginsRemoved(margins);
+    if (room.isEmpty())
+        return wanted;
+    const int width = std::min(wanted.width(), room.width());
+    const int height = std::min(wanted.height(), room.height());
+    const int x = std::clamp(wanted.x(), room.left(), room.left() + room.width() - width);
+    const int y = std::clamp(wanted.y(), room.top(), room.top() + room.height() - height);
+    return {x, y, width, height};
+}
+
+void FitWindowToScreen(QWidget& window)
+{
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QRect geometry = window.geometry();
+    QScreen* screen = QGuiApplication::screenAt(geometry.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect frame = window.frameGeometry();
+    const QMargins margins(geometry.left() - frame.left(), geometry.top() - frame.top(),
+                           frame.right() - geometry.right(), frame.bottom() - geometry.bottom());
+    const QRect fitted = FitIntoScreen(geometry, screen->availableGeometry(), margins);
+    if (fitted != geometry)
+        window.setGeometry(fitted);
 }
 
 void ApplyPlacement(QWidget& window, const WindowPlacement& placement)

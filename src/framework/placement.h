@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
 #include <QRect>
 
 #include <cstdint>
@@ -47,3 +48,12 @@ WindowPlacement PlacementOf(const QWidget& window);
 // Any other show state leaves the window's own. An empty rectangle is no geometry
 // at all and leaves the window's default size.
 void ApplyPlacement(QWidget& window, const WindowPlacement& placement);
+
+// A window's rectangle moved and, where it is larger, shrunk into available (a screen's
+// available geometry): what is kept of wanted is its size where it fits, and its place
+// as near as it can stay. margins: the frame's decorations around the rectangle, which
+// must fit too.
+QRect FitIntoScreen(const QRect& wanted, const QRect& available, const QMargins& margins = {});
+// The same for a window not maximized, on the screen that holds its centre (else the
+// primary screen), its frame included once it has one.
+void FitWindowToScreen(QWidget& window);

@@ -78,6 +78,9 @@ const std::vector<MenuDef>& MainMenu()
              Separator(),
              Item(u"未完了のみ表示", ID_VIEW_UNTRANSLATED_ONLY),
              Item(u"プレビュー", ID_VIEW_PREVIEW),
+             Item(u"翻訳ペイン", ID_VIEW_EDITOR_PANE),
+             Item(u"問題一覧", ID_VIEW_PROBLEMS),
+             Item(u"絞り込み", ID_VIEW_FILTER),
          }},
         {QStringLiteral("ヘルプ(&H)"),
          {
@@ -108,6 +111,7 @@ const std::vector<AccelDef>& MainAccelerators()
         {QKeySequence(Qt::Key_F8), ID_EDIT_NEXT_PROBLEM},
         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), ID_EDIT_MARK_DONE},
         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), ID_EDIT_MARK_REVIEW},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), ID_VIEW_FILTER},
     };
     return accelerators;
 }

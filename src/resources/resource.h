@@ -34,6 +34,11 @@ constexpr unsigned ID_VIEW_UNTRANSLATED_ONLY = 32807;
 constexpr unsigned ID_VIEW_PREVIEW = 32808;          // show/hide of the preview dock
 constexpr unsigned ID_INDICATOR_TRANSLATED = 32809;  // status pane: translated / paired entries of the table on show
 
+// The editor pane, the problems of the whole file and the list's filter box
+constexpr unsigned ID_VIEW_EDITOR_PANE = 32830;  // show/hide of the editor pane dock (remembered)
+constexpr unsigned ID_VIEW_PROBLEMS = 32831;     // show/hide of the problems dock
+constexpr unsigned ID_VIEW_FILTER = 32832;       // the filter box above the list takes the focus
+
 // The status bar shows the program's own panes under the ids of the Caps Lock
 // (subtitle mode), Num Lock (table name) and Kana (selected row) indicators.
 

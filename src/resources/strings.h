@@ -324,10 +324,14 @@ inline QString CommentTip(const QString& comment)
 {
     return QStringLiteral("コメント:\n%1").arg(comment);
 }
-// The status pane of the table on show, and a table selector item.
-inline QString TranslatedCount(size_t translated, size_t paired)
+// The status pane of the table on show beside the whole file's, and a table selector item.
+inline QString TranslatedCounts(size_t translated, size_t paired, size_t allTranslated, size_t allPaired)
 {
-    return QStringLiteral("翻訳済 %1 / %2").arg(translated).arg(paired);
+    return QStringLiteral("翻訳済 %1 / %2 · 全体 %3 / %4")
+        .arg(translated)
+        .arg(paired)
+        .arg(allTranslated)
+        .arg(allPaired);
 }
 inline QString TableWithCounts(const QString& name, size_t translated, size_t paired)
 {
@@ -432,6 +436,55 @@ inline QString PreviewTranslation()
 inline QString PreviewOriginal()
 {
     return QStringLiteral("原文");
+}
+
+// The editor pane: the stored length of the text beside its original's, or alone.
+inline QString TextBytes(size_t bytes, size_t originalBytes)
+{
+    return QStringLiteral("%1 / 原文 %2 バイト").arg(bytes).arg(originalBytes);
+}
+inline QString TextBytesAlone(size_t bytes)
+{
+    return QStringLiteral("%1 バイト").arg(bytes);
+}
+inline QString EditorPaneTranslation()
+{
+    return QStringLiteral("訳文");
+}
+// A token button's tooltip: what Alt+n does.
+inline QString InsertToken(const QString& token, int n)
+{
+    return n > 0 ? QStringLiteral("%1 を挿入 (Alt+%2)").arg(token).arg(n) : QStringLiteral("%1 を挿入").arg(token);
+}
+// The problems dock: its title with the count, its columns and the reasons that are not token problems.
+inline QString ProblemsTitle(size_t count)
+{
+    return QStringLiteral("問題一覧 (%1)").arg(count);
+}
+inline QString ProblemsColumnTable()
+{
+    return QStringLiteral("テーブル");
+}
+inline QString ProblemsColumnKey()
+{
+    return QStringLiteral("キー");
+}
+inline QString ProblemsColumnReason()
+{
+    return QStringLiteral("理由");
+}
+inline QString KeyOnlyInOriginal()
+{
+    return QStringLiteral("原文にだけあるキーです");
+}
+inline QString TableOnlyInOriginal()
+{
+    return QStringLiteral("原文にだけあるテーブルです");
+}
+// The filter box's placeholder.
+inline QString FilterPlaceholder()
+{
+    return QStringLiteral("絞り込み (Ctrl+Shift+F): テキスト、原文、キー、キー名");
 }
 
 // The About box.

@@ -8,7 +8,6 @@
 #include <QPalette>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
@@ -28,8 +27,11 @@
 #include "view/displaytext.h"
 #include "view/entrystatecommands.h"
 #include "view/exchangecommands.h"
+#include "view/filtercommands.h"
 #include "view/gotokeycommand.h"
 #include "view/replacecommands.h"
+#include "view/rowfilter.h"
+#include "view/rowsubsetmodel.h"
 #include "view/typednotes.h"
 #include "view/workbenchcommands.h"
 
@@ -98,20 +100,6 @@ private:
     const bool& m_subtitleMode;
 };
 
-// The rows of the entries not done: untranslated or needing review. Not re-filtered
-// as texts and marks change: a row just done stays in sight until the table is listed
-// again.
-class CUntranslatedFilter : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex&) const override
-    {
-        return static_cast<const CEntryModel*>(sourceModel())->IsOpen(row);
-    }
-};
-
 // A hue between a colour (amber for untranslated, violet for needs review) and the
 // base colour: light on a light palette, dark on a dark palette, where the text
 // colour reads on either.
@@ -175,6 +163,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     AddPart(std::make_unique<CWorkbenchCommands>(*this));
     AddPart(std::make_unique<CExchangeCommands>(*this));
     AddPart(std::make_unique<CEntryStateCommands>(*this));
+    AddPart(std::make_unique<CFilterCommands>(*this));
 }
 
 CMyView::~CMyView() = default;
@@ -297,6 +286,8 @@ void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
         if (UntranslatedOnly() && !GetDocument()->HasOriginal())
             SetUntranslatedOnly(false);
         m_pModel->ResetOriginal();
+        if (m_pFilter)
+            ApplyFilter();
         FitTextColumn();
         if (entry >= 0)
             SelectRow(int(entry), true);
@@ -341,6 +332,8 @@ void CMyView::ListTable(size_t table)
         keys[i] = gxt.Key(table, i);
     }
     m_pModel->Reset(std::move(texts), std::move(keys), doc, table);
+    if (m_pFilter)
+        ApplyFilter();
     FitTextColumn();
     GetDocument()->NotePlace({table, -1});
     emit SelectedEntryChanged();
@@ -364,7 +357,7 @@ void CMyView::SelectRow(int entry, bool moveCurrent)
     int row = RowOfEntry(entry);
     if (row < 0 && m_pFilter) {
         // Untranslated since the table was listed: listed afresh, it shows.
-        m_pFilter->invalidate();
+        ApplyFilter();
         row = RowOfEntry(entry);
     }
     if (row < 0)
@@ -520,18 +513,49 @@ void CMyView::SetRowColours()
 
 void CMyView::SetUntranslatedOnly(bool on)
 {
-    if (on == UntranslatedOnly())
+    if (on == m_bUntranslatedOnly)
         return;
+    m_bUntranslatedOnly = on;
+    ApplyFilter();
+}
+
+void CMyView::SetFilterText(const QString& text)
+{
+    if (text == m_strFilter)
+        return;
+    m_strFilter = text;
+    ApplyFilter();
+}
+
+void CMyView::ApplyFilter()
+{
     const long entry = GetSelectedEntry();
-    if (on) {
-        m_pFilter = new CUntranslatedFilter(this);
-        m_pFilter->setDynamicSortFilter(false);
+    const bool on = m_bUntranslatedOnly || !m_strFilter.isEmpty();
+    if (on && !m_pFilter) {
+        m_pFilter = new CRowSubsetModel(this);
         m_pFilter->setSourceModel(m_pModel);
         setModel(m_pFilter);
-    } else {
+    } else if (!on && m_pFilter) {
         setModel(m_pModel);
         delete m_pFilter;
         m_pFilter = nullptr;
+    }
+    if (m_pFilter) {
+        const CRowFilter filter = CRowFilter::ForText(Utf16Of(m_strFilter), ShownMode());
+        const CMyDoc* doc = GetDocument();
+        const bool original = doc && doc->HasOriginal() && ShownTable();
+        const size_t table = ShownTable().value_or(0);
+        const entrytext::KeyNames* names = doc ? &doc->m_keyNames : nullptr;
+        m_pFilter->SetRows(ListedRows(m_pModel->rowCount(), [&](int row) {
+            if (m_bUntranslatedOnly && !m_pModel->IsOpen(row))
+                return false;
+            if (m_strFilter.isEmpty())
+                return true;
+            const uint32_t key = m_pModel->Key(row);
+            return filter.Matches(m_pModel->ShownBytes(row),
+                                  original ? doc->OriginalText(table, size_t(row)) : std::nullopt, key,
+                                  names ? names->NameOf(key) : std::string_view());
+        }));
     }
     FitTextColumn();
     if (entry >= 0 && RowOfEntry(entry) >= 0)

@@ -21,7 +21,7 @@ class CFindReplaceDialog;
 class CMyDoc;
 class GXT;
 class QLineEdit;
-class QSortFilterProxyModel;
+class CRowSubsetModel;
 
 // The entry list: the rows of the table on show, column 0 the text (through the
 // subtitle mapping while the mode is on), column 1 the key, and while an original is
@@ -58,8 +58,12 @@ public:
     void EditSelected();
     // Whether the list shows the entries not done only, untranslated or needing review
     // (表示 > 未完了のみ表示).
-    bool UntranslatedOnly() const { return m_pFilter != nullptr; }
+    bool UntranslatedOnly() const { return m_bUntranslatedOnly; }
     void SetUntranslatedOnly(bool on);
+    // The filter box's text: the list shows the rows whose text, original, key or key
+    // name holds it (together with the untranslated filter); empty for every row.
+    const QString& FilterText() const { return m_strFilter; }
+    void SetFilterText(const QString& text);
     // A part of the view: asked for commands after the view itself, in the order added.
     void AddPart(std::unique_ptr<CCmdTarget> part);
     template <class Part>
@@ -88,8 +92,9 @@ public:
 signals:
     // The selected entry, or the text of the selected entry, may have changed.
     void SelectedEntryChanged();
-    // An edit in place was stored as entry's text; note is what the user is to hear of
-    // the conversion (small kana made large), else empty.
+    // A text typed by the user (in place or in the editor pane) was stored as entry's;
+    // note is what the user is to hear of the conversion (small kana made large), else
+    // empty.
     void EditCommitted(size_t table, size_t entry, const QString& note);
 
 public:
@@ -129,12 +134,16 @@ private:
     void OnShowEntry(size_t table, size_t entry);
     void OnEntryChanged(const CEntryChangedHint& changed);
     bool OnEndLabelEdit(int row, const QString& typed);
+    // Lists the rows that the filters take, afresh.
+    void ApplyFilter();
     void OnViewJapanese();
 
     CEntryModel* m_pModel;
-    QPersistentModelIndex m_editIndex;           // the cell of the in-place editor, while one is open
-    bool m_bRefused = false;                     // the last commit could not be stored
-    bool m_bQuietCommit = false;                 // the editor is losing the focus: a refusal says nothing yet
-    QSortFilterProxyModel* m_pFilter = nullptr;  // the view's model while the list shows the untranslated only
+    QPersistentModelIndex m_editIndex;     // the cell of the in-place editor, while one is open
+    bool m_bRefused = false;               // the last commit could not be stored
+    bool m_bQuietCommit = false;           // the editor is losing the focus: a refusal says nothing yet
+    CRowSubsetModel* m_pFilter = nullptr;  // the view's model while a filter is on
+    bool m_bUntranslatedOnly = false;
+    QString m_strFilter;
     std::vector<std::unique_ptr<CCmdTarget>> m_parts;
 };

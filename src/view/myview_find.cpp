@@ -164,11 +164,9 @@ bool CMyView::SearchList(const QString& find, bool bSearchDown, bool bMatchCase,
         [&](size_t table) { return table == shown ? size_t(entries.rowCount()) : gxt->EntryCount(table); },
         [&](size_t table, size_t entry) {
             // The untranslated filter lists the untranslated rows only.
-            if (!m_pFilter)
-                return true;
             if (table == shown)
-                return RowOfEntry(long(entry)) >= 0;
-            return doc->Status(table, entry) == entrytext::EntryStatus::Untranslated;
+                return !m_pFilter || RowOfEntry(long(entry)) >= 0;
+            return !UntranslatedOnly() || doc->Status(table, entry) == entrytext::EntryStatus::Untranslated;
         },
         [&](size_t table, size_t entry) {
             const bool here = table == shown;

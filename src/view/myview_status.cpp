@@ -15,8 +15,9 @@
 #include "view/displaytext.h"
 
 // The panes after the message pane, filled afresh at every idle pass: the name of
-// the table on show, the selected row, the translated entries of the table while
-// an original is open, and the subtitle mode. A pane with nothing to show is
+// the table on show, the selected row, the translated entries of the table and of
+// the whole file while an original is open (else the pane is hidden), and the
+// subtitle mode. A pane with nothing to show is
 // disabled, which draws it blank.
 void CMyView::RegisterStatusPanes()
 {
@@ -44,14 +45,22 @@ void CMyView::RegisterStatusPanes()
     OnUpdateCommandUI(ID_INDICATOR_TRANSLATED, [this](CCmdUI* ui) {
         const CMyDoc* doc = GetDocument();
         const std::optional<size_t> table = ShownTable();
+        // With no original there is nothing to count: the bar has its four panes.
+        ui->Show(doc && doc->HasOriginal());
         if (!table || !doc->HasOriginal()) {
             ui->Enable(false);
             ui->SetText(QString());
             return;
         }
         const entrytext::ProgressCounts counts = doc->Counts(*table);
+        size_t translated = 0, paired = 0;
+        for (size_t t = 0; t < GetTableSet()->TableCount(); ++t) {
+            const entrytext::ProgressCounts c = doc->Counts(t);
+            translated += c.Translated();
+            paired += c.paired;
+        }
         ui->Enable(true);
-        ui->SetText(texts::TranslatedCount(counts.Translated(), counts.paired));
+        ui->SetText(texts::TranslatedCounts(counts.Translated(), counts.paired, translated, paired));
     });
     OnUpdateCommandUI(ID_INDICATOR_CAPS, [this](CCmdUI* ui) {
         ui->Enable(m_bJapanese);

@@ -159,6 +159,11 @@ CPreviewPane::CPreviewPane(CMyView* view, QWidget* parent)
     Refresh();
 }
 
+void CPreviewPane::ShowTyped(const std::string& fileBytes, entrytext::Mode mode)
+{
+    m_pTranslation->SetRuns(PreviewRuns(fileBytes, mode));
+}
+
 void CPreviewPane::Refresh()
 {
     const CMyDoc* doc = m_pView->GetDocument();

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <string>
 #include <vector>
+
+#include "text/shown.h"
 
 #include "view/previewruns.h"
 
@@ -43,6 +46,9 @@ public:
 
     CPreviewCanvas* Translation() const { return m_pTranslation; }
     CPreviewCanvas* Original() const { return m_pOriginal; }  // hidden while no original is open
+    // A text being typed, in place of the selected entry's stored one until the selection
+    // or the stored text changes.
+    void ShowTyped(const std::string& fileBytes, entrytext::Mode mode);
 
 private:
     void Refresh();

@@ -112,6 +112,13 @@ bool AppTest::Start(const QStringList& args)
     return ok;
 }
 
+void AppTest::StartWithOriginal(const QString& translation, const QString& original)
+{
+    ASSERT_TRUE(Start({translation, QStringLiteral("--original"), original}));
+    ASSERT_TRUE(Doc()->HasOriginal());
+    Activate();
+}
+
 void AppTest::Quit()
 {
     if (m_app->m_pMainWnd)

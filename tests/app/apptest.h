@@ -64,6 +64,8 @@ protected:
 
     // Starts the program with these command-line words after the program's name.
     bool Start(const QStringList& args = {});
+    // Starts it on a translation beside its original (--original), the window active.
+    void StartWithOriginal(const QString& translation, const QString& original);
     // Ends it as the user would; a modified document is first asked about.
     void Quit();
     // Ends it with nothing more asked, whatever the test left.

@@ -82,7 +82,7 @@ TEST_F(StatesTest, DoneCountsAsTranslatedAndIsOneUndoStep)
     EXPECT_EQ(MenuItem(kEditMenu, QStringLiteral("要確認にする\tCtrl+Alt+R")), Action(ID_EDIT_MARK_REVIEW));
     ASSERT_TRUE(done->isCheckable());
     EXPECT_FALSE(done->isEnabled()) << "no entry selected";
-    EXPECT_EQ(CountPane(), "翻訳済 1 / 2");
+    EXPECT_EQ(CountPane(), "翻訳済 1 / 2 · 全体 1 / 3");
     EXPECT_TRUE(Tint(1).isValid());
 
     ClickRow(1);
@@ -92,7 +92,7 @@ TEST_F(StatesTest, DoneCountsAsTranslatedAndIsOneUndoStep)
     MarkDone();
     EXPECT_EQ(Doc()->Mark(0, 1), EntryMark::Done);
     EXPECT_TRUE(done->isChecked());
-    EXPECT_EQ(CountPane(), "翻訳済 2 / 2");
+    EXPECT_EQ(CountPane(), "翻訳済 2 / 2 · 全体 2 / 3");
     EXPECT_EQ(TableNames()[0], "MAIN  2/2");
     EXPECT_FALSE(Tint(1).isValid()) << "done: no longer tinted";
     EXPECT_TRUE(Doc()->IsModified());
@@ -102,7 +102,7 @@ TEST_F(StatesTest, DoneCountsAsTranslatedAndIsOneUndoStep)
     // The toggle: chosen again, the mark goes.
     MarkDone();
     EXPECT_EQ(Doc()->Mark(0, 1), EntryMark::None);
-    EXPECT_EQ(CountPane(), "翻訳済 1 / 2");
+    EXPECT_EQ(CountPane(), "翻訳済 1 / 2 · 全体 1 / 3");
     Doc()->Undo();
     Idle();
     EXPECT_EQ(Doc()->Mark(0, 1), EntryMark::Done);
@@ -114,7 +114,7 @@ TEST_F(StatesTest, DoneCountsAsTranslatedAndIsOneUndoStep)
     Doc()->Redo();
     Idle();
     EXPECT_EQ(Doc()->Mark(0, 1), EntryMark::Done);
-    EXPECT_EQ(CountPane(), "翻訳済 2 / 2");
+    EXPECT_EQ(CountPane(), "翻訳済 2 / 2 · 全体 2 / 3");
 }
 
 TEST_F(StatesTest, NeedsReviewIsNotDoneHasATintOfItsOwnAndGoesWithAChangedText)
@@ -127,7 +127,7 @@ TEST_F(StatesTest, NeedsReviewIsNotDoneHasATintOfItsOwnAndGoesWithAChangedText)
     EXPECT_EQ(Doc()->Mark(0, 0), EntryMark::NeedsReview);
     EXPECT_TRUE(Action(ID_EDIT_MARK_REVIEW)->isChecked());
     EXPECT_FALSE(Action(ID_EDIT_MARK_DONE)->isChecked());
-    EXPECT_EQ(CountPane(), "翻訳済 0 / 2");
+    EXPECT_EQ(CountPane(), "翻訳済 0 / 2 · 全体 0 / 3");
     const QVariant review = Tint(0);
     ASSERT_TRUE(review.canConvert<QColor>());
     EXPECT_NE(review, untranslated);
@@ -158,12 +158,12 @@ TEST_F(StatesTest, NeedsReviewIsNotDoneHasATintOfItsOwnAndGoesWithAChangedText)
     Idle();
     ReplaceAndCommit(EditRow(0), QStringLiteral("Holla"));
     EXPECT_EQ(Doc()->Mark(0, 0), EntryMark::None);
-    EXPECT_EQ(CountPane(), "翻訳済 1 / 2");
+    EXPECT_EQ(CountPane(), "翻訳済 1 / 2 · 全体 1 / 3");
     Doc()->Undo();
     Idle();
     EXPECT_EQ(std::string(Doc()->GetTableSet()->Text(0, 0)), "Hola");
     EXPECT_EQ(Doc()->Mark(0, 0), EntryMark::NeedsReview);
-    EXPECT_EQ(CountPane(), "翻訳済 0 / 2");
+    EXPECT_EQ(CountPane(), "翻訳済 0 / 2 · 全体 0 / 3");
 
     // Without an original the mark still shows.
     Doc()->CloseOriginal();

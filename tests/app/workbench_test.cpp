@@ -54,12 +54,7 @@ protected:
         m_original = WriteFile(QStringLiteral("en.gxt"), CanonicalGxt(kOriginal));
     }
 
-    void StartWithOriginal()
-    {
-        ASSERT_TRUE(Start({m_translation, QStringLiteral("--original"), m_original}));
-        ASSERT_TRUE(Doc()->HasOriginal());
-        Activate();
-    }
+    void StartWithOriginal() { AppTest::StartWithOriginal(m_translation, m_original); }
 
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -98,7 +93,7 @@ TEST_F(WorkbenchTest, TheOriginalColumnStatusesAndCounts)
     // The original as stored, never through the subtitle mapping; the text as ever.
     EXPECT_EQ(Column(0), (QStringList{"~r~ｱｲ", "WASTED", "NEW", "ｳ"}));
     EXPECT_EQ(Column(2), (QStringList{"~r~WASTED", "WASTED", "(原文なし)", "~g~Go"}));
-    EXPECT_EQ(CountPane(), "翻訳済 2 / 3");
+    EXPECT_EQ(CountPane(), "翻訳済 2 / 3 · 全体 3 / 6");
 
     // Untranslated rows have a background of their own; a missing original is greyed.
     const QColor base = View()->palette().color(QPalette::Base);
@@ -119,12 +114,12 @@ TEST_F(WorkbenchTest, TheOriginalColumnStatusesAndCounts)
 
     // An edit moves the counts of its table, in the pane and the selector.
     ReplaceAndCommit(EditRow(1), QStringLiteral("ｼﾎﾞｳ"));
-    EXPECT_EQ(CountPane(), "翻訳済 3 / 3");
+    EXPECT_EQ(CountPane(), "翻訳済 3 / 3 · 全体 4 / 6");
     EXPECT_EQ(TableNames()[0], "MAIN  3/3");
     EXPECT_FALSE(Data(1, 0, Qt::BackgroundRole).isValid());
 
     ChooseTable(2);
-    EXPECT_EQ(CountPane(), "翻訳済 0 / 0") << "counts count only the pairs that exist";
+    EXPECT_EQ(CountPane(), "翻訳済 0 / 0 · 全体 4 / 6") << "counts count only the pairs that exist";
     EXPECT_EQ(Column(2), QStringList{"(原文なし)"});
 }
 
@@ -313,7 +308,7 @@ TEST_F(WorkbenchTest, CtrlBCopiesTheOriginalInOneEdit)
     EXPECT_EQ(Stored(0, 0), "~r~WASTED");
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Column(0)[0], "~r~WASTED");
-    EXPECT_EQ(CountPane(), "翻訳済 1 / 3");
+    EXPECT_EQ(CountPane(), "翻訳済 1 / 3 · 全体 2 / 6");
     EXPECT_TRUE(Data(0, 0, Qt::BackgroundRole).isValid());
 
     // Into an open editor instead, for the user to go on from.
@@ -333,7 +328,7 @@ TEST_F(WorkbenchTest, CtrlBCopiesTheOriginalInOneEdit)
     // The copy undoes as one step, and the counts follow it back.
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Stored(0, 0), "~r~\x80\x81");
-    EXPECT_EQ(CountPane(), "翻訳済 2 / 3");
+    EXPECT_EQ(CountPane(), "翻訳済 2 / 3 · 全体 3 / 6");
     EXPECT_FALSE(Doc()->IsModified());
 }
 

@@ -182,3 +182,29 @@ TEST_F(PlacementOnWindowTest, EmptyRectangleKeepsTheWindowsOwnGeometry)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FitIntoScreen, KeepsWhatFitsAndShrinksWhatDoesNot)
+{
+    const QRect screen(0, 0, 640, 400);
+    const struct {
+        QRect wanted;
+        QMargins margins;
+        QRect fitted;
+    } cases[] = {
+        {{10, 20, 300, 200}, {}, {10, 20, 300, 200}},          // fits: as it is
+        {{500, 300, 300, 200}, {}, {340, 200, 300, 200}},      // moved back on screen
+        {{-50, -10, 300, 200}, {}, {0, 0, 300, 200}},          // off the top left
+        {{0, 0, 800, 600}, {}, {0, 0, 640, 400}},              // the default size, too large
+        {{100, 100, 1600, 1200}, {}, {0, 0, 640, 400}},        // a placement of another scale
+        {{0, 0, 800, 600}, {2, 30, 2, 2}, {2, 30, 636, 368}},  // the frame fits too
+        {{3000, 3000, 100, 100}, {}, {540, 300, 100, 100}},    // a screen that is gone
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitIntoScreen(c.wanted, screen, c.margins), c.fitted) << c.wanted.x() << "," << c.wanted.y();
+    // A screen offset from the origin, as a second monitor is.
+    EXPECT_EQ(FitIntoScreen({0, 0, 500, 500}, QRect(1280, 0, 1024, 400)), QRect(1280, 0, 500, 400));
+}
+
+}  // namespace

@@ -29,7 +29,7 @@ TEST(MainMenu, MenusAndTheCommandOfEachItem)
           ID_EDIT_NEXT_PROBLEM, kSep, ID_EDIT_MARK_DONE, ID_EDIT_MARK_REVIEW}},
         {u"表示(&V)",
          {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSep, ID_VIEW_JAPANESE, ID_VIEW_KEYNAMES, kSep,
-          ID_VIEW_UNTRANSLATED_ONLY, ID_VIEW_PREVIEW}},
+          ID_VIEW_UNTRANSLATED_ONLY, ID_VIEW_PREVIEW, ID_VIEW_EDITOR_PANE, ID_VIEW_PROBLEMS, ID_VIEW_FILTER}},
         {u"ヘルプ(&H)", {ID_APP_ABOUT}},
     };
     const auto& menu = MainMenu();
@@ -91,6 +91,7 @@ TEST(MainAccelerators, KeysAndCommandsInTableOrder)
         {QKeySequence(Qt::Key_F8), ID_EDIT_NEXT_PROBLEM},
         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), ID_EDIT_MARK_DONE},
         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), ID_EDIT_MARK_REVIEW},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), ID_VIEW_FILTER},
     };
     std::vector<std::pair<QKeySequence, unsigned>> actual;
     for (const auto& a : MainAccelerators())
@@ -115,7 +116,7 @@ TEST(MainAccelerators, MenuKeyColumnMatchesTheAccelerator)
             EXPECT_TRUE(found) << item.text.toStdString();
         }
     }
-    EXPECT_EQ(withKey, 16);
+    EXPECT_EQ(withKey, 17);
 }
 
 TEST(MainToolbar, ButtonsImagesAndTooltips)

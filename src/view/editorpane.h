@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QWidget>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "text/shown.h"
+
+class CMyView;
+class QLabel;
+class QPlainTextEdit;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+// The editor pane's content, a dock below the list: the selected entry's original on
+// top, read-only and wrapped, its tokens as buttons under it, and the translation in
+// a wrapped editor, both with their ~x~ tokens highlighted, and the stored length
+// beside the original's. The translation is stored as the in-place editor stores it,
+// through the document's one edit path: Enter keeps it, Ctrl+Enter keeps it and goes
+// to the next entry that is not done, Esc puts back the stored text, Shift+Enter
+// inserts "~n~", Alt+1 to Alt+9 the original's first nine tokens. Leaving the editor
+// keeps the text as the list's editor does (one that cannot be stored stays, quietly).
+//
+// The sections are rows of one vertical layout (Sections()), top to bottom: the
+// original, its tokens, the translation, the counter. A section that belongs to the
+// entry (a translator's comment) is a row added after the translation's.
+class CEditorPane : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CEditorPane(CMyView* view, QWidget* parent = nullptr);
+
+    QPlainTextEdit* Original() const { return m_pOriginal; }
+    QPlainTextEdit* Translation() const { return m_pTranslation; }
+    QLabel* Counter() const { return m_pCounter; }
+    const std::vector<QToolButton*>& TokenButtons() const { return m_tokenButtons; }
+    QVBoxLayout* Sections() const { return m_pSections; }
+
+    // Stores the typed text as the entry's when it differs from the stored one; false
+    // when it cannot be stored (said in a box unless quiet), and the text stays.
+    bool Commit(bool quiet = false);
+    // Puts the stored text back.
+    void Restore();
+    // Inserts the original's token n (from 0) at the cursor.
+    void InsertToken(size_t n);
+    // The typed text differs from the entry's stored one.
+    bool IsModified() const;
+
+signals:
+    // An original was opened (true) or closed (false): the dock follows, unless the user hid it.
+    void OriginalShown(bool shown);
+    // The typed text as the file would store it, at each keystroke, for the preview.
+    void Typed(const std::string& fileBytes, entrytext::Mode mode);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Refresh();
+    void OnTextChanged();
+    void CommitAndNext();
+    void SetTokens(const std::vector<std::string>& tokens);
+
+    CMyView* m_pView;
+    QVBoxLayout* m_pSections;
+    QPlainTextEdit* m_pOriginal;
+    QScrollArea* m_pTokenArea;
+    QWidget* m_pTokenRow;
+    QPlainTextEdit* m_pTranslation;
+    QLabel* m_pCounter;
+    std::vector<QToolButton*> m_tokenButtons;
+    std::vector<std::string> m_tokens;  // the original's, each once, in its order
+
+    // The entry the editor holds, its text as stored (as shown) and the mode it is shown in.
+    bool m_bLoaded = false;
+    size_t m_nTable = 0;
+    size_t m_nEntry = 0;
+    QString m_strStored;
+    entrytext::Mode m_mode = entrytext::Mode::Subtitle;
+    size_t m_nOriginalBytes = 0;
+    bool m_bHasOriginalEntry = false;
+    bool m_bOriginalShown = false;
+    bool m_bLoading = false;
+};

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+
+#include "text/problems.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "bench/gxtgen.h"
+#include "gxt/bytefile.h"
+#include "gxt/gxt.h"
+
+namespace {
+
+using entrytext::Pairing;
+using entrytext::Problem;
+using entrytext::ProblemFile;
+using entrytext::ProblemKind;
+using entrytext::ProblemList;
+using Problems = std::vector<Problem>;
+
+constexpr uint32_t kNone = Problem::kNone;
+
+}  // namespace
+
+namespace entrytext {
+void PrintTo(const Problem& p, std::ostream* os)
+{
+    *os << "{kind " << int(p.kind) << ", " << p.table << ", " << int64_t(p.entry == Problem::kNone ? -1 : p.entry)
+        << "}";
+}
+}  // namespace entrytext
+
+namespace {
+
+GXT Read(const std::vector<gxtgen::Table>& tables)
+{
+    std::vector<gxtgen::Table> laid = tables;
+    for (gxtgen::Table& t : laid)
+        for (uint32_t i = 0; i < t.entries.size(); ++i)
+            t.textOrder.push_back(i);
+    MemoryFile file(gxtgen::Layout(laid));
+    GXT gxt;
+    EXPECT_NE(gxt.Read(file), 0);
+    return gxt;
+}
+
+TEST(Problems, TokensAndWhatOnlyTheOriginalHas)
+{
+    const GXT translation = Read({
+        {"MAIN", {{1, "~r~ｱｶ"}, {2, "ﾐﾄﾞﾘ"}, {5, "odd ~"}}, {}},
+        {"CAT", {{3, "three"}, {9, "~n~"}}, {}},
+        {"ONLY", {{1, "~g~"}}, {}},
+    });
+    const GXT original = Read({
+        {"CAT", {{3, "three"}, {4, "four"}, {4, "again"}, {9, "nine"}}, {}},
+        {"GONE", {{1, "x"}}, {}},
+        {"MAIN", {{1, "~r~Red"}, {2, "~g~Green"}, {3, "Three"}}, {}},
+        {"GONE", {{1, "x"}}, {}},
+    });
+    Pairing pairing;
+    pairing.Build(translation, original);
+    ProblemList list;
+    list.Build(ProblemFile{translation, original, pairing});
+    const Problems expected = {
+        {ProblemKind::Tokens, 0, 1},                   // ~g~ missing
+        {ProblemKind::Tokens, 0, 2},                   // an odd '~', no original
+        {ProblemKind::KeyOnlyInOriginal, 0, 2},        // MAIN $3, the original's entry 2
+        {ProblemKind::Tokens, 1, 1},                   // ~n~ extra
+        {ProblemKind::KeyOnlyInOriginal, 1, 1},        // CAT $4 once, though the original repeats it
+        {ProblemKind::TableOnlyInOriginal, 1, kNone},  // GONE once
+    };
+    EXPECT_EQ(list.Problems(), expected);
+}
+
+TEST(Problems, AnEditChangesTheListInPlace)
+{
+    GXT translation = Read({
+        {"MAIN", {{1, "~r~a"}, {2, "b"}, {3, "c"}}, {}},
+        {"CAT", {{1, "x"}}, {}},
+    });
+    const GXT original = Read({
+        {"MAIN", {{1, "~r~A"}, {2, "~r~B"}, {3, "C"}}, {}},
+        {"CAT", {{1, "X"}, {2, "Y"}}, {}},
+    });
+    Pairing pairing;
+    pairing.Build(translation, original);
+    const ProblemFile file{translation, original, pairing};
+    ProblemList list;
+    list.Build(file);
+    ASSERT_EQ(list.Problems(), (Problems{{ProblemKind::Tokens, 0, 1}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}));
+
+    const struct {
+        size_t table, entry;
+        std::string text;
+        size_t changes;
+        Problems after;
+    } cases[] = {
+        // Broken, fixed, broken again: each one change at its place; no change changes nothing.
+        {0,
+         0,
+         "a",
+         1,
+         {{ProblemKind::Tokens, 0, 0}, {ProblemKind::Tokens, 0, 1}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
+        {0, 1, "~r~b", 1, {{ProblemKind::Tokens, 0, 0}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
+        {0, 2, "c", 0, {{ProblemKind::Tokens, 0, 0}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
+        {1,
+         0,
+         "~",
+         1,
+         {{ProblemKind::Tokens, 0, 0}, {ProblemKind::Tokens, 1, 0}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
+        {0, 0, "~r~a", 1, {{ProblemKind::Tokens, 1, 0}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}},
+    };
+    for (const auto& c : cases) {
+        translation.SetText(c.table, c.entry, c.text);
+        const std::vector<ProblemList::Change> changes = list.EntryChanged(file, c.table, c.entry);
+        EXPECT_EQ(changes.size(), c.changes) << c.text;
+        for (const ProblemList::Change& change : changes)
+            list.Apply(change);
+        EXPECT_EQ(list.Problems(), c.after) << c.text;
+        // The same as a list built afresh.
+        ProblemList fresh;
+        fresh.Build(file);
+        EXPECT_EQ(fresh.Problems(), list.Problems()) << c.text;
+    }
+}
+
+// A rule of a kind of its own comes in beside the others and keeps its place in the order.
+TEST(Problems, ARuleOfAnotherKind)
+{
+    class EmptyTextRule final : public entrytext::ProblemRule {
+    public:
+        void FindAll(const ProblemFile& file, std::vector<Problem>& out) const override
+        {
+            for (size_t t = 0; t < file.translation.TableCount(); ++t)
+                for (size_t e = 0; e < file.translation.EntryCount(t); ++e)
+                    if (Has(file, {ProblemKind(200), uint32_t(t), uint32_t(e)}))
+                        out.push_back({ProblemKind(200), uint32_t(t), uint32_t(e)});
+        }
+        void Affected(const ProblemFile&, size_t table, size_t entry, std::vector<Problem>& out) const override
+        {
+            out.push_back({ProblemKind(200), uint32_t(table), uint32_t(entry)});
+        }
+        bool Has(const ProblemFile& file, const Problem& p) const override
+        {
+            return file.translation.Text(p.table, p.entry) == "-";
+        }
+    };
+    GXT translation = Read({{"MAIN", {{1, "-"}, {2, "~"}}, {}}});
+    const GXT original = Read({{"MAIN", {{1, "A"}, {2, "B"}}, {}}});
+    Pairing pairing;
+    pairing.Build(translation, original);
+    const ProblemFile file{translation, original, pairing};
+    std::vector<std::unique_ptr<entrytext::ProblemRule>> rules = entrytext::DefaultProblemRules();
+    rules.push_back(std::make_unique<EmptyTextRule>());
+    ProblemList list(std::move(rules));
+    list.Build(file);
+    EXPECT_EQ(list.Problems(), (Problems{{ProblemKind(200), 0, 0}, {ProblemKind::Tokens, 0, 1}}));
+    translation.SetText(0, 1, "-");
+    for (const ProblemList::Change& change : list.EntryChanged(file, 0, 1))
+        list.Apply(change);
+    EXPECT_EQ(list.Problems(), (Problems{{ProblemKind(200), 0, 0}, {ProblemKind(200), 0, 1}}));
+}
+
+}  // namespace
