@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/aboutdlg.h"
 #include "app/commandline.h"
@@ -17,11 +18,14 @@
 #include "framework/filedialog.h"
 #include "framework/messagebox.h"
 #include "framework/profile.h"
+#include "memory/location.h"
 #include "resources/menus.h"
 #include "resources/resource.h"
 #include "resources/settings.h"
 #include "resources/strings.h"
 #include "view/myview.h"
+#include "view/memorylink.h"
+#include "view/memorypane.h"
 #include "view/previewpane.h"
 
 namespace {
@@ -62,6 +66,11 @@ bool CMyApp::InitInstance()
     const ProfileLocation profile = LocateProfile(m_strProgramPath, QStringLiteral(TEKIMO_INSTALL_BINDIR),
                                                   QStringLiteral("tekimo"), QStringLiteral("tekimo.ini"));
     AfxGetProfile().SetPath(profile.path);
+    // The translation memory follows the same rule, found only when it is first needed.
+    CMemoryLink::SetLocation([program = m_strProgramPath.toStdString()] {
+        return memory::DefaultMemoryPath(program, TEKIMO_INSTALL_BINDIR,
+                                         [](const char* name) { return std::getenv(name); });
+    });
     AfxSetAppTitle(LoadResString(AFX_IDS_APP_TITLE));
     AfxSetDocumentFileType({DocString(DocStringIndex::filterName), DocString(DocStringIndex::filterExt)});
     LoadStdProfileSettings(kMaxRecentFiles);
@@ -73,6 +82,8 @@ bool CMyApp::InitInstance()
             frame->setCentralWidget(view);
             if (auto* main = dynamic_cast<CMainFrame*>(frame); main && main->m_wndPreviewDock)
                 main->m_wndPreviewDock->setWidget(new CPreviewPane(view, main->m_wndPreviewDock));
+            if (auto* main = dynamic_cast<CMainFrame*>(frame); main && main->m_wndMemoryDock)
+                main->m_wndMemoryDock->setWidget(new CMemoryPane(view, main->m_wndMemoryDock));
             return view;
         }));
 

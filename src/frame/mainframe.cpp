@@ -69,6 +69,7 @@ bool CMainFrame::OnCreate()
     AddBarCommand(ID_VIEW_STATUS_BAR, m_wndStatusBar);
     AddBarCommand(ID_VIEW_TABLEBAR, &m_wndTableBar);
     CreatePreviewDock();
+    CreateMemoryDock();
     return true;
 }
 
@@ -80,6 +81,15 @@ void CMainFrame::CreatePreviewDock()
     addDockWidget(Qt::BottomDockWidgetArea, m_wndPreviewDock);
     m_wndPreviewDock->hide();
     AddBarCommand(ID_VIEW_PREVIEW, m_wndPreviewDock);
+}
+
+void CMainFrame::CreateMemoryDock()
+{
+    m_wndMemoryDock = new QDockWidget(CommandTooltip(ID_VIEW_MEMORY), this);
+    m_wndMemoryDock->setObjectName(QStringLiteral("memoryDock"));
+    addDockWidget(Qt::RightDockWidgetArea, m_wndMemoryDock);
+    m_wndMemoryDock->hide();
+    AddBarCommand(ID_VIEW_MEMORY, m_wndMemoryDock);
 }
 
 void CMainFrame::CreateToolBar()

@@ -23,6 +23,7 @@ public:
     QToolBar* m_wndToolBar = nullptr;
     // Below the list, hidden at start: the program puts its preview in it.
     QDockWidget* m_wndPreviewDock = nullptr;
+    QDockWidget* m_wndMemoryDock = nullptr;
 
     // The status pane of an indicator id (0 is the message pane).
     QLabel* Pane(unsigned id) const;
@@ -41,6 +42,7 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreatePreviewDock();
+    void CreateMemoryDock();
 
     std::vector<std::pair<unsigned, QLabel*>> m_indicatorPanes;
 };

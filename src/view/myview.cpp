@@ -29,6 +29,7 @@
 #include "view/entrystatecommands.h"
 #include "view/exchangecommands.h"
 #include "view/gotokeycommand.h"
+#include "view/memorycommands.h"
 #include "view/replacecommands.h"
 #include "view/typednotes.h"
 #include "view/workbenchcommands.h"
@@ -175,6 +176,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     AddPart(std::make_unique<CWorkbenchCommands>(*this));
     AddPart(std::make_unique<CExchangeCommands>(*this));
     AddPart(std::make_unique<CEntryStateCommands>(*this));
+    AddPart(std::make_unique<CMemoryCommands>(*this));
 }
 
 CMyView::~CMyView() = default;
