@@ -23,9 +23,9 @@
 #include "resources/resource.h"
 #include "resources/settings.h"
 #include "resources/strings.h"
-#include "view/myview.h"
 #include "view/memorylink.h"
 #include "view/memorypane.h"
+#include "view/myview.h"
 #include "view/previewpane.h"
 
 namespace {

@@ -39,8 +39,9 @@ QString FilterExtension(const QString& filter)
 std::optional<QString> ShowDialog(QWidget* parent, const FileDialogRequest& request)
 {
     const bool save = request.kind == FileDialogKind::Save;
-    const QString title =
-        !request.title.isEmpty() ? request.title : save ? texts::SaveAsDialogTitle() : texts::OpenDialogTitle();
+    const QString title = !request.title.isEmpty() ? request.title
+                          : save                   ? texts::SaveAsDialogTitle()
+                                                   : texts::OpenDialogTitle();
     QFileDialog dialog(parent, title, request.initialPath, request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -30,8 +30,7 @@ struct PairUnits {
 };
 // The translated entries of a pair of GXT files: an entry whose bytes differ from its
 // original's (same table and key), neither of them empty; file names them as origin.
-PairUnits UnitsOfPair(const GXT& translation, const GXT& original, Mode mode, const std::string& file,
-                      int64_t when);
+PairUnits UnitsOfPair(const GXT& translation, const GXT& original, Mode mode, const std::string& file, int64_t when);
 
 struct TmxImport {
     TmxResult result;  // not ok: nothing was stored

@@ -511,19 +511,21 @@ inline QString MemoryPairAdded(size_t added, size_t untranslated)
 }
 inline QString MemoryImported(size_t added, size_t unstorable)
 {
-    return unstorable ? QStringLiteral("翻訳メモリに %1 件を読み込みました (うち %2 件は字幕では使えない文字を含みます)。")
-                            .arg(added)
-                            .arg(unstorable)
-                      : QStringLiteral("翻訳メモリに %1 件を読み込みました。").arg(added);
+    return unstorable
+               ? QStringLiteral("翻訳メモリに %1 件を読み込みました (うち %2 件は字幕では使えない文字を含みます)。")
+                     .arg(added)
+                     .arg(unstorable)
+               : QStringLiteral("翻訳メモリに %1 件を読み込みました。").arg(added);
 }
 // A TMX file that cannot be read: where, and why (as the reader words it).
 inline QString MemoryImportFailed(const QString& file, size_t line, const QString& reason)
 {
-    return line ? QStringLiteral("%1 の %2 行目: %3\nTMX ファイルを読み込めませんでした。何も追加していません。")
-                      .arg(file)
-                      .arg(line)
-                      .arg(reason)
-                : QStringLiteral("%1: %2\nTMX ファイルを読み込めませんでした。何も追加していません。").arg(file, reason);
+    return line
+               ? QStringLiteral("%1 の %2 行目: %3\nTMX ファイルを読み込めませんでした。何も追加していません。")
+                     .arg(file)
+                     .arg(line)
+                     .arg(reason)
+               : QStringLiteral("%1: %2\nTMX ファイルを読み込めませんでした。何も追加していません。").arg(file, reason);
 }
 inline QString MemoryExported(size_t units, const QString& file)
 {

@@ -242,8 +242,7 @@ bool CMemoryCommands::UseSuggestion(size_t index)
 {
     CMyDoc* doc = m_view.GetDocument();
     if (!doc || m_state != State::Ready || index >= m_suggestions.size() || !m_suggestions[index].Insertable() ||
-        m_view.ShownTable() != m_nTable || m_view.GetSelectedEntry() != long(m_nEntry) ||
-        m_view.ShownMode() != m_mode)
+        m_view.ShownTable() != m_nTable || m_view.GetSelectedEntry() != long(m_nEntry) || m_view.ShownMode() != m_mode)
         return false;
     const std::string bytes = m_suggestions[index].bytes;
     if (QLineEdit* editor = m_view.OpenEditor()) {

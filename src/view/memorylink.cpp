@@ -43,7 +43,9 @@ void CMemoryLink::SetLocation(Location location)
     TheLocation() = std::move(location);
 }
 
-CMemoryLink::CMemoryLink(QObject* parent) : QObject(parent) {}
+CMemoryLink::CMemoryLink(QObject* parent) : QObject(parent)
+{
+}
 
 // The worker finishes the writes posted (a commit is never lost to a quick quit) and
 // joins before the object goes, so that nothing is delivered to it after.

@@ -44,8 +44,8 @@ std::vector<std::pair<size_t, size_t>> DifferingRuns(std::u32string_view text, s
     const auto at = [m](size_t i, size_t j) { return i * (m + 1) + j; };
     for (size_t i = n; i-- > 0;)
         for (size_t j = m; j-- > 0;)
-            lcs[at(i, j)] = text[i] == other[j] ? lcs[at(i + 1, j + 1)] + 1
-                                                : std::max(lcs[at(i + 1, j)], lcs[at(i, j + 1)]);
+            lcs[at(i, j)] =
+                text[i] == other[j] ? lcs[at(i + 1, j + 1)] + 1 : std::max(lcs[at(i + 1, j)], lcs[at(i, j + 1)]);
     size_t i = 0, j = 0;
     const auto differs = [&runs](size_t pos) {
         if (!runs.empty() && runs.back().second == pos)
