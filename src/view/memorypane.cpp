@@ -76,6 +76,7 @@ CMemoryPane::CMemoryPane(CMyView* view, QWidget* parent)
     scroll->setWidget(inner);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumWidth(sizeHint().width() * 2 / 3);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -84,6 +85,12 @@ CMemoryPane::CMemoryPane(CMyView* view, QWidget* parent)
             Refresh();
     });
     Refresh();
+}
+
+// Wide enough for a subtitle line and its original side by side with the list.
+QSize CMemoryPane::sizeHint() const
+{
+    return {fontMetrics().averageCharWidth() * 44, fontMetrics().height() * 16};
 }
 
 void CMemoryPane::showEvent(QShowEvent* e)

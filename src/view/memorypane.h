@@ -26,6 +26,8 @@ public:
     // The rows on show, best first.
     const std::vector<QLabel*>& Rows() const { return m_rows; }
 
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
