@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/aboutdlg.h"
 #include "app/commandline.h"
@@ -18,12 +19,15 @@
 #include "framework/filedialog.h"
 #include "framework/messagebox.h"
 #include "framework/profile.h"
+#include "memory/location.h"
 #include "resources/menus.h"
 #include "resources/resource.h"
 #include "resources/settings.h"
 #include "resources/strings.h"
 #include "view/editorpane.h"
 #include "view/filtercommands.h"
+#include "view/memorylink.h"
+#include "view/memorypane.h"
 #include "view/myview.h"
 #include "view/previewpane.h"
 #include "view/problemspane.h"
@@ -64,6 +68,7 @@ void AddPanes(CMainFrame& frame, CMyView* view)
     auto* problems = new CProblemsPane(view, frame.m_wndProblemsDock);
     frame.m_wndProblemsDock->setWidget(problems);
     QObject::connect(problems, &CProblemsPane::TitleChanged, frame.m_wndProblemsDock, &QDockWidget::setWindowTitle);
+    frame.m_wndMemoryDock->setWidget(new CMemoryPane(view, frame.m_wndMemoryDock));
 }
 
 }  // namespace
@@ -80,6 +85,11 @@ bool CMyApp::InitInstance()
     const ProfileLocation profile = LocateProfile(m_strProgramPath, QStringLiteral(TEKIMO_INSTALL_BINDIR),
                                                   QStringLiteral("tekimo"), QStringLiteral("tekimo.ini"));
     AfxGetProfile().SetPath(profile.path);
+    // The translation memory follows the same rule, found only when it is first needed.
+    CMemoryLink::SetLocation([program = m_strProgramPath.toStdString()] {
+        return memory::DefaultMemoryPath(program, TEKIMO_INSTALL_BINDIR,
+                                         [](const char* name) { return std::getenv(name); });
+    });
     AfxSetAppTitle(LoadResString(AFX_IDS_APP_TITLE));
     AfxSetDocumentFileType({DocString(DocStringIndex::filterName), DocString(DocStringIndex::filterExt)});
     LoadStdProfileSettings(kMaxRecentFiles);

@@ -11,20 +11,15 @@
 #include "exchange/po.h"
 #include "gxt/bytefile.h"
 #include "gxt/gxt.h"
-#include "gxt/savefile.h"
 #include "memory/location.h"
 #include "memory/memory.h"
 #include "memory/tmx.h"
-#include "text/key.h"
-#include "text/pairing.h"
+#include "memory/transfer.h"
 
 namespace {
 
 using memory::Mode;
 using memory::TranslationMemory;
-
-// The originals of a game's GXT files are English.
-constexpr const char* kSourceLanguage = "en";
 
 struct MemoryArgs {
     std::string subcommand;
@@ -39,67 +34,25 @@ std::string Plural(size_t n, const char* one, const char* many)
     return std::to_string(n) + ' ' + (n == 1 ? one : many);
 }
 
-std::string ShownUtf8(std::string_view bytes)
-{
-    std::string shown, utf8;
-    entrytext::ToShownBytes(bytes, Mode::Plain, shown);
-    entrytext::AppendShownUtf8(shown, utf8);
-    return utf8;
-}
-
-// The translated entries of a pair of GXT files: an entry whose bytes differ from its
-// original's, neither of them empty.
+// The translated entries of a pair of GXT files.
 int Add(const MemoryArgs& a, TranslationMemory& tm, std::ostream& out, std::ostream& err)
 {
     GXT translation, original;
     if (!LoadGxtFile(a.files[0], translation, err) || !LoadGxtFile(a.original, original, err))
         return 1;
-    entrytext::Pairing pairing;
-    pairing.Build(translation, original);
-    const Mode mode = a.japanese ? Mode::Subtitle : Mode::Plain;
-    const std::string file = FileName(a.files[0]);
-    const int64_t now = memory::Now();
-    TranslationMemory::Batch batch(tm);
-    size_t untranslated = 0;
-    for (size_t t = 0; t < translation.TableCount(); ++t) {
-        const std::string table = ShownUtf8(translation.TableName(t));
-        for (size_t i = 0; i < translation.EntryCount(t); ++i) {
-            const std::optional<std::string_view> from = pairing.OriginalText(original, t, i);
-            const std::string_view text = translation.Text(t, i);
-            if (!from)
-                continue;
-            if (*from == text || from->empty() || text.empty()) {
-                ++untranslated;
-                continue;
-            }
-            batch.Add(memory::UnitFromBytes(*from, text, mode,
-                                            {file, table, entrytext::FormatKey(translation.Key(t, i))}, now));
-        }
-    }
-    batch.Commit();
-    out << Plural(batch.Count(), "unit", "units") << " added, " << untranslated << " untranslated\n";
+    const memory::PairUnits pair = memory::UnitsOfPair(translation, original, a.japanese ? Mode::Subtitle : Mode::Plain,
+                                                       FileName(a.files[0]), memory::Now());
+    tm.Add(pair.units);
+    out << Plural(pair.units.size(), "unit", "units") << " added, " << pair.untranslated << " untranslated\n";
     return 0;
 }
 
 int ImportTmx(const MemoryArgs& a, TranslationMemory& tm, std::ostream& out, std::ostream& err)
 {
     const std::string& in = a.files[0];
-    const Mode mode = a.japanese ? Mode::Subtitle : Mode::Plain;
-    const int64_t now = memory::Now();
-    const std::string file = FileName(in);
-    TranslationMemory::Batch batch(tm);
-    size_t unstorable = 0;
-    const memory::TmxResult result = memory::ReadTmxFile(in, kSourceLanguage, [&](const memory::TmxPair& pair) {
-        memory::Origin origin = pair.origin;
-        if (origin.file.empty())
-            origin.file = file;
-        memory::Unit unit = memory::UnitFromText(pair.source, pair.target, pair.mode.value_or(mode), std::move(origin),
-                                                 pair.when.value_or(now));
-        unit.language = pair.language;
-        if (!unit.bytes)
-            ++unstorable;
-        batch.Add(unit);
-    });
+    const memory::TmxImport imported =
+        memory::ImportTmxFile(tm, in, a.japanese ? Mode::Subtitle : Mode::Plain, FileName(in));
+    const memory::TmxResult& result = imported.result;
     if (!result.ok) {
         if (result.line)
             err << in << ':' << result.line << ": error: " << result.error << '\n';
@@ -108,8 +61,8 @@ int ImportTmx(const MemoryArgs& a, TranslationMemory& tm, std::ostream& out, std
         err << "tekimo-cli: " << in << ": nothing imported\n";
         return 1;
     }
-    batch.Commit();
-    out << Plural(batch.Count(), "unit", "units") << " imported, " << unstorable << " not storable in their mode\n";
+    out << Plural(imported.added, "unit", "units") << " imported, " << imported.unstorable
+        << " not storable in their mode\n";
     return 0;
 }
 
@@ -149,15 +102,7 @@ int Export(const MemoryArgs& a, TranslationMemory& tm, std::ostream& out, std::o
     const std::string& path = a.files[0];
     size_t units = 0;
     try {
-        SaveFile file(path);
-        memory::TmxWriter writer([&file](std::string_view bytes) { file.Write(bytes.data(), bytes.size()); },
-                                 kSourceLanguage);
-        tm.ForEach([&](const memory::Unit& unit) {
-            writer.Add(unit);
-            ++units;
-        });
-        writer.Finish();
-        file.Commit();
+        units = memory::ExportTmxFile(tm, path);
     } catch (const FileError& e) {
         err << "tekimo-cli: " << path << ": cannot write: " << (e.errnum() ? std::strerror(e.errnum()) : e.what())
             << '\n';

@@ -91,6 +91,7 @@ bool CMainFrame::OnCreate()
     CreatePreviewDock();
     CreateEditorDock();
     CreateProblemsDock();
+    CreateMemoryDock();
     return true;
 }
 
@@ -137,6 +138,15 @@ void CMainFrame::CreatePreviewDock()
     addDockWidget(Qt::BottomDockWidgetArea, m_wndPreviewDock);
     m_wndPreviewDock->hide();
     AddBarCommand(ID_VIEW_PREVIEW, m_wndPreviewDock);
+}
+
+void CMainFrame::CreateMemoryDock()
+{
+    m_wndMemoryDock = new QDockWidget(CommandTooltip(ID_VIEW_MEMORY), this);
+    m_wndMemoryDock->setObjectName(QStringLiteral("memoryDock"));
+    addDockWidget(Qt::RightDockWidgetArea, m_wndMemoryDock);
+    m_wndMemoryDock->hide();
+    AddBarCommand(ID_VIEW_MEMORY, m_wndMemoryDock);
 }
 
 void CMainFrame::CreateToolBar()

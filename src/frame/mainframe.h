@@ -31,6 +31,7 @@ public:
     // An original was opened or closed: the editor pane comes with it (unless the user
     // hid it, as the settings remember) and goes with it.
     void OnOriginalShown(bool shown);
+    QDockWidget* m_wndMemoryDock = nullptr;
 
     // The status pane of an indicator id (0 is the message pane).
     QLabel* Pane(unsigned id) const;
@@ -52,6 +53,7 @@ private:
     void CreatePreviewDock();
     void CreateEditorDock();
     void CreateProblemsDock();
+    void CreateMemoryDock();
 
     std::vector<std::pair<unsigned, QLabel*>> m_indicatorPanes;
     bool m_bFitted = false;  // fitted to its screen at its first show

@@ -39,8 +39,10 @@ QString FilterExtension(const QString& filter)
 std::optional<QString> ShowDialog(QWidget* parent, const FileDialogRequest& request)
 {
     const bool save = request.kind == FileDialogKind::Save;
-    QFileDialog dialog(parent, save ? texts::SaveAsDialogTitle() : texts::OpenDialogTitle(), request.initialPath,
-                       request.filter);
+    const QString title = !request.title.isEmpty() ? request.title
+                          : save                   ? texts::SaveAsDialogTitle()
+                                                   : texts::OpenDialogTitle();
+    QFileDialog dialog(parent, title, request.initialPath, request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.filter == FileType().filter ? FileType().extension.mid(1)
@@ -80,9 +82,9 @@ QString WithDefaultSuffix(const QString& path, const QString& filter)
 }
 
 std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath,
-                                      const QString& filter)
+                                      const QString& filter, const QString& title)
 {
-    const FileDialogRequest request{kind, initialPath, filter.isEmpty() ? FileType().filter : filter};
+    const FileDialogRequest request{kind, initialPath, filter.isEmpty() ? FileType().filter : filter, title};
     const FileDialogHandler handler = Handler();
     std::optional<QString> name = handler ? handler(request) : ShowDialog(parent, request);
     if (!name || name->isEmpty())

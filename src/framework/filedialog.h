@@ -23,6 +23,7 @@ struct FileDialogRequest {
     FileDialogKind kind;
     QString initialPath;
     QString filter;
+    QString title;  // empty: the framework's own for the kind
 };
 
 // A handler picks names in place of the user (tests); an empty one means real dialogs.
@@ -40,4 +41,4 @@ QString WithDefaultSuffix(const QString& path, const QString& filter = {});
 // filter: the dialog's filter lines; empty for the document type's. The real dialog
 // gives a name typed without an extension that of the filter chosen.
 std::optional<QString> AfxGetFileName(QWidget* parent, FileDialogKind kind, const QString& initialPath = {},
-                                      const QString& filter = {});
+                                      const QString& filter = {}, const QString& title = {});

@@ -17,6 +17,8 @@ struct MenuItemDef {
     unsigned id = 0;
     bool grayed = false;
     bool separator = false;
+    // Not empty: the item opens a menu of these (its id unused).
+    std::vector<MenuItemDef> submenu = {};
 };
 
 struct MenuDef {

@@ -146,28 +146,36 @@ void CFrameWnd::OnUpdateFrameTitle()
         setWindowModified(modified);
 }
 
+void CFrameWnd::AddMenuItems(QMenu* menu, const std::vector<MenuItemDef>& items)
+{
+    for (const MenuItemDef& item : items) {
+        if (item.separator) {
+            QAction* sep = menu->addSeparator();
+            if (m_pRecentAnchor == nullptr && !m_recentActions.empty())
+                m_pRecentAnchor = sep;
+            continue;
+        }
+        if (!item.submenu.empty()) {
+            QMenu* sub = menu->addMenu(item.text);
+            AddMenuItems(sub, item.submenu);
+            continue;
+        }
+        QAction* action = CommandAction(item.id);
+        action->setText(item.text);
+        menu->addAction(action);
+        if (item.id == ID_FILE_MRU_FILE1) {
+            m_pFileMenu = menu;
+            m_strRecentPlaceholder = item.text;
+            m_recentActions.push_back(action);
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+}
+
 void CFrameWnd::BuildMenu(const std::vector<MenuDef>& menus, const std::vector<AccelDef>& accelerators)
 {
-    for (const MenuDef& def : menus) {
-        QMenu* menu = menuBar()->addMenu(def.title);
-        for (const MenuItemDef& item : def.items) {
-            if (item.separator) {
-                QAction* sep = menu->addSeparator();
-                if (m_pRecentAnchor == nullptr && !m_recentActions.empty())
-                    m_pRecentAnchor = sep;
-                continue;
-            }
-            QAction* action = CommandAction(item.id);
-            action->setText(item.text);
-            menu->addAction(action);
-            if (item.id == ID_FILE_MRU_FILE1) {
-                m_pFileMenu = menu;
-                m_strRecentPlaceholder = item.text;
-                m_recentActions.push_back(action);
-            }
-        }
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
-    }
+    for (const MenuDef& def : menus)
+        AddMenuItems(menuBar()->addMenu(def.title), def.items);
     // A command may have several keys; each works, and the first is the one menus show.
     std::map<unsigned, QList<QKeySequence>> keys;
     for (const AccelDef& accel : accelerators)
@@ -179,7 +187,7 @@ void CFrameWnd::BuildMenu(const std::vector<MenuDef>& menus, const std::vector<A
 void CFrameWnd::UpdateMenu(QMenu* menu)
 {
     for (QAction* action : menu->actions())
-        if (!action->isSeparator())
+        if (!action->isSeparator() && action->data().isValid())
             UpdateAction(action->data().toUInt(), action);
 }
 

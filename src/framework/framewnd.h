@@ -80,6 +80,7 @@ private:
     // The window came to the front: the document's file may have changed meanwhile.
     void OnActivated();
     void BuildMenu(const std::vector<MenuDef>& menus, const std::vector<AccelDef>& accelerators);
+    void AddMenuItems(QMenu* menu, const std::vector<MenuItemDef>& items);
     void UpdateMenu(QMenu* menu);
     void UpdateAction(unsigned id, QAction* action);
 

@@ -43,6 +43,15 @@ const std::vector<MenuDef>& MainMenu()
              Separator(),
              Item(u"エクスポート...", ID_FILE_EXPORT),
              Item(u"インポート...", ID_FILE_IMPORT),
+             {QStringLiteral("翻訳メモリ"),
+              0,
+              false,
+              false,
+              {
+                  Item(u"GXT ファイルの対から追加...", ID_FILE_MEMORY_ADD_PAIR),
+                  Item(u"TMX ファイルを読み込む...", ID_FILE_MEMORY_IMPORT),
+                  Item(u"TMX ファイルに書き出す...", ID_FILE_MEMORY_EXPORT),
+              }},
              Separator(),
              // The framework lists the recent files in place of this grayed item.
              {texts::RecentFiles(), ID_FILE_MRU_FILE1, true, false},
@@ -63,6 +72,7 @@ const std::vector<MenuDef>& MainMenu()
              Item(u"前の未完了", ID_EDIT_PREV_UNTRANSLATED),
              Item(u"確定して次の未完了へ", ID_EDIT_COMMIT_NEXT),
              Item(u"原文をコピー", ID_EDIT_COPY_ORIGINAL),
+             Item(u"同じ原文に適用", ID_EDIT_APPLY_SAME_ORIGINAL),
              Item(u"次の問題", ID_EDIT_NEXT_PROBLEM),
              Separator(),
              Item(u"確認済にする", ID_EDIT_MARK_DONE),
@@ -81,6 +91,7 @@ const std::vector<MenuDef>& MainMenu()
              Item(u"翻訳ペイン", ID_VIEW_EDITOR_PANE),
              Item(u"問題一覧", ID_VIEW_PROBLEMS),
              Item(u"絞り込み", ID_VIEW_FILTER),
+             Item(u"翻訳メモリ", ID_VIEW_MEMORY),
          }},
         {QStringLiteral("ヘルプ(&H)"),
          {
@@ -112,6 +123,11 @@ const std::vector<AccelDef>& MainAccelerators()
         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), ID_EDIT_MARK_DONE},
         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), ID_EDIT_MARK_REVIEW},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), ID_VIEW_FILTER},
+        {QKeySequence(Qt::CTRL | Qt::Key_1), ID_EDIT_USE_SUGGESTION1},
+        {QKeySequence(Qt::CTRL | Qt::Key_2), ID_EDIT_USE_SUGGESTION1 + 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_3), ID_EDIT_USE_SUGGESTION1 + 2},
+        {QKeySequence(Qt::CTRL | Qt::Key_4), ID_EDIT_USE_SUGGESTION1 + 3},
+        {QKeySequence(Qt::CTRL | Qt::Key_5), ID_EDIT_USE_SUGGESTION1 + 4},
     };
     return accelerators;
 }

@@ -20,6 +20,16 @@ constexpr unsigned ID_FILE_IMPORT = 32821;
 // The entry states the GXT file cannot hold: done, needs review (checked toggles)
 constexpr unsigned ID_EDIT_MARK_DONE = 32822;
 constexpr unsigned ID_EDIT_MARK_REVIEW = 32823;
+// The translation memory: filled from a pair of GXT files or TMX, written out as TMX;
+// its dock of suggestions, one of them put into the text, and a translation given to
+// every untranslated entry of the same original
+constexpr unsigned ID_FILE_MEMORY_ADD_PAIR = 32850;
+constexpr unsigned ID_FILE_MEMORY_IMPORT = 32851;
+constexpr unsigned ID_FILE_MEMORY_EXPORT = 32852;
+constexpr unsigned ID_VIEW_MEMORY = 32853;  // show/hide of the translation memory's dock
+constexpr unsigned ID_EDIT_APPLY_SAME_ORIGINAL = 32854;
+constexpr unsigned ID_EDIT_USE_SUGGESTION1 = 32855;  // to ID_EDIT_USE_SUGGESTION1 + 4: Ctrl+1 to Ctrl+5
+constexpr unsigned kSuggestionCommands = 5;
 
 // The translator's workbench: the original beside the translation, what is left,
 // token checks and the preview

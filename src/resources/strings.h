@@ -516,6 +516,112 @@ inline QString OneFileAtATime(const QString& opened)
     return QStringLiteral("一度に開けるファイルは 1 つです。%1 を開きました。").arg(opened);
 }
 
+// The translation memory. Its failure is told once, in the status bar; the editing
+// goes on without it.
+inline QString MemoryUnavailable(const QString& reason)
+{
+    return QStringLiteral("翻訳メモリを使えません (%1)。翻訳メモリなしで続けます。").arg(reason);
+}
+inline QString MemoryDamaged()
+{
+    return QStringLiteral("データベースが壊れています");
+}
+inline QString MemoryLocked()
+{
+    return QStringLiteral("ほかのプログラムが使用中です");
+}
+inline QString MemoryFull()
+{
+    return QStringLiteral("ディスクがいっぱいです");
+}
+inline QString MemoryReadOnly()
+{
+    return QStringLiteral("書き込みできません");
+}
+inline QString MemoryCannotOpen()
+{
+    return QStringLiteral("開けません");
+}
+inline QString MemoryNoPlace()
+{
+    return QStringLiteral("置き場所がありません");
+}
+inline QString TmxFilter()
+{
+    return QStringLiteral("TMX ファイル (*.tmx)");
+}
+inline QString ChooseTranslationGxt()
+{
+    return QStringLiteral("翻訳の GXT ファイルを開く");
+}
+inline QString ChooseOriginalGxt()
+{
+    return QStringLiteral("原文の GXT ファイルを開く");
+}
+inline QString MemoryPairAdded(size_t added, size_t untranslated)
+{
+    return QStringLiteral("翻訳メモリに %1 件を追加しました (未翻訳 %2 件)。").arg(added).arg(untranslated);
+}
+inline QString MemoryImported(size_t added, size_t unstorable)
+{
+    return unstorable
+               ? QStringLiteral("翻訳メモリに %1 件を読み込みました (うち %2 件は字幕では使えない文字を含みます)。")
+                     .arg(added)
+                     .arg(unstorable)
+               : QStringLiteral("翻訳メモリに %1 件を読み込みました。").arg(added);
+}
+// A TMX file that cannot be read: where, and why (as the reader words it).
+inline QString MemoryImportFailed(const QString& file, size_t line, const QString& reason)
+{
+    return line
+               ? QStringLiteral("%1 の %2 行目: %3\nTMX ファイルを読み込めませんでした。何も追加していません。")
+                     .arg(file)
+                     .arg(line)
+                     .arg(reason)
+               : QStringLiteral("%1: %2\nTMX ファイルを読み込めませんでした。何も追加していません。").arg(file, reason);
+}
+inline QString MemoryExported(size_t units, const QString& file)
+{
+    return QStringLiteral("翻訳メモリの %1 件を %2 に書き出しました。").arg(units).arg(file);
+}
+inline QString MemoryExportFailed(const QString& file, const QString& reason)
+{
+    return QStringLiteral("%1 に書き出せませんでした。\n%2").arg(file, reason);
+}
+inline QString AppliedSameOriginal(size_t count)
+{
+    return QStringLiteral("同じ原文の %1 件に適用しました。").arg(count);
+}
+inline QString NoSameOriginal()
+{
+    return QStringLiteral("同じ原文の未翻訳の項目はありません。");
+}
+inline QString ApplySameOriginalStep()
+{
+    return QStringLiteral("同じ原文に適用");
+}
+// The dock of suggestions.
+inline QString MemoryNeedsOriginal()
+{
+    return QStringLiteral("原文ファイルを開くと、選択した項目への候補を表示します。");
+}
+inline QString MemoryNoSuggestions()
+{
+    return QStringLiteral("候補はありません。");
+}
+inline QString MemoryOff()
+{
+    return QStringLiteral("翻訳メモリを使えません。このファイルの同じ原文だけを表示します。");
+}
+inline QString SuggestionFromThisFile()
+{
+    return QStringLiteral("このファイル");
+}
+inline QString SuggestionNotStorable(const QString& characters)
+{
+    return QStringLiteral("%1 は字幕では使えない文字です (入れられません)").arg(characters);
+}
+
 // The command line, in English or, for a Japanese locale, in Japanese: what a terminal
 // shows, so these follow the user's locale and not the window's language.
 QString CommandLineUsage(bool japanese);                          // "Usage: tekimo [options] [FILE]" and the summary

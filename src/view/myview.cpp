@@ -29,6 +29,7 @@
 #include "view/exchangecommands.h"
 #include "view/filtercommands.h"
 #include "view/gotokeycommand.h"
+#include "view/memorycommands.h"
 #include "view/replacecommands.h"
 #include "view/rowfilter.h"
 #include "view/rowsubsetmodel.h"
@@ -164,6 +165,7 @@ CMyView::CMyView(QWidget* parent) : QTableView(parent), m_pModel(new CEntryModel
     AddPart(std::make_unique<CExchangeCommands>(*this));
     AddPart(std::make_unique<CEntryStateCommands>(*this));
     AddPart(std::make_unique<CFilterCommands>(*this));
+    AddPart(std::make_unique<CMemoryCommands>(*this));
 }
 
 CMyView::~CMyView() = default;

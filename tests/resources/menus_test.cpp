@@ -13,6 +13,39 @@
 namespace {
 
 constexpr unsigned kSep = 0;  // a separator in the expected lists
+constexpr unsigned kSub = 1;  // a submenu, its items after it
+
+// The ids of menu items, a submenu's after kSub.
+void AppendIds(const std::vector<MenuItemDef>& items, std::vector<unsigned>& ids)
+{
+    for (const auto& item : items) {
+        if (!item.submenu.empty()) {
+            EXPECT_EQ(item.id, 0u);
+            EXPECT_FALSE(item.text.isEmpty());
+            ids.push_back(kSub);
+            AppendIds(item.submenu, ids);
+            continue;
+        }
+        EXPECT_EQ(item.separator, item.id == 0);
+        EXPECT_EQ(item.separator, item.text.isEmpty());
+        ids.push_back(item.separator ? kSep : item.id);
+    }
+}
+
+// Every command item, a submenu's too.
+std::vector<MenuItemDef> CommandItems(const std::vector<MenuItemDef>& items)
+{
+    std::vector<MenuItemDef> out;
+    for (const auto& item : items) {
+        if (!item.submenu.empty()) {
+            const std::vector<MenuItemDef> inner = CommandItems(item.submenu);
+            out.insert(out.end(), inner.begin(), inner.end());
+        } else if (!item.separator) {
+            out.push_back(item);
+        }
+    }
+    return out;
+}
 
 TEST(MainMenu, MenusAndTheCommandOfEachItem)
 {
@@ -22,14 +55,16 @@ TEST(MainMenu, MenusAndTheCommandOfEachItem)
     } expected[] = {
         {u"ファイル(&F)",
          {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_BACKUP, kSep, ID_FILE_OPEN_ORIGINAL,
-          ID_FILE_CLOSE_ORIGINAL, kSep, ID_FILE_EXPORT, ID_FILE_IMPORT, kSep, ID_FILE_MRU_FILE1, kSep, ID_APP_EXIT}},
+          ID_FILE_CLOSE_ORIGINAL, kSep, ID_FILE_EXPORT, ID_FILE_IMPORT, kSub, ID_FILE_MEMORY_ADD_PAIR,
+          ID_FILE_MEMORY_IMPORT, ID_FILE_MEMORY_EXPORT, kSep, ID_FILE_MRU_FILE1, kSep, ID_APP_EXIT}},
         {u"編集(&E)",
          {ID_EDIT_UNDO, ID_EDIT_REDO, kSep, ID_EDIT_FIND, ID_EDIT_REPEAT, ID_EDIT_REPLACE, ID_EDIT_GOTO_KEY, kSep,
           ID_EDIT_NEXT_UNTRANSLATED, ID_EDIT_PREV_UNTRANSLATED, ID_EDIT_COMMIT_NEXT, ID_EDIT_COPY_ORIGINAL,
-          ID_EDIT_NEXT_PROBLEM, kSep, ID_EDIT_MARK_DONE, ID_EDIT_MARK_REVIEW}},
+          ID_EDIT_APPLY_SAME_ORIGINAL, ID_EDIT_NEXT_PROBLEM, kSep, ID_EDIT_MARK_DONE, ID_EDIT_MARK_REVIEW}},
         {u"表示(&V)",
          {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kSep, ID_VIEW_JAPANESE, ID_VIEW_KEYNAMES, kSep,
-          ID_VIEW_UNTRANSLATED_ONLY, ID_VIEW_PREVIEW, ID_VIEW_EDITOR_PANE, ID_VIEW_PROBLEMS, ID_VIEW_FILTER}},
+          ID_VIEW_UNTRANSLATED_ONLY, ID_VIEW_PREVIEW, ID_VIEW_EDITOR_PANE, ID_VIEW_PROBLEMS, ID_VIEW_FILTER,
+          ID_VIEW_MEMORY}},
         {u"ヘルプ(&H)", {ID_APP_ABOUT}},
     };
     const auto& menu = MainMenu();
@@ -38,11 +73,7 @@ TEST(MainMenu, MenusAndTheCommandOfEachItem)
         SCOPED_TRACE(m);
         EXPECT_EQ(menu[m].title, QString::fromUtf16(expected[m].title));
         std::vector<unsigned> ids;
-        for (const auto& item : menu[m].items) {
-            EXPECT_EQ(item.separator, item.id == 0);
-            EXPECT_EQ(item.separator, item.text.isEmpty());
-            ids.push_back(item.separator ? kSep : item.id);
-        }
+        AppendIds(menu[m].items, ids);
         EXPECT_EQ(ids, expected[m].ids);
     }
 }
@@ -62,13 +93,11 @@ TEST(MainMenu, OnlyTheRecentFilesPlaceholderIsGrayed)
 
 TEST(MainMenu, EveryCommandHasAStatusPrompt)
 {
-    for (const auto& m : MainMenu()) {
-        for (const auto& item : m.items) {
-            if (!item.separator) {
-                EXPECT_FALSE(CommandPrompt(item.id).isEmpty()) << item.id;
-            }
-        }
-    }
+    for (const auto& m : MainMenu())
+        for (const auto& item : CommandItems(m.items))
+            EXPECT_FALSE(CommandPrompt(item.id).isEmpty()) << item.id;
+    for (unsigned n = 0; n < kSuggestionCommands; ++n)
+        EXPECT_FALSE(CommandPrompt(ID_EDIT_USE_SUGGESTION1 + n).isEmpty()) << n;
 }
 
 TEST(MainAccelerators, KeysAndCommandsInTableOrder)
@@ -92,6 +121,11 @@ TEST(MainAccelerators, KeysAndCommandsInTableOrder)
         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D), ID_EDIT_MARK_DONE},
         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), ID_EDIT_MARK_REVIEW},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), ID_VIEW_FILTER},
+        {QKeySequence(Qt::CTRL | Qt::Key_1), ID_EDIT_USE_SUGGESTION1},
+        {QKeySequence(Qt::CTRL | Qt::Key_2), ID_EDIT_USE_SUGGESTION1 + 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_3), ID_EDIT_USE_SUGGESTION1 + 2},
+        {QKeySequence(Qt::CTRL | Qt::Key_4), ID_EDIT_USE_SUGGESTION1 + 3},
+        {QKeySequence(Qt::CTRL | Qt::Key_5), ID_EDIT_USE_SUGGESTION1 + 4},
     };
     std::vector<std::pair<QKeySequence, unsigned>> actual;
     for (const auto& a : MainAccelerators())
