@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "exchange/powrap.h"
 #include "text/utf8.h"
 
 namespace exchange {
@@ -53,23 +54,59 @@ void AppendEscaped(std::string& out, std::string_view text)
     out.append(text, plain, text.size() - plain);
 }
 
-void AppendString(std::string& out, std::string_view keyword, std::string_view text)
+// Closes out[from..], one escaped piece of a string opened with its quote at column
+// startColumn - 1, broken into lines where gettext's tools break it when wrap is on.
+void CloseWrapped(std::string& out, size_t from, size_t startColumn, bool wrap)
 {
+    thread_local std::vector<size_t> breaks;
+    thread_local std::string piece;
+    if (wrap)
+        FindPoBreaks(std::string_view(out).substr(from), startColumn, breaks);
+    if (!wrap || breaks.empty()) {
+        out += "\"\n";
+        return;
+    }
+    piece.assign(out, from);
+    out.resize(from);
+    size_t start = 0;
+    for (const size_t at : breaks) {
+        out.append(piece, start, at - start);
+        out += "\"\n\"";
+        start = at;
+    }
+    out.append(piece, start);
+    out += "\"\n";
+}
+
+// A string laid out as gettext's tools lay it out: on the keyword's line when it is one
+// piece (no line break but at its end) that fits; else "" there, and each piece from
+// the next line on, on lines of its own.
+void AppendString(std::string& out, std::string_view keyword, std::string_view text, bool wrap)
+{
+    const size_t keywordAt = out.size();
     out += keyword;
     const size_t newline = text.find('\n');
     if (newline == std::string_view::npos || newline + 1 == text.size()) {
         out += " \"";
+        const size_t from = out.size();
         AppendEscaped(out, text);
-        out += "\"\n";
-        return;
+        thread_local std::vector<size_t> breaks;
+        if (wrap)
+            FindPoBreaks(std::string_view(out).substr(from), keyword.size() + 2, breaks);
+        if (!wrap || breaks.empty()) {
+            out += "\"\n";
+            return;
+        }
+        out.resize(keywordAt + keyword.size());
     }
     out += " \"\"\n";
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const size_t length = end == std::string_view::npos ? text.size() : end + 1;
         out += '"';
+        const size_t from = out.size();
         AppendEscaped(out, text.substr(0, length));
-        out += "\"\n";
+        CloseWrapped(out, from, 1, wrap);
         text.remove_prefix(length);
     }
 }
@@ -94,7 +131,7 @@ PoWriter::PoWriter(const Header& header, Sink sink) : Writer(std::move(sink)), m
                               "Plural-Forms: nplurals=1; plural=0;\nX-Generator: " +
                               header.generator + "\nX-Tekimo-Mode: " + ModeName(header.mode) + "\n";
     m_buffer += "msgid \"\"\n";
-    AppendString(m_buffer, "msgstr", lines);
+    AppendString(m_buffer, "msgstr", lines, header.wrap);
 }
 
 void PoWriter::Add(const Entry& entry)
@@ -141,8 +178,8 @@ void PoWriter::Add(const Entry& entry)
     m_buffer += '/';
     m_buffer += entry.key;
     m_buffer += "\"\n";
-    AppendString(m_buffer, "msgid", msgid);
-    AppendString(m_buffer, "msgstr", msgstr);
+    AppendString(m_buffer, "msgid", msgid, m_header.wrap);
+    AppendString(m_buffer, "msgstr", msgstr, m_header.wrap);
     FlushIfLarge();
 }
 

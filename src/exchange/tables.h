@@ -27,6 +27,7 @@ struct ExportRequest {
     std::string project;                         // the file's name, for the header
     std::string date;                            // "YYYY-MM-DD HH:MM+ZZZZ"
     std::string generator;                       // "Tekimo VERSION"
+    bool wrap = true;                            // PO lines wrapped as gettext's tools wrap them
 };
 
 struct ExportCounts {
