@@ -36,11 +36,13 @@ constexpr CommandDef kCommands[] = {
      "--japanese maps the texts as the editor's subtitle mode does; with NAMES (one name a line) a key "
      "whose name is listed shows as NAME ($KEY)."},
     {"resave", "resave IN OUT", "Read IN and write it to OUT with every offset recomputed; OUT is replaced whole."},
-    {"export", "export FILE OUT [--original ORIG] [--japanese] [--names NAMES]",
+    {"export", "export FILE OUT [--original ORIG] [--japanese] [--names NAMES] [--no-wrap]",
      "Write every entry of FILE to OUT for translation tools (.po, or .pot with every translation empty) or "
      "spreadsheets (.csv): tables in file order, entries in key order, the text of ORIG's entry of the same "
      "table and key as the original, a key's name from NAMES (one name a line); --japanese writes the "
-     "translations as the editor's subtitle mode shows them."},
+     "translations as the editor's subtitle mode shows them. PO lines are wrapped at 79 columns as gettext's "
+     "tools wrap them; --no-wrap writes each string on one line (a new line after each \\n), as msgcat "
+     "--no-wrap does."},
     {"import", "import FILE IN OUT [--fuzzy] [--skip-bad]",
      "Store the translations of the PO or CSV file IN in FILE's entries of the same table and key and write "
      "the result to OUT (which may be FILE) as resave does; empty translations and, without --fuzzy, fuzzy "

@@ -62,6 +62,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--japanese") {
             request.mode = Mode::Subtitle;
+        } else if (args[i] == "--no-wrap") {
+            request.wrap = false;
         } else if ((args[i] == "--original" || args[i] == "--names") && i + 1 < args.size()) {
             (args[i] == "--original" ? originalPath : namesPath) = args[i + 1];
             ++i;

@@ -274,6 +274,67 @@ TEST_F(ExchangeCliTest, GettextsOwnToolsAcceptEveryFileWritten)
     }
 }
 
+// Texts long enough to be wrapped: sentences, subtitle katakana, code page 932's
+// full-width characters, tokens and escapes at the breaks, runs with nowhere to break.
+std::vector<gxtgen::Entry> LongTexts(bool original)
+{
+    const std::string sentence = "Carl, you got to get over to Grove Street and see what those Ballas are doing ";
+    const std::string kana = "\x80\x81\x82 \x8B\x9D\xAE\x82\x83 \x84\x85\x86\x87\x88\x89\x8A ";  // ｱｲｳ ｷﾝﾞｳｴ ...
+    const std::string kanji =
+        "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x8E\x9A\x96\x8B\x82\xC5\x82\xB7\x81\x42";  // 日本語の字幕です。
+    std::string all[8];
+    all[0] = sentence + sentence + "~n~" + sentence;
+    for (int i = 0; i < 8; ++i)
+        all[1] += kana + "~r~";
+    for (int i = 0; i < 9; ++i)
+        all[2] += kanji;
+    all[3] = "Say \"" + sentence + "\" and \\ then \"" + sentence + "\"\t" + sentence;
+    all[4] = sentence + "\n" + sentence + sentence + "\n";
+    all[5] = std::string(120, 'A') + " " + std::string(90, 'B');
+    all[6] = "Two  spaces  at  every  gap  so  that  a  line  ends  in  them  somewhere  along    the  way  and  on";
+    all[7] = kanji + kana + sentence + kanji + "~k~~PED_FIREWEAPON~" + kana + kanji;
+    std::vector<gxtgen::Entry> entries;
+    for (uint32_t i = 0; i < 8; ++i)
+        entries.push_back({i + 1, original ? "EN " + all[i] : all[i]});
+    return entries;
+}
+
+// A file of the given size with texts of every kind up to a few hundred bytes long,
+// the same each run.
+std::string GeneratedLongFile(bool original)
+{
+    std::vector<gxtgen::Table> tables =
+        gxtgen::MakeTables({.mainEntries = 400, .missionTables = 4, .missionEntries = 60});
+    std::mt19937 random(7);
+    const char* const pieces[] = {"the ", "Street", " ",  "  ", "~n~",  "~r~", "~k~~PED_FIREWEAPON~",
+                                  "\"",   "\\",     "\n", "\t", "\x01", ".",   ", ",
+                                  "(",    ")",      "!",  "-",  "/",    "%",   "$5"};
+    for (gxtgen::Table& table : tables) {
+        for (gxtgen::Entry& entry : table.entries) {
+            const size_t length = random() % 4 == 0 ? random() % 40 : random() % 320;
+            while (entry.text.size() < length) {
+                switch (random() % 4) {
+                case 0:
+                    entry.text += pieces[random() % std::size(pieces)];
+                    break;
+                case 1:  // subtitle codes, shown as katakana in the Japanese mode
+                    entry.text += static_cast<char>(0x80 + random() % 0x30);
+                    break;
+                case 2:  // a two-byte character of code page 932 (or a pair it cannot show)
+                    entry.text += static_cast<char>(0x88 + random() % 0x18);
+                    entry.text += static_cast<char>(0x40 + random() % 0x3F);
+                    break;
+                default:
+                    entry.text += std::string(1 + random() % 12, static_cast<char>('a' + random() % 26));
+                }
+            }
+            if (original)
+                entry.text = "EN " + entry.text;
+        }
+    }
+    return Bytes(gxtgen::Layout(tables));
+}
+
 // A PO file of the translated file with the given entries, in the given mode. Its
 // header takes lines 1 to 14 and a blank line: the first entry starts at line 16.
 std::string Po(std::string_view entries, std::string_view mode = "japanese-subtitles",
@@ -290,6 +351,82 @@ std::string Po(std::string_view entries, std::string_view mode = "japanese-subti
     po += "\n";
     po += entries;
     return po;
+}
+
+TEST_F(ExchangeCliTest, LongTextsAreWrappedAsGettextsToolsWrapThem)
+{
+    const std::string file = File("long.gxt", Bytes(gxtgen::Layout({MakeTable("MAIN", LongTexts(false))})));
+    const std::string original = File("long-original.gxt", Bytes(gxtgen::Layout({MakeTable("MAIN", LongTexts(true))})));
+    struct Case {
+        const char* golden;
+        std::vector<std::string> options;
+    };
+    const std::vector<Case> cases = {
+        {"golden-long-japanese.po", {"--japanese", "--original", original}},
+        {"golden-long-plain.po", {}},
+        {"golden-long-no-wrap.po", {"--no-wrap", "--original", original}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const std::string out = Path(c.golden);
+        std::vector<std::string> args = {"export", file, out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Result r = Cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const fs::path golden = fs::path(TEKIMO_GOLDEN_DIR) / c.golden;
+        if (std::getenv("TEKIMO_UPDATE_GOLDEN"))
+            WriteAll(golden, ReadAll(out));
+        EXPECT_EQ(ReadAll(out), ReadAll(golden)) << "compare " << out << " with " << golden;
+    }
+}
+
+TEST_F(ExchangeCliTest, MsgcatGivesBackEveryExportOfLongTextsUnchanged)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "gettext's tools are run here through a POSIX shell";
+#endif
+    if (!HaveTool("msgcat"))
+        GTEST_SKIP() << "gettext's msgcat is not installed (scripts/install-deps.sh installs it)";
+    const std::string file = File("gen.gxt", GeneratedLongFile(false));
+    const std::string original = File("gen-original.gxt", GeneratedLongFile(true));
+    const std::string longFile = File("long.gxt", Bytes(gxtgen::Layout({MakeTable("MAIN", LongTexts(false))})));
+    for (const std::string& gxt : {file, longFile}) {
+        for (bool japanese : {false, true}) {
+            for (bool withOriginal : {false, true}) {
+                for (bool wrap : {true, false}) {
+                    SCOPED_TRACE(gxt + (japanese ? " japanese" : " plain") + (withOriginal ? " with original" : "") +
+                                 (wrap ? "" : " --no-wrap"));
+                    const std::string po = Path("gen.po");
+                    std::vector<std::string> args = {"export", gxt, po};
+                    if (japanese)
+                        args.push_back("--japanese");
+                    if (withOriginal) {
+                        args.push_back("--original");
+                        args.push_back(original);
+                    }
+                    if (!wrap)
+                        args.push_back("--no-wrap");
+                    ASSERT_EQ(Cli(args).status, 0);
+                    const std::string cat = Path("cat.po");
+                    ASSERT_EQ(std::system(("msgcat " + std::string(wrap ? "" : "--no-wrap ") + "-o '" + cat + "' '" +
+                                           po + "' 2>/dev/null")
+                                              .c_str()),
+                              0);
+                    const std::string written = ReadAll(po), back = ReadAll(cat);
+                    ASSERT_GT(written.size(), 1000u);
+                    if (written != back) {
+                        size_t at = 0;
+                        while (at < written.size() && at < back.size() && written[at] == back[at])
+                            ++at;
+                        const size_t from = written.rfind("\nmsgctxt", at);
+                        FAIL() << "msgcat changes the file from:\n"
+                               << written.substr(from, at - from + 200) << "\n---- msgcat:\n"
+                               << back.substr(from, at - from + 200);
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ExchangeCliTest, ImportReportsEachProblemWithItsLine)
