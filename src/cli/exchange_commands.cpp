@@ -154,6 +154,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             << "tekimo-cli: " << in << ": nothing imported\n";
         return 1;
     }
+    if (outcome.read.encoding != "UTF-8")
+        out << "read as " << outcome.read.encoding << '\n';
     for (const exchange::Problem& p : outcome.problems)
         err << in << ':' << p.line << ": " << (exchange::IsWarning(p.kind) ? "warning: " : "error: ") << p.text << '\n';
     out << outcome.changes.size() << " changed, " << outcome.unchanged << " unchanged, " << outcome.skipped

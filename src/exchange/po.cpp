@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "exchange/charset.h"
 #include "exchange/powrap.h"
 #include "text/utf8.h"
 
@@ -221,6 +222,7 @@ public:
             Run();
             result.ok = true;
             result.mode = *m_mode;
+            result.encoding = m_encoding;
         } catch (const ReadFailure& f) {
             result.line = f.line;
             result.error = f.error;
@@ -242,6 +244,8 @@ private:
         std::string_view rest = m_file;
         if (rest.substr(0, 3) == "\xEF\xBB\xBF")
             rest.remove_prefix(3);
+        else
+            rest = Decode(rest);
         CheckBytes(rest);
         while (!rest.empty()) {
             ++m_line;
@@ -258,6 +262,64 @@ private:
         if (!m_mode)
             Fail(m_headerLine, ReadFault::NoMode,
                  "the header names no mode (X-Tekimo-Mode: plain or japanese-subtitles)");
+    }
+
+    static std::string Upper(std::string_view s)
+    {
+        std::string upper(s);
+        for (char& c : upper)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return upper;
+    }
+    static bool IsUtf8(std::string_view charset)
+    {
+        const std::string upper = Upper(charset);
+        return upper == "UTF-8" || upper == "UTF8";
+    }
+
+    static size_t LineAt(std::string_view text, size_t offset)
+    {
+        return static_cast<size_t>(std::count(text.begin(), text.begin() + ptrdiff_t(offset), '\n')) + 1;
+    }
+
+    // The file as UTF-8 when its header declares another charset, which every
+    // charset a PO file may use writes as ASCII does (the header is ASCII). The lines
+    // keep their numbers.
+    std::string_view Decode(std::string_view file)
+    {
+        // The header's field, at the start of one of its lines.
+        const size_t first = file.find("msgstr \"Content-Type:"), later = file.find("\n\"Content-Type:");
+        if (first == std::string_view::npos && later == std::string_view::npos)
+            return file;
+        const size_t type = std::min(first == std::string_view::npos ? first : first + 8,
+                                     later == std::string_view::npos ? later : later + 2);
+        const size_t end = file.find_first_of("\\\"\n", type);
+        const size_t at = file.substr(0, end).find("charset=", type);
+        if (at == std::string_view::npos)
+            return file;
+        const size_t from = at + 8;
+        const std::string_view charset = file.substr(from, file.find_first_of("; \t\\\"\n", from) - from);
+        if (charset.empty() || IsUtf8(charset))
+            return file;
+        if (const void* nul = std::memchr(file.data(), '\0', file.size()))
+            Fail(LineAt(file, size_t(static_cast<const char*>(nul) - file.data())), ReadFault::NotUtf8, "NUL byte");
+        CharsetResult converted = CharsetToUtf8(file, charset);
+        if (!converted.ok) {
+            const std::string name = ShowBytes(charset, 40);
+            if (!ConvertsCharsets())
+                Fail(LineAt(file, at), ReadFault::NotUtf8,
+                     "charset " + name + ": this build reads UTF-8 only; save the file as UTF-8");
+            if (!converted.known)
+                Fail(LineAt(file, at), ReadFault::NotUtf8, "unknown charset " + name + "; save the file as UTF-8");
+            const size_t line = LineAt(file, converted.bad);
+            const size_t start = file.rfind('\n', converted.bad);
+            Fail(line, ReadFault::NotUtf8,
+                 "invalid " + name + " at column " +
+                     std::to_string(converted.bad - (start == std::string_view::npos ? 0 : start + 1) + 1));
+        }
+        m_decoded = std::move(converted.text);
+        m_encoding = std::string(charset);
+        return m_decoded;
     }
 
     // A NUL byte or invalid UTF-8 anywhere refuses the file, at the line that holds it.
@@ -574,12 +636,12 @@ private:
                 const size_t at = value.find("charset=");
                 if (at == std::string_view::npos)
                     continue;
-                std::string charset(value.substr(at + 8, value.find_first_of("; \t", at + 8) - (at + 8)));
-                for (char& c : charset)
-                    c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-                if (charset != "UTF-8" && charset != "UTF8")
+                const std::string_view charset = value.substr(at + 8, value.find_first_of("; \t", at + 8) - (at + 8));
+                // The charset the file was read in (the first Content-Type of the file names it).
+                if (Upper(charset) != Upper(m_encoding) && !(IsUtf8(charset) && IsUtf8(m_encoding)))
                     Fail(m_headerLine, ReadFault::NotUtf8,
-                         "charset " + charset + " is not UTF-8; save the file as UTF-8");
+                         "charset " + ShowBytes(charset, 40) + " is not the one the file was read in (" + m_encoding +
+                             "); save the file as UTF-8");
             } else if (name == "X-Tekimo-Mode") {
                 m_mode = ModeNamed(value);
                 if (!m_mode)
@@ -589,6 +651,8 @@ private:
     }
 
     std::string_view m_file;
+    std::string m_decoded;             // the file made UTF-8, when it is in another charset
+    std::string m_encoding = "UTF-8";  // the charset it was read in
     const RecordSink& m_sink;
     size_t m_line = 0;
     PendingEntry m_entry;

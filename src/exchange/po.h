@@ -26,11 +26,12 @@ private:
     Header m_header;
 };
 
-// Reads a PO file (UTF-8 with or without a BOM, LF or CRLF, strings split over
+// Reads a PO file (UTF-8 with or without a BOM, or the charset its header declares
+// where the build converts it: EUC-JP, Shift_JIS, CP932, ISO-8859-x; LF or CRLF, strings split over
 // continuation lines, comments, flags, previous and obsolete entries, plural forms)
 // and hands each entry but the header to sink; obsolete entries are passed over.
 // Entries before the header are handed on once it is read.
-// The header must name the charset UTF-8 (or none) and the mode (X-Tekimo-Mode).
+// The header must name the mode (X-Tekimo-Mode); the result tells the charset read.
 ReadResult ReadPo(std::string_view file, const RecordSink& sink);
 
 }  // namespace exchange
