@@ -55,18 +55,24 @@ void AppendEscaped(std::string& out, std::string_view text)
     out.append(text, plain, text.size() - plain);
 }
 
+// Where the pieces of a string break, kept from one to the next.
+std::vector<size_t>& Breaks()
+{
+    thread_local std::vector<size_t> breaks;
+    return breaks;
+}
+
 // Closes out[from..], one escaped piece of a string opened with its quote at column
 // startColumn - 1, broken into lines where gettext's tools break it when wrap is on.
 void CloseWrapped(std::string& out, size_t from, size_t startColumn, bool wrap)
 {
-    thread_local std::vector<size_t> breaks;
-    thread_local std::string piece;
-    if (wrap)
-        FindPoBreaks(std::string_view(out).substr(from), startColumn, breaks);
-    if (!wrap || breaks.empty()) {
+    if (!wrap || FitsOnPoLine(std::string_view(out).substr(from), startColumn)) {
         out += "\"\n";
         return;
     }
+    std::vector<size_t>& breaks = Breaks();
+    FindPoBreaks(std::string_view(out).substr(from), startColumn, breaks);
+    thread_local std::string piece;
     piece.assign(out, from);
     out.resize(from);
     size_t start = 0;
@@ -91,10 +97,8 @@ void AppendString(std::string& out, std::string_view keyword, std::string_view t
         out += " \"";
         const size_t from = out.size();
         AppendEscaped(out, text);
-        thread_local std::vector<size_t> breaks;
-        if (wrap)
-            FindPoBreaks(std::string_view(out).substr(from), keyword.size() + 2, breaks);
-        if (!wrap || breaks.empty()) {
+        const std::string_view piece = std::string_view(out).substr(from);
+        if (!wrap || FitsOnPoLine(piece, keyword.size() + 2) || !FindPoBreaks(piece, keyword.size() + 2, Breaks())) {
             out += "\"\n";
             return;
         }
@@ -288,11 +292,15 @@ private:
     std::string_view Decode(std::string_view file)
     {
         // The header's field, at the start of one of its lines.
-        const size_t first = file.find("msgstr \"Content-Type:"), later = file.find("\n\"Content-Type:");
-        if (first == std::string_view::npos && later == std::string_view::npos)
-            return file;
-        const size_t type = std::min(first == std::string_view::npos ? first : first + 8,
-                                     later == std::string_view::npos ? later : later + 2);
+        size_t type = 0;
+        for (;; type += 13) {
+            type = file.find("Content-Type:", type);
+            if (type == std::string_view::npos)
+                return file;
+            const std::string_view before = file.substr(0, type);
+            if (before.ends_with("\n\"") || before.ends_with("\nmsgstr \"") || before == "msgstr \"")
+                break;
+        }
         const size_t end = file.find_first_of("\\\"\n", type);
         const size_t at = file.substr(0, end).find("charset=", type);
         if (at == std::string_view::npos)

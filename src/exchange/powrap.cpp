@@ -3,6 +3,7 @@
 #include "exchange/powrap.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace exchange {
@@ -25,7 +26,7 @@ struct CharInfo {
     uint8_t width;
 };
 
-CharInfo InfoOf(char32_t c)
+CharInfo LookUp(char32_t c)
 {
     const LineRange* range = std::upper_bound(std::begin(kLineRanges), std::end(kLineRanges), c,
                                               [](char32_t ch, const LineRange& r) { return ch < r.first; });
@@ -35,111 +36,163 @@ CharInfo InfoOf(char32_t c)
     return {range->cls, range->width};
 }
 
-// One character of valid UTF-8 at text[i]: its code point and length.
-char32_t Decode(std::string_view text, size_t i, size_t& length)
+// ASCII, which most texts are made of, without the search.
+constexpr std::array<CharInfo, 128> kAscii = [] {
+    std::array<CharInfo, 128> ascii{};
+    for (char32_t c = 0; c < 128; ++c) {
+        ascii[c] = {AL, 1};
+        for (const LineRange& r : kLineRanges)
+            if (r.first <= c)
+                ascii[c] = {r.cls, r.width};
+    }
+    return ascii;
+}();
+
+// Every character of the Basic Multilingual Plane, which the texts keep to, without
+// the search.
+const CharInfo* Plane()
+{
+    static const std::vector<CharInfo> plane = [] {
+        std::vector<CharInfo> all(0x10000);
+        for (size_t r = 0; r < std::size(kLineRanges); ++r) {
+            const char32_t end = r + 1 < std::size(kLineRanges) ? kLineRanges[r + 1].first : 0x10000;
+            std::fill(all.begin() + kLineRanges[r].first, all.begin() + end,
+                      CharInfo{kLineRanges[r].cls, kLineRanges[r].width});
+        }
+        std::fill(all.begin(), all.begin() + kLineRanges[0].first, CharInfo{AL, 1});
+        return all;
+    }();
+    return plane.data();
+}
+
+// One character of valid UTF-8 at text[i]: its class and width, and its length.
+CharInfo InfoAt(std::string_view text, size_t i, size_t& length)
 {
     const auto b = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
     const unsigned lead = b(0);
     if (lead < 0x80) {
         length = 1;
-        return lead;
+        return kAscii[lead];
     }
     if (lead < 0xE0) {
         length = 2;
-        return (lead & 0x1Fu) << 6 | (b(1) & 0x3Fu);
+        return LookUp((lead & 0x1Fu) << 6 | (b(1) & 0x3Fu));
     }
     if (lead < 0xF0) {
         length = 3;
-        return (lead & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+        static const CharInfo* const plane = Plane();
+        return plane[(lead & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu)];
     }
     length = 4;
-    return (lead & 0x07u) << 18 | (b(1) & 0x3Fu) << 12 | (b(2) & 0x3Fu) << 6 | (b(3) & 0x3Fu);
+    return LookUp((lead & 0x07u) << 18 | (b(1) & 0x3Fu) << 12 | (b(2) & 0x3Fu) << 6 | (b(3) & 0x3Fu));
 }
 
-enum class Break : uint8_t { No, Yes };
-
-struct Cell {
-    size_t offset;
-    uint8_t width;
-    Break before;
-};
-
-// The break opportunities before each character, as the library decides them: by
-// the pair of classes around it, a pair that allows a break only after spaces
-// allowing it when spaces come between; a combining mark joins what it follows, and
-// stands as a letter at the start, or after a space, where a break always comes
-// before it.
-void PossibleBreaks(std::string_view text, std::vector<Cell>& cells)
+// At least the columns text takes: wide characters (all of them three bytes or more
+// in UTF-8) count two, half-width katakana and everything shorter one.
+size_t MostColumns(std::string_view text)
 {
-    cells.clear();
-    bool lineStart = true;
-    bool spaced = false;  // spaces since the last character that counts
-    LineClass last = AL;
-    for (size_t i = 0, length = 0; i < text.size(); i += length) {
-        const CharInfo info = InfoOf(Decode(text, i, length));
-        cells.push_back({i, info.width, Break::No});
-        LineClass cls = info.cls;
-        if (cls == Sp) {
-            spaced = true;
-            continue;
+    size_t columns = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0xC0) {  // ASCII (continuation bytes never start a character here)
+            ++columns;
+            ++i;
+        } else if (lead < 0xE0) {
+            ++columns;
+            i += 2;
+        } else {
+            // U+FF61..U+FF9F: EF BD A1..EF BE 9F.
+            const auto at = [&](size_t k) {
+                return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+            };
+            const bool halfWidth =
+                lead == 0xEF && ((at(1) == 0xBD && at(2) >= 0xA1) || (at(1) == 0xBE && at(2) <= 0x9F));
+            columns += halfWidth ? 1 : 2;
+            i += lead < 0xF0 ? 3 : 4;
         }
-        if (cls == Cm) {
-            if (!lineStart && !spaced)
-                continue;
-            if (!lineStart)
-                cells.back().before = Break::Yes;
-            cls = AL;
-        } else if (!lineStart) {
-            const char pair = kPairs[last][cls];
-            if (pair == 'D' || (pair == 'I' && spaced))
-                cells.back().before = Break::Yes;
-        }
-        lineStart = false;
-        last = cls;
-        spaced = false;
     }
+    return columns;
 }
 
 }  // namespace
 
-void FindPoBreaks(std::string_view escaped, size_t startColumn, std::vector<size_t>& breaks)
+// Room for the closing quote.
+constexpr size_t kWidth = kPoPageWidth - 1;
+
+bool FitsOnPoLine(std::string_view escaped, size_t startColumn)
+{
+    // No character is wider than its bytes, and most lines fit by far.
+    return startColumn + escaped.size() <= kWidth || startColumn + MostColumns(escaped) <= kWidth;
+}
+
+bool FindPoBreaks(std::string_view escaped, size_t startColumn, std::vector<size_t>& breaks)
 {
     breaks.clear();
-    // Room for the closing quote.
-    constexpr size_t width = kPoPageWidth - 1;
-    // No character is wider than its bytes.
-    if (startColumn + escaped.size() <= width)
-        return;
-    thread_local std::vector<Cell> cells;
-    PossibleBreaks(escaped, cells);
-    // An escape is one piece with the character before it, and so is the "\n" that
-    // ends a piece.
-    for (size_t c = 0; c + 1 < cells.size(); ++c) {
-        if (escaped[cells[c].offset] == '\\') {
-            cells[++c].before = Break::No;
-            if (c + 1 == cells.size() && escaped[cells[c].offset] == 'n')
-                cells[c - 1].before = Break::No;
-        }
-    }
-    // Greedy: a piece that takes the line past the width goes to the next line, unless
-    // it is the line's first.
-    size_t lastBreak = SIZE_MAX;  // the cell before which the current piece starts
-    size_t column = startColumn;  // where that piece starts
+    if (FitsOnPoLine(escaped, startColumn))
+        return false;
+    constexpr size_t width = kWidth;
+    // The break opportunities as the library finds them: by the pair of classes around
+    // each character, a pair that allows a break only after spaces allowing it when
+    // spaces come between; a combining mark joins what it follows, and stands as a
+    // letter at the start, or after a space, where a break always comes before it. An
+    // escape is one piece with the character before it, and so is the "\n" that ends
+    // a piece. Then greedily: a piece that takes the line past the width goes to the
+    // next line, unless it is the line's first.
+    bool lineStart = true;
+    bool spaced = false;       // spaces since the last character that counts
+    bool escapedNext = false;  // the character after a backslash
+    LineClass last = AL;
+    size_t lastBreak = SIZE_MAX;  // the offset where the current piece starts
+    size_t column = startColumn;  // the column where it starts
     size_t piece = 0;             // its width so far
-    for (size_t c = 0; c < cells.size(); ++c) {
-        if (cells[c].before == Break::Yes) {
+    for (size_t i = 0, length = 0; i < escaped.size(); i += length) {
+        // A letter after a letter, the most common pair by far, never breaks.
+        const auto byte = static_cast<unsigned char>(escaped[i]);
+        if (last == AL && !spaced && !lineStart && ((byte | 0x20) - 'a') < 26u) {
+            length = 1;
+            escapedNext = false;
+            ++piece;
+            continue;
+        }
+        const CharInfo info = InfoAt(escaped, i, length);
+        bool before = false;
+        LineClass cls = info.cls;
+        if (cls == Sp) {
+            spaced = true;
+        } else if (cls != Cm || lineStart || spaced) {  // else a mark joining what it follows
+            if (cls == Cm) {
+                before = !lineStart;
+                cls = AL;
+            } else if (!lineStart) {
+                const char pair = kPairs[last][cls];
+                before = pair == 'D' || (pair == 'I' && spaced);
+            }
+            lineStart = false;
+            last = cls;
+            spaced = false;
+        }
+        if (escapedNext) {
+            before = false;
+            escapedNext = false;
+        } else if (escaped[i] == '\\') {
+            escapedNext = true;
+            if (i + 2 == escaped.size() && escaped[i + 1] == 'n')
+                before = false;
+        }
+        if (before) {
             if (lastBreak != SIZE_MAX && column + piece > width) {
-                breaks.push_back(cells[lastBreak].offset);
+                breaks.push_back(lastBreak);
                 column = 1;  // after the new line's opening quote
             }
-            lastBreak = c;
+            lastBreak = i;
             column += piece;
             piece = 0;
         }
-        piece += cells[c].width;
+        piece += info.width;
     }
     if (lastBreak != SIZE_MAX && column + piece > width)
-        breaks.push_back(cells[lastBreak].offset);
+        breaks.push_back(lastBreak);
+    return !breaks.empty();
 }
 
 }  // namespace exchange

@@ -16,11 +16,13 @@ namespace exchange {
 // gettext's default page width, quotes included.
 constexpr size_t kPoPageWidth = 79;
 
-// Where to start new lines in one piece of a string as written between quotes (its
-// escapes written out; a piece ends after a "\n" or at the string's end), whose
-// opening quote is at column startColumn - 1: the offsets into escaped, in order,
-// replacing the contents of breaks. A piece that fits, and most do, costs one pass
-// over its bytes.
-void FindPoBreaks(std::string_view escaped, size_t startColumn, std::vector<size_t>& breaks);
+// Whether one piece of a string as written between quotes (its escapes written out; a
+// piece ends after a "\n" or at the string's end), whose opening quote is at column
+// startColumn - 1, fits on its line: at most one pass over its bytes, none for most.
+bool FitsOnPoLine(std::string_view escaped, size_t startColumn);
+
+// Where to start new lines in such a piece: the offsets into escaped, in order,
+// replacing the contents of breaks (none when it fits); whether there is any.
+bool FindPoBreaks(std::string_view escaped, size_t startColumn, std::vector<size_t>& breaks);
 
 }  // namespace exchange
