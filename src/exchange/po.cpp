@@ -72,16 +72,17 @@ void CloseWrapped(std::string& out, size_t from, size_t startColumn, bool wrap)
     }
     std::vector<size_t>& breaks = Breaks();
     FindPoBreaks(std::string_view(out).substr(from), startColumn, breaks);
-    thread_local std::string piece;
-    piece.assign(out, from);
-    out.resize(from);
-    size_t start = 0;
-    for (const size_t at : breaks) {
-        out.append(piece, start, at - start);
-        out += "\"\n\"";
-        start = at;
+    // Each break becomes a closing quote, a line feed and an opening quote: the lines
+    // move right in place, the last first.
+    size_t end = out.size();
+    out.resize(end + 3 * breaks.size());
+    char* data = out.data();
+    for (size_t k = breaks.size(); k-- > 0;) {
+        const size_t at = from + breaks[k], shift = 3 * (k + 1);
+        std::memmove(data + at + shift, data + at, end - at);
+        std::memcpy(data + at + shift - 3, "\"\n\"", 3);
+        end = at;
     }
-    out.append(piece, start);
     out += "\"\n";
 }
 
@@ -98,7 +99,8 @@ void AppendString(std::string& out, std::string_view keyword, std::string_view t
         const size_t from = out.size();
         AppendEscaped(out, text);
         const std::string_view piece = std::string_view(out).substr(from);
-        if (!wrap || FitsOnPoLine(piece, keyword.size() + 2) || !FindPoBreaks(piece, keyword.size() + 2, Breaks())) {
+        // Whether it breaks at all, which its first break tells.
+        if (!wrap || FitsOnPoLine(piece, keyword.size() + 2) || !FindPoBreaks(piece, keyword.size() + 2, Breaks(), 1)) {
             out += "\"\n";
             return;
         }

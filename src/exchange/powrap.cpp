@@ -125,11 +125,9 @@ bool FitsOnPoLine(std::string_view escaped, size_t startColumn)
     return startColumn + escaped.size() <= kWidth || startColumn + MostColumns(escaped) <= kWidth;
 }
 
-bool FindPoBreaks(std::string_view escaped, size_t startColumn, std::vector<size_t>& breaks)
+bool FindPoBreaks(std::string_view escaped, size_t startColumn, std::vector<size_t>& breaks, size_t most)
 {
-    breaks.clear();
-    if (FitsOnPoLine(escaped, startColumn))
-        return false;
+    breaks.clear();  // callers ask FitsOnPoLine first
     constexpr size_t width = kWidth;
     // The break opportunities as the library finds them: by the pair of classes around
     // each character, a pair that allows a break only after spaces allowing it when
@@ -182,6 +180,8 @@ bool FindPoBreaks(std::string_view escaped, size_t startColumn, std::vector<size
         if (before) {
             if (lastBreak != SIZE_MAX && column + piece > width) {
                 breaks.push_back(lastBreak);
+                if (breaks.size() == most)
+                    return true;
                 column = 1;  // after the new line's opening quote
             }
             lastBreak = i;

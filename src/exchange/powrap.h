@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,8 @@ constexpr size_t kPoPageWidth = 79;
 bool FitsOnPoLine(std::string_view escaped, size_t startColumn);
 
 // Where to start new lines in such a piece: the offsets into escaped, in order,
-// replacing the contents of breaks (none when it fits); whether there is any.
-bool FindPoBreaks(std::string_view escaped, size_t startColumn, std::vector<size_t>& breaks);
+// replacing the contents of breaks (none when it fits), the first `most` of them;
+// whether there is any.
+bool FindPoBreaks(std::string_view escaped, size_t startColumn, std::vector<size_t>& breaks, size_t most = SIZE_MAX);
 
 }  // namespace exchange
