@@ -91,7 +91,6 @@ void CloseWrapped(std::string& out, size_t from, size_t startColumn, bool wrap)
 // the next line on, on lines of its own.
 void AppendString(std::string& out, std::string_view keyword, std::string_view text, bool wrap)
 {
-    const size_t keywordAt = out.size();
     out += keyword;
     const size_t newline = text.find('\n');
     if (newline == std::string_view::npos || newline + 1 == text.size()) {
@@ -104,7 +103,10 @@ void AppendString(std::string& out, std::string_view keyword, std::string_view t
             out += "\"\n";
             return;
         }
-        out.resize(keywordAt + keyword.size());
+        // The piece goes to a line of its own, as it is.
+        out.insert(from, "\"\n\"");
+        CloseWrapped(out, from + 3, 1, wrap);
+        return;
     }
     out += " \"\"\n";
     while (!text.empty()) {
