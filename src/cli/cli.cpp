@@ -40,13 +40,15 @@ constexpr CommandDef kCommands[] = {
     {"resave", "resave IN OUT [--force]",
      "Read IN and write it to OUT with every offset recomputed; OUT is replaced whole. A file with bytes that no "
      "table holds, which the write would drop, is refused unless --force."},
-    {"export", "export FILE OUT [--original ORIG] [--japanese] [--names NAMES]",
+    {"export", "export FILE OUT [--original ORIG] [--japanese] [--names NAMES] [--no-wrap]",
      "Write every entry of FILE to OUT for translation tools (.po, or .pot with every translation empty) or "
      "spreadsheets (.csv): tables in file order, entries in key order, the text of ORIG's entry of the same "
      "table and key as the original, a key's name from NAMES (one name a line); --japanese writes the "
      "translations as the editor's subtitle mode shows them. The entry states beside FILE (FILE.tekimo) go "
      "with them: needs review as a fuzzy entry (CSV status needs-review), done as the translation even where "
-     "it is the original (CSV status done), a comment as a translator comment (CSV column comment)."},
+     "it is the original (CSV status done), a comment as a translator comment (CSV column comment). PO lines "
+     "are wrapped at 79 columns as gettext's tools wrap them; --no-wrap writes each string on one line (a new "
+     "line after each \\n), as msgcat --no-wrap does."},
     {"import", "import FILE IN OUT [--fuzzy] [--skip-bad] [--force]",
      "Store the translations of the PO or CSV file IN in FILE's entries of the same table and key and write "
      "the result to OUT (which may be FILE) as resave does, and the entry states beside FILE, with those IN "

@@ -56,6 +56,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--japanese") {
             request.mode = Mode::Subtitle;
+        } else if (args[i] == "--no-wrap") {
+            request.wrap = false;
         } else if ((args[i] == "--original" || args[i] == "--names") && i + 1 < args.size()) {
             (args[i] == "--original" ? originalPath : namesPath) = args[i + 1];
             ++i;
@@ -154,6 +156,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             << "tekimo-cli: " << in << ": nothing imported\n";
         return 1;
     }
+    if (outcome.read.encoding != "UTF-8")
+        out << "read as " << outcome.read.encoding << '\n';
     for (const exchange::Problem& p : outcome.problems)
         err << in << ':' << p.line << ": " << (exchange::IsWarning(p.kind) ? "warning: " : "error: ") << p.text << '\n';
     out << outcome.changes.size() << " changed, " << outcome.unchanged << " unchanged, " << outcome.skipped

@@ -50,6 +50,8 @@ struct Header {
     Mode mode = Mode::Plain;
     bool withOriginal = false;       // an original was given (else every entry's msgid is its own text)
     bool emptyTranslations = false;  // a template: every translation left empty
+    bool wrap = true;                // PO strings broken into lines as gettext's tools break them (else
+                                     // one line for each piece that ends in a line break)
 };
 
 // Receives a writer's output in pieces.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "exchange/charset.h"
+#include "exchange/powrap.h"
 #include "exchange/states.h"
 #include "text/utf8.h"
 
@@ -54,14 +56,57 @@ void AppendEscaped(std::string& out, std::string_view text)
     out.append(text, plain, text.size() - plain);
 }
 
-void AppendString(std::string& out, std::string_view keyword, std::string_view text)
+// Where the pieces of a string break, kept from one to the next.
+std::vector<size_t>& Breaks()
+{
+    thread_local std::vector<size_t> breaks;
+    return breaks;
+}
+
+// Closes out[from..], one escaped piece of a string opened with its quote at column
+// startColumn - 1, broken into lines where gettext's tools break it when wrap is on.
+void CloseWrapped(std::string& out, size_t from, size_t startColumn, bool wrap)
+{
+    if (!wrap || FitsOnPoLine(std::string_view(out).substr(from), startColumn)) {
+        out += "\"\n";
+        return;
+    }
+    std::vector<size_t>& breaks = Breaks();
+    FindPoBreaks(std::string_view(out).substr(from), startColumn, breaks);
+    // Each break becomes a closing quote, a line feed and an opening quote: the lines
+    // move right in place, the last first.
+    size_t end = out.size();
+    out.resize(end + 3 * breaks.size());
+    char* data = out.data();
+    for (size_t k = breaks.size(); k-- > 0;) {
+        const size_t at = from + breaks[k], shift = 3 * (k + 1);
+        std::memmove(data + at + shift, data + at, end - at);
+        std::memcpy(data + at + shift - 3, "\"\n\"", 3);
+        end = at;
+    }
+    out += "\"\n";
+}
+
+// A string laid out as gettext's tools lay it out: on the keyword's line when it is one
+// piece (no line break but at its end) that fits; else "" there, and each piece from
+// the next line on, on lines of its own.
+void AppendString(std::string& out, std::string_view keyword, std::string_view text, bool wrap)
 {
     out += keyword;
     const size_t newline = text.find('\n');
     if (newline == std::string_view::npos || newline + 1 == text.size()) {
         out += " \"";
+        const size_t from = out.size();
         AppendEscaped(out, text);
-        out += "\"\n";
+        const std::string_view piece = std::string_view(out).substr(from);
+        // Whether it breaks at all, which its first break tells.
+        if (!wrap || FitsOnPoLine(piece, keyword.size() + 2) || !FindPoBreaks(piece, keyword.size() + 2, Breaks(), 1)) {
+            out += "\"\n";
+            return;
+        }
+        // The piece goes to a line of its own, as it is.
+        out.insert(from, "\"\n\"");
+        CloseWrapped(out, from + 3, 1, wrap);
         return;
     }
     out += " \"\"\n";
@@ -69,8 +114,9 @@ void AppendString(std::string& out, std::string_view keyword, std::string_view t
         const size_t end = text.find('\n');
         const size_t length = end == std::string_view::npos ? text.size() : end + 1;
         out += '"';
+        const size_t from = out.size();
         AppendEscaped(out, text.substr(0, length));
-        out += "\"\n";
+        CloseWrapped(out, from, 1, wrap);
         text.remove_prefix(length);
     }
 }
@@ -95,7 +141,7 @@ PoWriter::PoWriter(const Header& header, Sink sink) : Writer(std::move(sink)), m
                               "Plural-Forms: nplurals=1; plural=0;\nX-Generator: " +
                               header.generator + "\nX-Tekimo-Mode: " + ModeName(header.mode) + "\n";
     m_buffer += "msgid \"\"\n";
-    AppendString(m_buffer, "msgstr", lines);
+    AppendString(m_buffer, "msgstr", lines, header.wrap);
 }
 
 void PoWriter::Add(const Entry& entry)
@@ -157,8 +203,8 @@ void PoWriter::Add(const Entry& entry)
     m_buffer += '/';
     m_buffer += entry.key;
     m_buffer += "\"\n";
-    AppendString(m_buffer, "msgid", msgid);
-    AppendString(m_buffer, "msgstr", msgstr);
+    AppendString(m_buffer, "msgid", msgid, m_header.wrap);
+    AppendString(m_buffer, "msgstr", msgstr, m_header.wrap);
     FlushIfLarge();
 }
 
@@ -202,6 +248,7 @@ public:
             Run();
             result.ok = true;
             result.mode = *m_mode;
+            result.encoding = m_encoding;
         } catch (const ReadFailure& f) {
             result.line = f.line;
             result.error = f.error;
@@ -223,6 +270,8 @@ private:
         std::string_view rest = m_file;
         if (rest.substr(0, 3) == "\xEF\xBB\xBF")
             rest.remove_prefix(3);
+        else
+            rest = Decode(rest);
         CheckBytes(rest);
         while (!rest.empty()) {
             ++m_line;
@@ -239,6 +288,68 @@ private:
         if (!m_mode)
             Fail(m_headerLine, ReadFault::NoMode,
                  "the header names no mode (X-Tekimo-Mode: plain or japanese-subtitles)");
+    }
+
+    static std::string Upper(std::string_view s)
+    {
+        std::string upper(s);
+        for (char& c : upper)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return upper;
+    }
+    static bool IsUtf8(std::string_view charset)
+    {
+        const std::string upper = Upper(charset);
+        return upper == "UTF-8" || upper == "UTF8";
+    }
+
+    static size_t LineAt(std::string_view text, size_t offset)
+    {
+        return static_cast<size_t>(std::count(text.begin(), text.begin() + ptrdiff_t(offset), '\n')) + 1;
+    }
+
+    // The file as UTF-8 when its header declares another charset, which every
+    // charset a PO file may use writes as ASCII does (the header is ASCII). The lines
+    // keep their numbers.
+    std::string_view Decode(std::string_view file)
+    {
+        // The header's field, at the start of one of its lines.
+        size_t type = 0;
+        for (;; type += 13) {
+            type = file.find("Content-Type:", type);
+            if (type == std::string_view::npos)
+                return file;
+            const std::string_view before = file.substr(0, type);
+            if (before.ends_with("\n\"") || before.ends_with("\nmsgstr \"") || before == "msgstr \"")
+                break;
+        }
+        const size_t end = file.find_first_of("\\\"\n", type);
+        const size_t at = file.substr(0, end).find("charset=", type);
+        if (at == std::string_view::npos)
+            return file;
+        const size_t from = at + 8;
+        const std::string_view charset = file.substr(from, file.find_first_of("; \t\\\"\n", from) - from);
+        if (charset.empty() || IsUtf8(charset))
+            return file;
+        if (const void* nul = std::memchr(file.data(), '\0', file.size()))
+            Fail(LineAt(file, size_t(static_cast<const char*>(nul) - file.data())), ReadFault::NotUtf8, "NUL byte");
+        CharsetResult converted = CharsetToUtf8(file, charset);
+        if (!converted.ok) {
+            const std::string name = ShowBytes(charset, 40);
+            if (!ConvertsCharsets())
+                Fail(LineAt(file, at), ReadFault::NotUtf8,
+                     "charset " + name + ": this build reads UTF-8 only; save the file as UTF-8");
+            if (!converted.known)
+                Fail(LineAt(file, at), ReadFault::NotUtf8, "unknown charset " + name + "; save the file as UTF-8");
+            const size_t line = LineAt(file, converted.bad);
+            const size_t start = file.rfind('\n', converted.bad);
+            Fail(line, ReadFault::NotUtf8,
+                 "invalid " + name + " at column " +
+                     std::to_string(converted.bad - (start == std::string_view::npos ? 0 : start + 1) + 1));
+        }
+        m_decoded = std::move(converted.text);
+        m_encoding = std::string(charset);
+        return m_decoded;
     }
 
     // A NUL byte or invalid UTF-8 anywhere refuses the file, at the line that holds it.
@@ -566,12 +677,12 @@ private:
                 const size_t at = value.find("charset=");
                 if (at == std::string_view::npos)
                     continue;
-                std::string charset(value.substr(at + 8, value.find_first_of("; \t", at + 8) - (at + 8)));
-                for (char& c : charset)
-                    c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-                if (charset != "UTF-8" && charset != "UTF8")
+                const std::string_view charset = value.substr(at + 8, value.find_first_of("; \t", at + 8) - (at + 8));
+                // The charset the file was read in (the first Content-Type of the file names it).
+                if (Upper(charset) != Upper(m_encoding) && !(IsUtf8(charset) && IsUtf8(m_encoding)))
                     Fail(m_headerLine, ReadFault::NotUtf8,
-                         "charset " + charset + " is not UTF-8; save the file as UTF-8");
+                         "charset " + ShowBytes(charset, 40) + " is not the one the file was read in (" + m_encoding +
+                             "); save the file as UTF-8");
             } else if (name == "X-Tekimo-Mode") {
                 m_mode = ModeNamed(value);
                 if (!m_mode)
@@ -581,6 +692,8 @@ private:
     }
 
     std::string_view m_file;
+    std::string m_decoded;             // the file made UTF-8, when it is in another charset
+    std::string m_encoding = "UTF-8";  // the charset it was read in
     const RecordSink& m_sink;
     size_t m_line = 0;
     PendingEntry m_entry;

@@ -143,6 +143,7 @@ ExportCounts ExportTables(const GXT& gxt, const ExportRequest& request, const Si
     header.generator = request.generator;
     header.mode = request.mode;
     header.withOriginal = request.original != nullptr;
+    header.wrap = request.wrap;
     const std::unique_ptr<Writer> writer = MakeWriter(request.format, header, sink);
 
     ExportCounts counts;

@@ -29,6 +29,7 @@ struct ExportRequest {
     std::string date;                            // "YYYY-MM-DD HH:MM+ZZZZ"
     std::string generator;                       // "Tekimo VERSION"
     const EntryStates* states = nullptr;         // the entries' marks and comments; none: none
+    bool wrap = true;                            // PO lines wrapped as gettext's tools wrap them
 };
 
 struct ExportCounts {

@@ -195,11 +195,12 @@ TEST_F(ExchangeTest, AFileThatCannotBeImportedChangesNothing)
         QByteArray bytes;
         QString says;  // between the file's path and the last line
     } cases[] = {
-        {"latin1.po",
-         "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n"
+        {"unknown.po",
+         "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=X-NONE\\n\"\n"
          "\"X-Tekimo-Mode: plain\\n\"\n",
-         " の 1 行目を読み込めません: UTF-8 のテキストではありません。UTF-8 で保存してください (charset ISO-8859-1 "
-         "is not UTF-8; save the file as UTF-8)"},
+         " の 3 行目を読み込めません: UTF-8 のテキストではありません。UTF-8 で保存してください (unknown charset "
+         "X-NONE; "
+         "save the file as UTF-8)"},
         {"cut.csv",
          "\xEF\xBB\xBF\"table\",\"key\",\"name\",\"original\",\"translation\",\"status\",\"mode=plain\"\r\n\"MAIN",
          " の 2 行目を読み込めません: PO または CSV の書式が正しくありません (quoted field not closed)"},

@@ -606,7 +606,7 @@ TEST_F(CliTest, HelpVersionAndEachCommandsOwnHelp)
          "--japanese maps the texts"},
         {{"resave", "--help", "a", "b", "c"}, "usage: tekimo-cli resave IN OUT [--force]\n\n", "unless --force"},
         {{"export", "--help"},
-         "usage: tekimo-cli export FILE OUT [--original ORIG] [--japanese] [--names NAMES]\n\n",
+         "usage: tekimo-cli export FILE OUT [--original ORIG] [--japanese] [--names NAMES] [--no-wrap]\n\n",
          "spreadsheets (.csv)"},
         {{"import", "a.gxt", "-h"},
          "usage: tekimo-cli import FILE IN OUT [--fuzzy] [--skip-bad] [--force]\n\n",

@@ -16,6 +16,7 @@
 #include "bench/gxtgen.h"
 #include "cli/cli.h"
 #include "cli/exchange_commands.h"
+#include "exchange/charset.h"
 #include "exchange/tables.h"
 #include "gxt/gxt.h"
 #include "tests/cli/clirun.h"
@@ -111,6 +112,8 @@ bool HaveTool(const char* name)
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+std::string GeneratedLongFile(bool original);
+
 class ExchangeCliTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -134,6 +137,12 @@ protected:
         return (m_dir / name).string();
     }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    // A generated file of long texts and its original, as gen.gxt and gen-original.gxt.
+    std::pair<std::string, std::string> GeneratedPair()
+    {
+        return {File("gen.gxt", GeneratedLongFile(false)), File("gen-original.gxt", GeneratedLongFile(true))};
+    }
 
     // What resave writes for the translated file.
     std::string Resaved()
@@ -274,6 +283,101 @@ TEST_F(ExchangeCliTest, GettextsOwnToolsAcceptEveryFileWritten)
     }
 }
 
+// Texts long enough to be wrapped: sentences, subtitle katakana, code page 932's
+// full-width characters, tokens and escapes at the breaks, runs with nowhere to break.
+std::vector<gxtgen::Entry> LongTexts(bool original)
+{
+    const std::string sentence = "Carl, you got to get over to Grove Street and see what those Ballas are doing ";
+    const std::string kana = "\x80\x81\x82 \x8B\x9D\xAE\x82\x83 \x84\x85\x86\x87\x88\x89\x8A ";  // ｱｲｳ ｷﾝﾞｳｴ ...
+    const std::string kanji =
+        "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x8E\x9A\x96\x8B\x82\xC5\x82\xB7\x81\x42";  // 日本語の字幕です。
+    std::string all[8];
+    all[0] = sentence + sentence + "~n~" + sentence;
+    for (int i = 0; i < 8; ++i)
+        all[1] += kana + "~r~";
+    for (int i = 0; i < 9; ++i)
+        all[2] += kanji;
+    all[3] = "Say \"" + sentence + "\" and \\ then \"" + sentence + "\"\t" + sentence;
+    all[4] = sentence + "\n" + sentence + sentence + "\n";
+    all[5] = std::string(120, 'A') + " " + std::string(90, 'B');
+    all[6] = "Two  spaces  at  every  gap  so  that  a  line  ends  in  them  somewhere  along    the  way  and  on";
+    all[7] = kanji + kana + sentence + kanji + "~k~~PED_FIREWEAPON~" + kana + kanji;
+    std::vector<gxtgen::Entry> entries;
+    for (uint32_t i = 0; i < 8; ++i)
+        entries.push_back({i + 1, original ? "EN " + all[i] : all[i]});
+    return entries;
+}
+
+// A file of the given size with texts of every kind up to a few hundred bytes long,
+// the same each run.
+std::string GeneratedLongFile(bool original)
+{
+    std::vector<gxtgen::Table> tables =
+        gxtgen::MakeTables({.mainEntries = 400, .missionTables = 4, .missionEntries = 60});
+    std::mt19937 random(7);
+    const char* const pieces[] = {"the ", "Street", " ",  "  ", "~n~",  "~r~", "~k~~PED_FIREWEAPON~",
+                                  "\"",   "\\",     "\n", "\t", "\x01", ".",   ", ",
+                                  "(",    ")",      "!",  "-",  "/",    "%",   "$5"};
+    for (gxtgen::Table& table : tables) {
+        for (gxtgen::Entry& entry : table.entries) {
+            const size_t length = random() % 4 == 0 ? random() % 40 : random() % 320;
+            while (entry.text.size() < length) {
+                switch (random() % 4) {
+                case 0:
+                    entry.text += pieces[random() % std::size(pieces)];
+                    break;
+                case 1:  // subtitle codes, shown as katakana in the Japanese mode
+                    entry.text += static_cast<char>(0x80 + random() % 0x30);
+                    break;
+                case 2:  // a two-byte character of code page 932 (or a pair it cannot show)
+                    entry.text += static_cast<char>(0x88 + random() % 0x18);
+                    entry.text += static_cast<char>(0x40 + random() % 0x3F);
+                    break;
+                default:
+                    entry.text += std::string(1 + random() % 12, static_cast<char>('a' + random() % 26));
+                }
+            }
+            if (original)
+                entry.text = "EN " + entry.text;
+        }
+    }
+    return Bytes(gxtgen::Layout(tables));
+}
+
+TEST_F(ExchangeCliTest, ATemplateOfTheSubtitleModeAndAnOlderTranslationMergeWithoutOrphans)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "gettext's tools are run here through a POSIX shell";
+#endif
+    if (!HaveTool("msgmerge"))
+        GTEST_SKIP() << "gettext's msgmerge is not installed (scripts/install-deps.sh installs it)";
+    const auto [translation, original] = GeneratedPair();
+    // The template from the original alone, the translation made against it earlier.
+    ASSERT_EQ(Cli({"export", original, Path("new.pot"), "--japanese"}).status, 0);
+    ASSERT_EQ(Cli({"export", translation, Path("old.po"), "--japanese", "--original", original}).status, 0);
+    ASSERT_EQ(std::system(("msgmerge --quiet -o '" + Path("merged.po") + "' '" + Path("old.po") + "' '" +
+                           Path("new.pot") + "' 2>/dev/null")
+                              .c_str()),
+              0);
+    const std::string merged = ReadAll(Path("merged.po")), old = ReadAll(Path("old.po"));
+    EXPECT_EQ(merged.find("\n#~"), std::string::npos) << "an entry of the older translation is orphaned";
+    const auto count = [](const std::string& po, const char* what) {
+        size_t n = 0;
+        for (size_t at = po.find(what); at != std::string::npos; at = po.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_GT(count(merged, "\nmsgctxt "), 600u);
+    EXPECT_EQ(count(merged, "\nmsgctxt "), count(old, "\nmsgctxt "));
+    EXPECT_EQ(count(merged, "#, fuzzy"), count(old, "#, fuzzy"));
+    // Every translation survives the merge as it was.
+    ASSERT_EQ(Cli({"resave", translation, Path("resaved.gxt")}).status, 0);
+    const Result r = Cli({"import", translation, Path("merged.po"), Path("back.gxt")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 10), "0 changed,") << r.out;
+    EXPECT_EQ(ReadAll(Path("back.gxt")), ReadAll(Path("resaved.gxt")));
+}
+
 // A PO file of the translated file with the given entries, in the given mode. Its
 // header takes lines 1 to 14 and a blank line: the first entry starts at line 16.
 std::string Po(std::string_view entries, std::string_view mode = "japanese-subtitles",
@@ -290,6 +394,81 @@ std::string Po(std::string_view entries, std::string_view mode = "japanese-subti
     po += "\n";
     po += entries;
     return po;
+}
+
+TEST_F(ExchangeCliTest, LongTextsAreWrappedAsGettextsToolsWrapThem)
+{
+    const std::string file = File("long.gxt", Bytes(gxtgen::Layout({MakeTable("MAIN", LongTexts(false))})));
+    const std::string original = File("long-original.gxt", Bytes(gxtgen::Layout({MakeTable("MAIN", LongTexts(true))})));
+    struct Case {
+        const char* golden;
+        std::vector<std::string> options;
+    };
+    const std::vector<Case> cases = {
+        {"golden-long-japanese.po", {"--japanese", "--original", original}},
+        {"golden-long-plain.po", {}},
+        {"golden-long-no-wrap.po", {"--no-wrap", "--original", original}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const std::string out = Path(c.golden);
+        std::vector<std::string> args = {"export", file, out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Result r = Cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const fs::path golden = fs::path(TEKIMO_GOLDEN_DIR) / c.golden;
+        if (std::getenv("TEKIMO_UPDATE_GOLDEN"))
+            WriteAll(golden, ReadAll(out));
+        EXPECT_EQ(ReadAll(out), ReadAll(golden)) << "compare " << out << " with " << golden;
+    }
+}
+
+TEST_F(ExchangeCliTest, MsgcatGivesBackEveryExportOfLongTextsUnchanged)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "gettext's tools are run here through a POSIX shell";
+#endif
+    if (!HaveTool("msgcat"))
+        GTEST_SKIP() << "gettext's msgcat is not installed (scripts/install-deps.sh installs it)";
+    const auto [file, original] = GeneratedPair();
+    const std::string longFile = File("long.gxt", Bytes(gxtgen::Layout({MakeTable("MAIN", LongTexts(false))})));
+    for (const std::string& gxt : {file, longFile}) {
+        for (bool japanese : {false, true}) {
+            for (bool withOriginal : {false, true}) {
+                for (bool wrap : {true, false}) {
+                    SCOPED_TRACE(gxt + (japanese ? " japanese" : " plain") + (withOriginal ? " with original" : "") +
+                                 (wrap ? "" : " --no-wrap"));
+                    const std::string po = Path("gen.po");
+                    std::vector<std::string> args = {"export", gxt, po};
+                    if (japanese)
+                        args.push_back("--japanese");
+                    if (withOriginal) {
+                        args.push_back("--original");
+                        args.push_back(original);
+                    }
+                    if (!wrap)
+                        args.push_back("--no-wrap");
+                    ASSERT_EQ(Cli(args).status, 0);
+                    const std::string cat = Path("cat.po");
+                    ASSERT_EQ(std::system(("msgcat " + std::string(wrap ? "" : "--no-wrap ") + "-o '" + cat + "' '" +
+                                           po + "' 2>/dev/null")
+                                              .c_str()),
+                              0);
+                    const std::string written = ReadAll(po), back = ReadAll(cat);
+                    ASSERT_GT(written.size(), 1000u);
+                    if (written != back) {
+                        size_t at = 0;
+                        while (at < written.size() && at < back.size() && written[at] == back[at])
+                            ++at;
+                        const size_t from = written.rfind("\nmsgctxt", at);
+                        FAIL() << "msgcat changes the file from:\n"
+                               << written.substr(from, at - from + 200) << "\n---- msgcat:\n"
+                               << back.substr(from, at - from + 200);
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ExchangeCliTest, ImportReportsEachProblemWithItsLine)
@@ -466,8 +645,22 @@ TEST_F(ExchangeCliTest, ABrokenFileIsRefusedWholeWithItsLine)
         std::string error;  // after "IN:"
     };
     const std::vector<Case> cases = {
-        {"another charset", Po(good, "japanese-subtitles", "ISO-8859-1"),
-         "1: error: charset ISO-8859-1 is not UTF-8; save the file as UTF-8"},
+        {"a charset no converter knows", Po(good, "japanese-subtitles", "X-NONE"),
+         exchange::ConvertsCharsets()
+             ? "10: error: unknown charset X-NONE; save the file as UTF-8"
+             : "10: error: charset X-NONE: this build reads UTF-8 only; save the file as UTF-8"},
+        {"a byte that is not of the charset",
+         Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"x\"\nmsgstr \"\x8E\"\n", "plain", "EUC-JP"),
+         exchange::ConvertsCharsets()
+             ? "22: error: invalid EUC-JP at column 9"
+             : "10: error: charset EUC-JP: this build reads UTF-8 only; save the file as UTF-8"},
+        {"a header whose charset is not the first the file declares",
+         "msgctxt \"MAIN/$00000003\"\nmsgid \"\"\n\"Content-Type: text/plain; charset=ISO-8859-5\\n\"\nmsgstr "
+         "\"\"\n\n" +
+             Po(good, "japanese-subtitles", "UTF-8"),
+         exchange::ConvertsCharsets()
+             ? "6: error: charset UTF-8 is not the one the file was read in (ISO-8859-5); save the file as UTF-8"
+             : "3: error: charset ISO-8859-5: this build reads UTF-8 only; save the file as UTF-8"},
         {"no mode", Po(good, ""), "1: error: the header names no mode (X-Tekimo-Mode: plain or japanese-subtitles)"},
         {"no header", good, "1: error: no header entry (msgid \"\") naming the mode"},
         {"a \\u escape", Po(good + "msgctxt \"MAIN/$00000003\"\nmsgid \"x\"\nmsgstr \"\\u30A2\"\n"),
@@ -508,6 +701,55 @@ TEST_F(ExchangeCliTest, ABrokenFileIsRefusedWholeWithItsLine)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, in + ":" + c.error + "\ntekimo-cli: " + in + ": nothing imported\n");
         EXPECT_EQ(ReadAll(m_file), before);
+    }
+}
+
+TEST_F(ExchangeCliTest, ImportReadsAPoFileInTheCharsetItsHeaderDeclares)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the fixtures are made by iconv through a POSIX shell";
+#endif
+    if (!HaveTool("iconv"))
+        GTEST_SKIP() << "iconv is not installed";
+    if (!exchange::ConvertsCharsets())
+        GTEST_SKIP() << "this build reads UTF-8 PO files only";
+    // Each file: an entry to store, then one for a table the file lacks, whose line the
+    // report must give as in the file.
+    struct Case {
+        const char* charset;
+        const char* mode;
+        const char* text;  // in UTF-8
+    };
+    const std::vector<Case> cases = {
+        {"EUC-JP", "japanese-subtitles", "キャットｶﾞ~n~ﾟ"},  // full-width as an input method gives it, and half-width
+        {"Shift_JIS", "plain", "ソ表ｱｲ"},                    // ソ and 表 end in the byte of a backslash
+        {"CP932", "plain", "日本①～"},                       // an NEC extension, and CP932's own mapping of ～
+        {"ISO-8859-5", "plain", "Привет"},
+        {"utf-8", "plain", "日本"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        const std::string entries = "msgctxt \"MAIN/$00000004\"\nmsgid \"ABC\"\nmsgstr \"" + std::string(c.text) +
+                                    "\"\n\nmsgctxt \"NOPE/$00000001\"\nmsgid \"x\"\nmsgstr \"y\"\n";
+        // What the same file in UTF-8 imports.
+        const std::string utf8 = File("in.po", Po(entries, c.mode, "UTF-8"));
+        const Result expected = Cli({"import", m_file, utf8, Path("utf8.gxt"), "--skip-bad"});
+        ASSERT_EQ(expected.status, 0) << expected.err;
+        ASSERT_EQ(expected.out.substr(0, 10), "1 changed,");
+        ASSERT_NE(expected.err.find("in.po:20: error: no table \"NOPE\""), std::string::npos) << expected.err;
+
+        File("declared.po", Po(entries, c.mode, c.charset));
+        ASSERT_EQ(std::system(("iconv -f UTF-8 -t " + std::string(c.charset) + " '" + Path("declared.po") + "' > '" +
+                               utf8 + "'")
+                                  .c_str()),
+                  0);
+        ASSERT_NE(ReadAll(utf8), ReadAll(Path("declared.po")) + (std::string(c.charset) == "utf-8" ? "x" : ""));
+        const Result r = Cli({"import", m_file, utf8, Path("out.gxt"), "--skip-bad"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const bool other = std::string(c.charset) != "utf-8";
+        EXPECT_EQ(r.out, (other ? "read as " + std::string(c.charset) + "\n" : std::string()) + expected.out);
+        EXPECT_EQ(r.err, expected.err);
+        EXPECT_EQ(ReadAll(Path("out.gxt")), ReadAll(Path("utf8.gxt")));
     }
 }
 

@@ -80,6 +80,14 @@ Entry Translated(std::string_view original, std::string_view text)
     return e;
 }
 
+std::string Repeat(std::string_view piece, size_t times)
+{
+    std::string all;
+    for (size_t i = 0; i < times; ++i)
+        all += piece;
+    return all;
+}
+
 // What the PO writer makes of one msgstr, between the msgid line and the end.
 std::string MsgstrOf(std::string_view text)
 {
@@ -103,7 +111,21 @@ TEST(PoWriter, StringsAreLaidOutAsGettextLaysThemOut)
         // Controls that gettext refuses or writes raw travel as carriers; C1 controls stay.
         {"\x01\x04\x1b\x7f", "msgstr \"\xEF\x9C\x81\xEF\x9C\x84\xEF\x9C\x9B\xEF\x9D\xBF\"\n"},
         {"\xC2\x80\xEF\xA3\xB0", "msgstr \"\xC2\x80\xEF\xA3\xB0\"\n"},
-        {std::string(300, 'w'), "msgstr \"" + std::string(300, 'w') + "\"\n"},  // never wrapped
+        // Wrapped as msgcat wraps them: lines of at most 79 columns with their quotes, a
+        // string that breaks starting on a line of its own, spaces ending the line they
+        // break, full-width characters two columns and half-width katakana one, an
+        // escape kept whole and never a break before the "\n" that ends a piece.
+        {std::string(68, 'x') + " y", "msgstr \"" + std::string(68, 'x') + " y\"\n"},
+        {std::string(69, 'x') + " y", "msgstr \"\"\n\"" + std::string(69, 'x') + " y\"\n"},
+        {"Carl, you got to get over to Grove Street and see what those Ballas are doing now",
+         "msgstr \"\"\n\"Carl, you got to get over to Grove Street and see what those Ballas are \"\n\"doing now\"\n"},
+        {Repeat("あ", 40), "msgstr \"\"\n\"" + Repeat("あ", 38) + "\"\n\"ああ\"\n"},
+        {Repeat("ｱ", 80), "msgstr \"\"\n\"" + Repeat("ｱ", 77) + "\"\n\"ｱｱｱ\"\n"},
+        {std::string(70, 'x') + " \"quoted\" word",
+         "msgstr \"\"\n\"" + std::string(70, 'x') + " \"\n\"\\\"quoted\\\" word\"\n"},
+        {Repeat("word ", 15) + "end\n", "msgstr \"\"\n\"" + Repeat("word ", 15) + "\"\n\"end\\n\"\n"},
+        {Repeat("~n~", 30), "msgstr \"" + Repeat("~n~", 30) + "\"\n"},          // nowhere to break
+        {std::string(300, 'w'), "msgstr \"" + std::string(300, 'w') + "\"\n"},  // nor here
     };
     for (const Case& c : cases)
         EXPECT_EQ(MsgstrOf(c.text), c.written) << c.text;
