@@ -16,7 +16,7 @@
 // the program writes "first paint" to standard output when the viewport of an item
 // view holding at least minRows rows paints for the first time, and nothing else
 // changes. The one measuring takes the time at which the line arrives. Set to "quit",
-// the program also ends there, so that a profiler sees the start and nothing after it.
+// the program also ends there at once, so that a profiler counts the start alone.
 class FirstPaintReport : public QObject {
 public:
     static void InstallIfAsked(int minRows)
@@ -36,9 +36,9 @@ protected:
             return false;
         std::fputs("first paint\n", stdout);
         std::fflush(stdout);
-        QCoreApplication::instance()->removeEventFilter(this);
         if (m_quit)
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            std::_Exit(0);
+        QCoreApplication::instance()->removeEventFilter(this);
         deleteLater();
         return false;
     }
