@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include <cstdio>
+#include <functional>
 
 #include "app/aboutdlg.h"
 #include "app/commandline.h"
@@ -48,6 +49,16 @@ public:
     }
 };
 
+// A dock starts hidden: what it shows is made when it first comes on screen, so
+// that the start does not wait for it.
+void FillWhenShown(QDockWidget* dock, std::function<QWidget*(QDockWidget*)> make)
+{
+    QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [dock, make = std::move(make)](bool visible) {
+        if (visible && !dock->widget())
+            dock->setWidget(make(dock));
+    });
+}
+
 }  // namespace
 
 CMyApp::CMyApp() : m_arguments(QCoreApplication::arguments())
@@ -72,7 +83,8 @@ bool CMyApp::InitInstance()
             auto* view = new CMyView(frame);
             frame->setCentralWidget(view);
             if (auto* main = dynamic_cast<CMainFrame*>(frame); main && main->m_wndPreviewDock)
-                main->m_wndPreviewDock->setWidget(new CPreviewPane(view, main->m_wndPreviewDock));
+                FillWhenShown(main->m_wndPreviewDock,
+                              [view](QDockWidget* dock) { return new CPreviewPane(view, dock); });
             return view;
         }));
 
