@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The editor's start-up: from the start of the process to the first paint of the list
-// of a real-size file, against a minimal Qt Widgets program (a main window with an
-// empty table view) to its first paint, in turns so that a busy machine slows both
-// alike. Both report the paint on standard output (TEKIMO_REPORT_FIRST_PAINT).
+// of a real-size file, against a Qt window of the same kind that reads nothing
+// (minimal_qt.cpp) to its first paint, in turns so that a busy machine slows both
+// alike. Both report the paint on standard output (TEKIMO_REPORT_FIRST_PAINT). Each
+// run's ratio of the medians is held against the target.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -28,7 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+constexpr double kTarget = 1.2;  // editor/minimal, under it in every run
+
 std::string g_editor, g_file;
+
+struct Run {
+    double minimal, editor;  // medians, seconds
+};
+std::vector<Run> g_runs;
 
 // Starts a program with stdout to a pipe and waits for its report of the first
 // paint; returns the seconds from the start, then kills the program.
@@ -100,6 +108,23 @@ void BM_StartupAgainstMinimal(benchmark::State& state)
     state.counters["minimal_ms"] = 1000 * Median(minimal);
     state.counters["editor_ms"] = 1000 * Median(editor);
     state.counters["editor/minimal"] = Median(editor) / Median(minimal);
+    g_runs.push_back({Median(minimal), Median(editor)});
+}
+
+// One line a run, then whether every run was under the target.
+void PrintRuns()
+{
+    size_t met = 0;
+    std::printf("\n");
+    for (size_t i = 0; i < g_runs.size(); ++i) {
+        const double ratio = g_runs[i].editor / g_runs[i].minimal;
+        met += ratio < kTarget;
+        std::printf("run %zu: editor %.1f ms, minimal %.1f ms, editor/minimal %.3f (target under %.1f: %s)\n", i + 1,
+                    1000 * g_runs[i].editor, 1000 * g_runs[i].minimal, ratio, kTarget,
+                    ratio < kTarget ? "met" : "MISSED");
+    }
+    std::printf("target editor/minimal under %.1f in every run: %s (%zu of %zu met)\n", kTarget,
+                met == g_runs.size() && met > 0 ? "met" : "MISSED", met, g_runs.size());
 }
 
 }  // namespace
@@ -134,7 +159,7 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        std::printf("\ntarget: editor/minimal at most 1.25\n");
+        PrintRuns();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
         status = 1;

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "app/aboutdlg.h"
 #include "app/commandline.h"
@@ -56,19 +57,33 @@ public:
     }
 };
 
-// The docks' contents, which follow the view (and the problems, the document).
+// A dock starts hidden: what it shows is made when it first comes on screen, so
+// that the start does not wait for it.
+void FillWhenShown(QDockWidget* dock, std::function<QWidget*(QDockWidget*)> make)
+{
+    QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [dock, make = std::move(make)](bool visible) {
+        if (visible && !dock->widget())
+            dock->setWidget(make(dock));
+    });
+}
+
+// The docks' contents, which follow the view (and the problems, the document). The
+// editor pane comes and goes with an original, and the problems pane is a view of the
+// document from the start; the others are made when first shown.
 void AddPanes(CMainFrame& frame, CMyView* view)
 {
-    auto* preview = new CPreviewPane(view, frame.m_wndPreviewDock);
-    frame.m_wndPreviewDock->setWidget(preview);
     auto* editor = new CEditorPane(view, frame.m_wndEditorDock);
     frame.m_wndEditorDock->setWidget(editor);
     QObject::connect(editor, &CEditorPane::OriginalShown, &frame, &CMainFrame::OnOriginalShown);
-    QObject::connect(editor, &CEditorPane::Typed, preview, &CPreviewPane::ShowTyped);
+    FillWhenShown(frame.m_wndPreviewDock, [view, editor](QDockWidget* dock) {
+        auto* preview = new CPreviewPane(view, dock);
+        QObject::connect(editor, &CEditorPane::Typed, preview, &CPreviewPane::ShowTyped);
+        return preview;
+    });
     auto* problems = new CProblemsPane(view, frame.m_wndProblemsDock);
     frame.m_wndProblemsDock->setWidget(problems);
     QObject::connect(problems, &CProblemsPane::TitleChanged, frame.m_wndProblemsDock, &QDockWidget::setWindowTitle);
-    frame.m_wndMemoryDock->setWidget(new CMemoryPane(view, frame.m_wndMemoryDock));
+    FillWhenShown(frame.m_wndMemoryDock, [view](QDockWidget* dock) { return new CMemoryPane(view, dock); });
 }
 
 }  // namespace

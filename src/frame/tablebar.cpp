@@ -52,7 +52,9 @@ void CTableBar::OnInitialUpdate()
     for (size_t t = 0; t < gxt.TableCount(); ++t)
         names.push_back(QString::fromStdU16String(entrytext::ShownText(gxt.TableName(t), entrytext::Mode::Plain)));
     m_pCombo->addItems(names);
-    ShowCounts();
+    // Without an original the bare names are the items already.
+    if (doc->HasOriginal())
+        ShowCounts();
     // A file opened before is shown where the user left it.
     const size_t table = doc->GetPlace().table;
     m_nShown = table < size_t(names.size()) ? int(table) : -1;

@@ -10,17 +10,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // For start-up measurements: with TEKIMO_REPORT_FIRST_PAINT set in the environment,
 // the program writes "first paint" to standard output when the viewport of an item
 // view holding at least minRows rows paints for the first time, and nothing else
-// changes. The one measuring takes the time at which the line arrives.
+// changes. The one measuring takes the time at which the line arrives. Set to "quit",
+// the program also ends there at once, so that a profiler counts the start alone.
 class FirstPaintReport : public QObject {
 public:
     static void InstallIfAsked(int minRows)
     {
-        if (std::getenv("TEKIMO_REPORT_FIRST_PAINT"))
-            QCoreApplication::instance()->installEventFilter(new FirstPaintReport(minRows));
+        if (const char* asked = std::getenv("TEKIMO_REPORT_FIRST_PAINT"))
+            QCoreApplication::instance()->installEventFilter(
+                new FirstPaintReport(minRows, std::strcmp(asked, "quit") == 0));
     }
 
 protected:
@@ -33,13 +36,18 @@ protected:
             return false;
         std::fputs("first paint\n", stdout);
         std::fflush(stdout);
+        if (m_quit)
+            std::_Exit(0);
         QCoreApplication::instance()->removeEventFilter(this);
         deleteLater();
         return false;
     }
 
 private:
-    FirstPaintReport(int minRows) : QObject(QCoreApplication::instance()), m_minRows(minRows) {}
+    FirstPaintReport(int minRows, bool quit) : QObject(QCoreApplication::instance()), m_minRows(minRows), m_quit(quit)
+    {
+    }
 
     int m_minRows;
+    bool m_quit;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/document.h"
+#include "framework/filestamp.h"
 #include "gxt/savefile.h"
 
 namespace {
@@ -313,17 +314,6 @@ private:
     std::vector<Section> m_sections;
 };
 
-std::optional<QString> Read(const QString& path, const QString& section, const QString& key)
-{
-    if (path.isEmpty())
-        return std::nullopt;
-    IniFile ini;
-    if (!ini.Load(path))
-        return std::nullopt;
-    const QByteArray* raw = ini.Find(section, key);
-    return raw ? UnescapedValue(*raw) : std::nullopt;
-}
-
 // Applies one change to the whole file and puts it on disk in one step, so that a
 // failed write leaves the old file as it was.
 template <typename Change>
@@ -347,6 +337,38 @@ bool Write(const QString& path, Change change)
 }
 
 }  // namespace
+
+// The file as last read, with the stamp it had then: the start asks for a handful of
+// keys, and each would read the file again. Another program's change shows in the
+// stamp, so that what is read is always what the disk holds.
+struct CProfile::Snapshot {
+    QString path;
+    std::optional<FileStamp> stamp;
+    bool loaded = false;  // false: there but unreadable, or too large to be ours
+    IniFile ini;
+};
+
+const CProfile::Snapshot* CProfile::Loaded() const
+{
+    if (m_strPath.isEmpty())
+        return nullptr;
+    const std::optional<FileStamp> stamp = StampOf(LocalPath(m_strPath));
+    if (!m_snapshot || m_snapshot->path != m_strPath || m_snapshot->stamp != stamp) {
+        auto snapshot = std::make_shared<Snapshot>();
+        snapshot->path = m_strPath;
+        snapshot->stamp = stamp;
+        snapshot->loaded = snapshot->ini.Load(m_strPath);
+        m_snapshot = std::move(snapshot);
+    }
+    return m_snapshot->loaded ? m_snapshot.get() : nullptr;
+}
+
+std::optional<QString> CProfile::Read(const QString& section, const QString& key) const
+{
+    const Snapshot* snapshot = Loaded();
+    const QByteArray* raw = snapshot ? snapshot->ini.Find(section, key) : nullptr;
+    return raw ? UnescapedValue(*raw) : std::nullopt;
+}
 
 QString RecentFileKey(int index)
 {
@@ -381,7 +403,7 @@ ProfileLocation LocateProfile(const QString& programPath, const QString& install
 
 QByteArray CProfile::GetProfileBinary(const QString& section, const QString& key, bool* found) const
 {
-    const std::optional<QString> value = Read(m_strPath, section, key);
+    const std::optional<QString> value = Read(section, key);
     const bool ok = value && IsHex(*value);
     if (found)
         *found = ok;
@@ -395,7 +417,7 @@ bool CProfile::WriteProfileBinary(const QString& section, const QString& key, co
 
 QString CProfile::GetProfileString(const QString& section, const QString& key, const QString& def) const
 {
-    return Read(m_strPath, section, key).value_or(def);
+    return Read(section, key).value_or(def);
 }
 
 bool CProfile::WriteProfileString(const QString& section, const QString& key, const QString& value)
@@ -410,10 +432,8 @@ bool CProfile::RemoveKey(const QString& section, const QString& key)
 
 std::vector<std::pair<QString, QString>> CProfile::GetProfileSection(const QString& section) const
 {
-    IniFile ini;
-    if (m_strPath.isEmpty() || !ini.Load(m_strPath))
-        return {};
-    return ini.Strings(section);
+    const Snapshot* snapshot = Loaded();
+    return snapshot ? snapshot->ini.Strings(section) : std::vector<std::pair<QString, QString>>();
 }
 
 bool CProfile::WriteProfileStrings(const QString& section, const KeyValues& values)

@@ -6,6 +6,7 @@
 #include <QLatin1String>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -63,7 +64,12 @@ public:
     bool WriteProfileStrings(const QString& section, const KeyValues& values);
 
 private:
+    struct Snapshot;
+    const Snapshot* Loaded() const;  // null when there is nothing to read
+    std::optional<QString> Read(const QString& section, const QString& key) const;
+
     QString m_strPath;
+    mutable std::shared_ptr<const Snapshot> m_snapshot;
 };
 
 // The profile of the running program; the application points it at its INI file.

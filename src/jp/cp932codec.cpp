@@ -2,6 +2,7 @@
 
 #include "jp/cp932codec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -97,6 +98,9 @@ const Tables& GetTables()
 
 std::u16string Decode(std::string_view bytes)
 {
+    // ASCII is itself and never starts a pair: names and most texts need no table.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(bytes.begin(), bytes.end());
     const Tables& t = GetTables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();

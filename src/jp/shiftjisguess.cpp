@@ -30,8 +30,24 @@ void ShiftJisGuess::Add(std::string_view text)
         return;
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     const size_t n = text.size();
+    // Most texts are ASCII throughout, and say nothing either way.
+    size_t i = 0;
+    for (; n - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if ((word & 0x8080808080808080u) != 0)
+            break;
+    }
+    if (i == n)
+        return;
+    if (n - i < 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, p + i, n - i);
+        if ((word & 0x8080808080808080u) == 0)
+            return;
+    }
     bool pairs = false;
-    for (size_t i = 0; i < n;) {
+    while (i < n) {
         // Most texts are ASCII: eight bytes at a time until one has its high bit.
         if (n - i >= 8) {
             uint64_t word;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 // The .qrc lives in a static library: nothing refers to its initializer, so the
 // linker would drop it unless it is called by name.
@@ -32,16 +33,7 @@ namespace {
 // the 16 pixel design is not used where the 32 pixel one has room, and vice versa.
 class SvgIconEngine : public QIconEngine {
 public:
-    explicit SvgIconEngine(const std::vector<QString>& files)
-    {
-        for (const QString& file : files) {
-            auto design = std::make_shared<QSvgRenderer>(file);
-            if (design->isValid())
-                m_designs.push_back(std::move(design));
-        }
-        std::sort(m_designs.begin(), m_designs.end(),
-                  [](const auto& a, const auto& b) { return a->defaultSize().height() < b->defaultSize().height(); });
-    }
+    explicit SvgIconEngine(const std::vector<QString>& files) : m_designs(std::make_shared<Designs>(files)) {}
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
@@ -98,26 +90,55 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (const auto& design : m_designs)
+        for (const auto& design : m_designs->Loaded())
             sizes.append(design->defaultSize());
         return sizes;
     }
 
-    bool isNull() override { return m_designs.empty(); }
+    // Asked as the icon is set: the program's own files are not read for it.
+    bool isNull() override { return m_designs->Empty(); }
 
 private:
     QSvgRenderer* Pick(const QSize& size) const
     {
         QSvgRenderer* best = nullptr;
-        for (const auto& design : m_designs) {  // smallest first
+        for (const auto& design : m_designs->Loaded()) {  // smallest first
             if (!best || design->defaultSize().height() <= size.height())
                 best = design.get();
         }
         return best;
     }
 
-    // Renderers are shared between clones; each keeps its own pixmaps.
-    std::vector<std::shared_ptr<QSvgRenderer>> m_designs;
+    // The files are read at the first use: a window's icon may never be drawn.
+    class Designs {
+    public:
+        explicit Designs(std::vector<QString> files) : m_files(std::move(files)) {}
+
+        const std::vector<std::unique_ptr<QSvgRenderer>>& Loaded()
+        {
+            if (m_files.empty())
+                return m_renderers;
+            for (const QString& file : m_files) {
+                auto design = std::make_unique<QSvgRenderer>(file);
+                if (design->isValid())
+                    m_renderers.push_back(std::move(design));
+            }
+            m_files.clear();
+            std::sort(m_renderers.begin(), m_renderers.end(), [](const auto& a, const auto& b) {
+                return a->defaultSize().height() < b->defaultSize().height();
+            });
+            return m_renderers;
+        }
+
+        bool Empty() const { return m_files.empty() && m_renderers.empty(); }
+
+    private:
+        std::vector<QString> m_files;  // those not read yet
+        std::vector<std::unique_ptr<QSvgRenderer>> m_renderers;
+    };
+
+    // Shared between clones; each keeps its own pixmaps.
+    std::shared_ptr<Designs> m_designs;
     QHash<QString, QPixmap> m_cache;
 };
 

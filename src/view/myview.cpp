@@ -255,7 +255,8 @@ void CMyView::OnInitialUpdate()
     if (UntranslatedOnly() && !(doc && doc->HasOriginal()))
         SetUntranslatedOnly(false);
     m_nTable = long(place.table);
-    ListTable(place.table);
+    // A load has listed its first table on its own hint already.
+    ListTable(place.table, true);
     if (place.entry >= 0)
         SelectRow(int(place.entry), true);
 }
@@ -305,16 +306,33 @@ void CMyView::OnUpdate(CView*, const CUpdateHint* hint)
     ListTable(table);
 }
 
-void CMyView::ListTable(size_t table)
+void CMyView::ListTable(size_t table, bool unlessListed)
 {
-    const CMyDoc* doc = GetDocument();
     const GXT* set = GetTableSet();
     if (!set || table >= set->TableCount()) {
         m_pModel->Clear();
+        m_listed = {};
         return;
     }
+    const Listed listed{set, table, ShownMode()};
+    if (!unlessListed || listed != m_listed) {
+        FillList(*set, table);
+        m_listed = listed;
+    } else {
+        // The texts are the ones listed; an original read since brings its column.
+        m_pModel->ResetOriginal();
+        FitTextColumn();
+    }
+    GetDocument()->NotePlace({table, -1});
+    emit SelectedEntryChanged();
+    // A table is shown from its first row, whatever the last one scrolled to.
+    scrollToTop();
+}
+
+void CMyView::FillList(const GXT& gxt, size_t table)
+{
+    const CMyDoc* doc = GetDocument();
     m_pModel->SetKeyNames(&doc->m_keyNames);
-    const GXT& gxt = *set;
     const size_t count = gxt.EntryCount(table);
     size_t bytes = 0;
     for (size_t i = 0; i < count; ++i)
@@ -337,10 +355,6 @@ void CMyView::ListTable(size_t table)
     if (m_pFilter)
         ApplyFilter();
     FitTextColumn();
-    GetDocument()->NotePlace({table, -1});
-    emit SelectedEntryChanged();
-    // A table is shown from its first row, whatever the last one scrolled to.
-    scrollToTop();
 }
 
 void CMyView::OnShowEntry(size_t table, size_t entry)

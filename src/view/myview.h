@@ -130,7 +130,10 @@ private:
     void RegisterUndoCommands();
     void SetRowColours();
     void FitTextColumn();
-    void ListTable(size_t table);
+    // With unlessListed, the texts of a table already listed from the same set in the
+    // same mode are kept: every change of a text since has reached the list as it came.
+    void ListTable(size_t table, bool unlessListed = false);
+    void FillList(const GXT& gxt, size_t table);  // the model from a table of the set
     void OnShowEntry(size_t table, size_t entry);
     void OnEntryChanged(const CEntryChangedHint& changed);
     bool OnEndLabelEdit(int row, const QString& typed);
@@ -145,5 +148,12 @@ private:
     CRowSubsetModel* m_pFilter = nullptr;  // the view's model while a filter is on
     bool m_bUntranslatedOnly = false;
     QString m_strFilter;
+    struct Listed {
+        const GXT* set = nullptr;  // none: the list is empty
+        size_t table = 0;
+        entrytext::Mode mode = entrytext::Mode::Plain;
+        bool operator==(const Listed&) const = default;
+    };
+    Listed m_listed;  // what the model holds
     std::vector<std::unique_ptr<CCmdTarget>> m_parts;
 };

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -138,6 +139,41 @@ TEST_F(ProfileTest, WritesOverADamagedFileSucceed)
     const CProfile reader = Reopened();
     EXPECT_EQ(reader.GetProfileString(kSectionSettings, kKeyWindow), "00");
     EXPECT_EQ(reader.GetProfileString(kSectionSettings, "Old"), "1");
+}
+
+// Reads come from the file as it is now: what another program writes between two
+// reads is what the second one gets, whether it replaces the file or writes into it,
+// and a file that goes or comes is seen going or coming.
+TEST_F(ProfileTest, EachReadSeesWhatAnotherProgramWroteSinceTheLast)
+{
+    const QString path = m_profile.Path();
+    const auto replace = [&](const QByteArray& text) {
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    };
+    const auto writeInPlace = [&](const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(m_profile.WriteProfileString(kSectionSettings, "Key", "one"));
+    ASSERT_EQ(m_profile.GetProfileString(kSectionSettings, "Key"), "one");
+
+    ASSERT_TRUE(replace("[Settings]\nKey=two\n"));  // the same size, another file
+    EXPECT_EQ(m_profile.GetProfileString(kSectionSettings, "Key"), "two");
+    ASSERT_TRUE(writeInPlace("[Settings]\nKey=three\nMore=1\n"));
+    EXPECT_EQ(m_profile.GetProfileString(kSectionSettings, "Key"), "three");
+    EXPECT_EQ(m_profile.GetProfileSection(kSectionSettings).size(), 2u);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(m_profile.GetProfileString(kSectionSettings, "Key", "gone"), "gone");
+    ASSERT_TRUE(writeInPlace("[Settings]\nKey=back\n"));
+    EXPECT_EQ(m_profile.GetProfileString(kSectionSettings, "Key"), "back");
+
+    // Another profile's path is read from its own file.
+    const QString other = m_dir.filePath("other.ini");
+    m_profile.SetPath(other);
+    EXPECT_EQ(m_profile.GetProfileString(kSectionSettings, "Key", "none"), "none");
+    m_profile.SetPath(path);
+    EXPECT_EQ(m_profile.GetProfileString(kSectionSettings, "Key"), "back");
 }
 
 TEST_F(ProfileTest, WritesThatCannotReachTheDiskFail)
