@@ -537,10 +537,11 @@ std::vector<Suggestion> TranslationMemory::Suggest(std::string_view original, Mo
         sqlite3_bind_int64(s, 3, lengths.max > size_t(INT64_MAX) ? INT64_MAX : sqlite3_int64(lengths.max));
         Bind(s, 4, original);
         sqlite3_bind_int(s, 5, kCandidates);
+        SimilarityTo similarity(text);
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             const std::string_view candidate = Column(s, 0);
-            const int score = Similarity(text, CodePoints(candidate), threshold);
+            const int score = similarity(CodePoints(candidate), threshold);
             if (score >= threshold)
                 near.push_back({score, std::string(candidate)});
         }

@@ -118,6 +118,7 @@ std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int thr
         touched.resize(kCandidates);
     }
     std::sort(touched.begin(), touched.end(), more);
+    SimilarityTo similarity(text);
     for (const uint32_t id : touched) {
         const size_t hits = m_hits[id];
         m_hits[id] = 0;
@@ -131,7 +132,7 @@ std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int thr
         const std::string_view candidate = TextOf(id);
         if (candidate == original)
             continue;
-        if (const int score = Similarity(text, CodePoints(candidate), threshold); score >= threshold)
+        if (const int score = similarity(CodePoints(candidate), threshold); score >= threshold)
             near.push_back({candidate, score});
     }
     std::stable_sort(near.begin(), near.end(),
