@@ -50,11 +50,13 @@ OriginalIndex::OriginalIndex(TranslationMemory& tm)
     const uint32_t count = uint32_t(Size());
     m_lengths.resize(count);
     m_byText.reserve(count);
-    // Two passes over the trigrams, counting and then placing, so that the postings
-    // take one array and no room to grow in.
+    // Each original's trigrams as slots, read once; then placed by counting, so that
+    // the postings take one array and no room to grow in.
+    std::vector<uint32_t> slotsOf, slotsStart(count + 1);
     std::vector<uint32_t> sizes;
+    std::u32string text;
     for (uint32_t id = 0; id < count; ++id) {
-        const std::u32string text = CodePoints(TextOf(id));
+        CodePointsInto(TextOf(id), text);
         m_lengths[id] = uint32_t(text.size());
         m_byText.emplace(TextOf(id), id);
         for (const uint64_t key : TrigramKeys(text)) {
@@ -62,23 +64,33 @@ OriginalIndex::OriginalIndex(TranslationMemory& tm)
             if (added)
                 sizes.push_back(0);
             ++sizes[at->second];
+            slotsOf.push_back(at->second);
         }
+        slotsStart[id + 1] = uint32_t(slotsOf.size());
     }
     m_postingStarts.resize(sizes.size() + 1);
     for (size_t slot = 0; slot < sizes.size(); ++slot)
         m_postingStarts[slot + 1] = m_postingStarts[slot] + sizes[slot];
     m_postings.resize(m_postingStarts.back());
-    std::vector<uint32_t> fill(m_postingStarts.begin(), m_postingStarts.end() - 1);
+    // Shortest first within a slot, so that a search walks only the lengths that can
+    // reach its threshold.
+    std::vector<uint32_t> byLength(count);
     for (uint32_t id = 0; id < count; ++id)
-        for (const uint64_t key : TrigramKeys(CodePoints(TextOf(id))))
-            m_postings[fill[m_grams.find(key)->second]++] = id;
+        byLength[id] = id;
+    std::stable_sort(byLength.begin(), byLength.end(),
+                     [this](uint32_t a, uint32_t b) { return m_lengths[a] < m_lengths[b]; });
+    std::vector<uint32_t> fill(m_postingStarts.begin(), m_postingStarts.end() - 1);
+    for (const uint32_t id : byLength)
+        for (uint32_t k = slotsStart[id]; k < slotsStart[id + 1]; ++k)
+            m_postings[fill[slotsOf[k]]++] = id;
     m_hits.assign(count, 0);
 }
 
 std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int threshold, size_t limit)
 {
     std::vector<NearOriginal> near;
-    const std::u32string text = CodePoints(original);
+    CodePointsInto(original, m_text32);
+    const std::u32string_view text = m_text32;
     if (limit == 0 || threshold > 100)
         return near;
 
@@ -101,13 +113,12 @@ std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int thr
             break;
         postings += size;
         ++used;
-        for (uint32_t p = slot.begin; p < slot.end; ++p) {
-            const uint32_t id = m_postings[p];
-            if (m_lengths[id] < lengths.min || m_lengths[id] > lengths.max)
-                continue;
-            if (m_hits[id]++ == 0)
-                touched.push_back(id);
-        }
+        const auto begin = m_postings.begin() + slot.begin, end = m_postings.begin() + slot.end;
+        const auto from = std::partition_point(begin, end, [&](uint32_t id) { return m_lengths[id] < lengths.min; });
+        const auto to = std::partition_point(from, end, [&](uint32_t id) { return m_lengths[id] <= lengths.max; });
+        for (auto p = from; p != to; ++p)
+            if (m_hits[*p]++ == 0)
+                touched.push_back(*p);
     }
     // The candidates sharing the most trigrams, the earlier stored first among equals.
     const auto more = [this](uint32_t a, uint32_t b) { return m_hits[a] != m_hits[b] ? m_hits[a] > m_hits[b] : a < b; };
@@ -132,7 +143,8 @@ std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int thr
         const std::string_view candidate = TextOf(id);
         if (candidate == original)
             continue;
-        if (const int score = similarity(CodePoints(candidate), threshold); score >= threshold)
+        CodePointsInto(candidate, m_candidate32);
+        if (const int score = similarity(m_candidate32, threshold); score >= threshold)
             near.push_back({candidate, score});
     }
     std::stable_sort(near.begin(), near.end(),

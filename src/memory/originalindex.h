@@ -49,8 +49,9 @@ private:
     std::unordered_map<std::string_view, uint32_t> m_byText;
     std::unordered_map<uint64_t, uint32_t> m_grams;  // a trigram's key -> its postings' slot
     std::vector<uint32_t> m_postingStarts;           // by slot, and the end
-    std::vector<uint32_t> m_postings;                // original ids, ascending within a slot
+    std::vector<uint32_t> m_postings;                // original ids, by length and id within a slot
     std::vector<uint32_t> m_hits;                    // scratch: shared trigrams by original id
+    std::u32string m_text32, m_candidate32;          // scratch: the texts compared
 };
 
 // The distinct trigrams of code points as keys of 63 bits, ASCII letters in lower

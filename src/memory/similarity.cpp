@@ -7,9 +7,16 @@
 
 namespace memory {
 
-std::u32string CodePoints(std::string_view s)
+std::u32string CodePoints(std::string_view utf8)
 {
     std::u32string out;
+    CodePointsInto(utf8, out);
+    return out;
+}
+
+void CodePointsInto(std::string_view s, std::u32string& out)
+{
+    out.clear();
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
@@ -47,7 +54,6 @@ std::u32string CodePoints(std::string_view s)
             ++i;
         }
     }
-    return out;
 }
 
 LengthRange LengthsReaching(size_t n, int floor)

@@ -14,6 +14,8 @@ namespace memory {
 // The code points of UTF-8 text; a byte that is not part of valid UTF-8 counts as
 // one U+FFFD, so that every text has a length.
 std::u32string CodePoints(std::string_view utf8);
+// The same into out, reusing its room.
+void CodePointsInto(std::string_view utf8, std::u32string& out);
 
 // The similarity of a and b in percent: 100 * (1 - d / n), rounded down, where d is
 // the Levenshtein distance over code points (one insertion, deletion or substitution
