@@ -3,6 +3,7 @@
 #include "memory/originalindex.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "memory/similarity.h"
@@ -84,6 +85,7 @@ OriginalIndex::OriginalIndex(TranslationMemory& tm)
         for (uint32_t k = slotsStart[id]; k < slotsStart[id + 1]; ++k)
             m_postings[fill[slotsOf[k]]++] = id;
     m_hits.assign(count, 0);
+    m_touched.resize(count);
 }
 
 std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int threshold, size_t limit)
@@ -105,8 +107,9 @@ std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int thr
                      [](const Slot& a, const Slot& b) { return a.end - a.begin < b.end - b.begin; });
 
     const LengthRange lengths = LengthsReaching(text.size(), threshold);
-    std::vector<uint32_t> touched;
-    size_t postings = 0, used = 0;
+    uint32_t* const hits = m_hits.data();
+    uint32_t* const touched = m_touched.data();
+    size_t touchedCount = 0, postings = 0, used = 0;
     for (const Slot& slot : slots) {
         const size_t size = slot.end - slot.begin;
         if (used >= kLeastTrigrams && postings + size > kTrigramPostings)
@@ -116,29 +119,35 @@ std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int thr
         const auto begin = m_postings.begin() + slot.begin, end = m_postings.begin() + slot.end;
         const auto from = std::partition_point(begin, end, [&](uint32_t id) { return m_lengths[id] < lengths.min; });
         const auto to = std::partition_point(from, end, [&](uint32_t id) { return m_lengths[id] <= lengths.max; });
-        for (auto p = from; p != to; ++p)
-            if (m_hits[*p]++ == 0)
-                touched.push_back(*p);
+        for (auto p = from; p != to; ++p) {
+            // Written always and kept when new: no branch to guess wrong.
+            touched[touchedCount] = *p;
+            touchedCount += hits[*p]++ == 0 ? 1 : 0;
+        }
     }
-    // The candidates sharing the most trigrams, the earlier stored first among equals.
-    const auto more = [this](uint32_t a, uint32_t b) { return m_hits[a] != m_hits[b] ? m_hits[a] > m_hits[b] : a < b; };
-    if (touched.size() > kCandidates) {
-        std::nth_element(touched.begin(), touched.begin() + kCandidates, touched.end(), more);
-        for (auto it = touched.begin() + kCandidates; it != touched.end(); ++it)
-            m_hits[*it] = 0;
-        touched.resize(kCandidates);
+    // The candidates sharing the most trigrams, the earlier stored first among equals:
+    // ranked by one key, the hits above the id turned round.
+    std::vector<uint64_t>& ranked = m_ranked;
+    ranked.resize(touchedCount);
+    for (size_t k = 0; k < touchedCount; ++k) {
+        ranked[k] = uint64_t(hits[touched[k]]) << 32 | (UINT32_MAX - touched[k]);
+        hits[touched[k]] = 0;
     }
-    std::sort(touched.begin(), touched.end(), more);
+    if (ranked.size() > kCandidates) {
+        std::nth_element(ranked.begin(), ranked.begin() + kCandidates, ranked.end(), std::greater<>());
+        ranked.resize(kCandidates);
+    }
+    std::sort(ranked.begin(), ranked.end(), std::greater<>());
     SimilarityTo similarity(text);
-    for (const uint32_t id : touched) {
-        const size_t hits = m_hits[id];
-        m_hits[id] = 0;
+    for (const uint64_t key : ranked) {
+        const uint32_t id = UINT32_MAX - uint32_t(key);
+        const size_t shared = size_t(key >> 32);
         // An edit takes at most three of the text's trigrams from the other: one that
         // shares fewer of the trigrams asked than the edits allowed leave cannot reach
         // threshold.
         const size_t longer = std::max<size_t>(text.size(), m_lengths[id]);
         const size_t edits = longer * size_t(100 - std::clamp(threshold, 0, 100)) / 100;
-        if (hits + 3 * edits < used)
+        if (shared + 3 * edits < used)
             continue;
         const std::string_view candidate = TextOf(id);
         if (candidate == original)

@@ -51,6 +51,8 @@ private:
     std::vector<uint32_t> m_postingStarts;           // by slot, and the end
     std::vector<uint32_t> m_postings;                // original ids, by length and id within a slot
     std::vector<uint32_t> m_hits;                    // scratch: shared trigrams by original id
+    std::vector<uint32_t> m_touched;                 // scratch: the ids with hits
+    std::vector<uint64_t> m_ranked;                  // scratch: hits and id, best first
     std::u32string m_text32, m_candidate32;          // scratch: the texts compared
 };
 

@@ -16,8 +16,10 @@ std::u32string CodePoints(std::string_view utf8)
 
 void CodePointsInto(std::string_view s, std::u32string& out)
 {
-    out.clear();
-    out.reserve(s.size());
+    // At most one code point a byte: written in place, cut to size at the end.
+    out.resize(s.size());
+    char32_t* const begin = out.data();
+    char32_t* to = begin;
     size_t i = 0;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -25,7 +27,7 @@ void CodePointsInto(std::string_view s, std::u32string& out)
         char32_t c = 0;
         char32_t least = 0;
         if (b < 0x80) {
-            out += b;
+            *to++ = b;
             ++i;
             continue;
         }
@@ -47,13 +49,14 @@ void CodePointsInto(std::string_view s, std::u32string& out)
         if (ok && (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
             ok = false;
         if (ok) {
-            out += c;
+            *to++ = c;
             i += n + 1;
         } else {
-            out += U'\uFFFD';
+            *to++ = U'\uFFFD';
             ++i;
         }
     }
+    out.resize(size_t(to - begin));
 }
 
 LengthRange LengthsReaching(size_t n, int floor)
