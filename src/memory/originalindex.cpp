@@ -61,11 +61,11 @@ OriginalIndex::OriginalIndex(TranslationMemory& tm)
         m_lengths[id] = uint32_t(text.size());
         m_byText.emplace(TextOf(id), id);
         for (const uint64_t key : TrigramKeys(text)) {
-            const auto [at, added] = m_grams.try_emplace(key, uint32_t(sizes.size()));
-            if (added)
+            const uint32_t slot = m_grams.Add(key);
+            if (slot == sizes.size())
                 sizes.push_back(0);
-            ++sizes[at->second];
-            slotsOf.push_back(at->second);
+            ++sizes[slot];
+            slotsOf.push_back(slot);
         }
         slotsStart[id + 1] = uint32_t(slotsOf.size());
     }
@@ -101,8 +101,8 @@ std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int thr
     };
     std::vector<Slot> slots;
     for (const uint64_t key : TrigramKeys(text))
-        if (const auto at = m_grams.find(key); at != m_grams.end())
-            slots.push_back({m_postingStarts[at->second], m_postingStarts[at->second + 1]});
+        if (const uint32_t slot = m_grams.Find(key); slot != TrigramTable::kNone)
+            slots.push_back({m_postingStarts[slot], m_postingStarts[slot + 1]});
     std::stable_sort(slots.begin(), slots.end(),
                      [](const Slot& a, const Slot& b) { return a.end - a.begin < b.end - b.begin; });
 
@@ -128,9 +128,9 @@ std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int thr
     // The candidates sharing the most trigrams, the earlier stored first among equals:
     // ranked by one key, the hits above the id turned round.
     std::vector<uint64_t>& ranked = m_ranked;
-    ranked.resize(touchedCount);
+    ranked.clear();
     for (size_t k = 0; k < touchedCount; ++k) {
-        ranked[k] = uint64_t(hits[touched[k]]) << 32 | (UINT32_MAX - touched[k]);
+        ranked.push_back(uint64_t(hits[touched[k]]) << 32 | (UINT32_MAX - touched[k]));
         hits[touched[k]] = 0;
     }
     if (ranked.size() > kCandidates) {

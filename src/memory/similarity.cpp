@@ -133,7 +133,27 @@ int SimilarityTo::operator()(std::u32string_view other, int floor)
     if (n - shorter > limit)
         return std::max(0, floor - 1);
     size_t d = other.size();
-    if (m_length > 0) {
+    if (m_words == 1) {
+        // The common case, a text of at most 64 code points: one word a column.
+        d = m_length;
+        const uint64_t last = uint64_t(1) << (m_length - 1);
+        uint64_t pv = ~uint64_t(0), mv = 0;
+        for (size_t j = 0; j < other.size(); ++j) {
+            const uint64_t eq = *MatchesOf(other[j]);
+            const uint64_t xv = eq | mv;
+            const uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+            uint64_t ph = mv | ~(xh | pv);
+            uint64_t mh = pv & xh;
+            d += (ph & last) ? 1 : 0;
+            d -= (mh & last) ? 1 : 0;
+            ph = (ph << 1) | 1;
+            mh <<= 1;
+            pv = mh | ~(xv | ph);
+            mv = ph & xv;
+            if (d > limit + (other.size() - j - 1))
+                return std::max(0, floor - 1);
+        }
+    } else if (m_length > 0) {
         d = m_length;
         const uint64_t high = uint64_t(1) << 63, last = uint64_t(1) << ((m_length - 1) % 64);
         uint64_t* plus = m_state.data();
