@@ -24,6 +24,12 @@ char32_t Folded(char32_t c)
     return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
 }
 
+// The trigram of text at i as a key.
+uint64_t TrigramAt(std::u32string_view text, size_t i)
+{
+    return uint64_t(Folded(text[i])) << 42 | uint64_t(Folded(text[i + 1])) << 21 | Folded(text[i + 2]);
+}
+
 }  // namespace
 
 std::vector<uint64_t> TrigramKeys(std::u32string_view text)
@@ -33,7 +39,7 @@ std::vector<uint64_t> TrigramKeys(std::u32string_view text)
         return keys;
     keys.reserve(text.size() - 2);
     for (size_t i = 0; i + 2 < text.size(); ++i)
-        keys.push_back(uint64_t(Folded(text[i])) << 42 | uint64_t(Folded(text[i + 1])) << 21 | Folded(text[i + 2]));
+        keys.push_back(TrigramAt(text, i));
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
@@ -54,16 +60,21 @@ OriginalIndex::OriginalIndex(TranslationMemory& tm)
     // Each original's trigrams as slots, read once; then placed by counting, so that
     // the postings take one array and no room to grow in.
     std::vector<uint32_t> slotsOf, slotsStart(count + 1);
-    std::vector<uint32_t> sizes;
+    std::vector<uint32_t> sizes, lastOf;  // by slot: originals holding it, the last of them
     std::u32string text;
     for (uint32_t id = 0; id < count; ++id) {
         CodePointsInto(TextOf(id), text);
         m_lengths[id] = uint32_t(text.size());
         m_byText.emplace(TextOf(id), id);
-        for (const uint64_t key : TrigramKeys(text)) {
-            const uint32_t slot = m_grams.Add(key);
-            if (slot == sizes.size())
+        for (size_t i = 0; i + 2 < text.size(); ++i) {
+            const uint32_t slot = m_grams.Add(TrigramAt(text, i));
+            if (slot == sizes.size()) {
                 sizes.push_back(0);
+                lastOf.push_back(UINT32_MAX);
+            }
+            if (lastOf[slot] == id)
+                continue;  // once for each original
+            lastOf[slot] = id;
             ++sizes[slot];
             slotsOf.push_back(slot);
         }
