@@ -163,14 +163,20 @@ std::vector<NearOriginal> OriginalIndex::Near(std::string_view original, int thr
         const std::string_view candidate = TextOf(id);
         if (candidate == original)
             continue;
+        // Kept best first, the earlier ranked first among equals; once limit are kept,
+        // one must beat the last of them to come in.
+        const int floor = near.size() < limit ? threshold : near.back().score + 1;
+        if (floor > 100)
+            break;
         CodePointsInto(candidate, m_candidate32);
-        if (const int score = similarity(m_candidate32, threshold); score >= threshold)
-            near.push_back({candidate, score});
+        if (const int score = similarity(m_candidate32, floor); score >= floor) {
+            const auto at =
+                std::find_if(near.begin(), near.end(), [score](const NearOriginal& n) { return n.score < score; });
+            near.insert(at, {candidate, score});
+            if (near.size() > limit)
+                near.pop_back();
+        }
     }
-    std::stable_sort(near.begin(), near.end(),
-                     [](const NearOriginal& a, const NearOriginal& b) { return a.score > b.score; });
-    if (near.size() > limit)
-        near.resize(limit);
     return near;
 }
 
