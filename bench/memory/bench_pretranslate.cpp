@@ -3,9 +3,11 @@
 // memory of 100,000 units: a quarter of the file's originals stored as they are, a
 // quarter one word away, the rest of the memory other texts. Its time, and its peak
 // memory (the growth of VmHWM over the command, in a fresh process) against the
-// database's size. Then both Tekimo and translate-toolkit's pretranslate on the same
-// file and a memory of the toolkit's size (2,400 units, as TMX for the toolkit), when
-// the toolkit is installed.
+// database's size. Then the same file against a memory of the toolkit's size (2,400
+// units), and, when translate-toolkit is installed, both Tekimo and the toolkit's
+// pretranslate on one entry in kSampleStride of each table against that memory (as
+// TMX for the toolkit): the toolkit takes some 50 ms an entry here, about a minute for
+// the sample and a quarter of an hour for the whole file.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/gxtgen.h"
@@ -28,6 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr size_t kUnits = 100000;
 constexpr size_t kToolkitUnits = 2400;
+constexpr size_t kSampleStride = 17;  // not a multiple of the memory's period of four
 constexpr double kSeconds = 2.0;
 constexpr double kPeakRatio = 3.0;
 constexpr double kSpeedup = 100.0;
@@ -66,29 +70,63 @@ void FillMemory(const std::string& path, const std::vector<gxtgen::Table>& file,
     tm.Add(units);
 }
 
-// In the child: one pretranslate, its time and peak.
-int Measure(const std::vector<std::string>& args, const std::string& database)
+// In the child: one pretranslate, its time and, with peak, its peak against the
+// database's size.
+int Measure(const std::vector<std::string>& args, const std::string& database, bool peak)
 {
     const long long before = ProcStatusBytes("VmRSS");
     std::ostringstream out, err;
     const auto start = std::chrono::steady_clock::now();
     const int status = RunCli(args, out, err);
     const double seconds = Since(start);
-    const long long peak = ProcStatusBytes("VmHWM");
+    const long long high = ProcStatusBytes("VmHWM");
     if (status != 0) {
         std::fprintf(stderr, "bench_pretranslate: %s", err.str().c_str());
         return 1;
     }
-    const double size = double(fs::file_size(database));
-    std::printf("pretranslate: %s", out.str().c_str());
-    const size_t units = memory::TranslationMemory(database).Count();
-    std::printf("pretranslate against %zu units: %.3f s (target under %.1f s: %s)\n", units, seconds, kSeconds,
-                seconds < kSeconds ? "met" : "MISSED");
-    std::printf("database %.1f MB, peak +%.1f MB (VmHWM %.1f MB), peak/database %.2f (target under %.1f: %s)\n",
-                size / 1e6, (peak - before) / 1e6, peak / 1e6, (peak - before) / size, kPeakRatio,
-                (peak - before) / size < kPeakRatio ? "met" : "MISSED");
+    std::printf("  %s", out.str().c_str());
+    if (!peak) {
+        std::printf("  time %.3f s\n", seconds);
+    } else {
+        const double size = double(fs::file_size(database)), grown = double(high - before);
+        std::printf("  time: %.3f s, target under %.1f s: %s\n", seconds, kSeconds,
+                    seconds < kSeconds ? "met" : "MISSED");
+        std::printf("  peak memory: +%.1f MB (VmHWM %.1f MB), database %.1f MB, peak/database %.2f, target under "
+                    "%.1f: %s\n",
+                    grown / 1e6, high / 1e6, size / 1e6, grown / size, kPeakRatio,
+                    grown / size < kPeakRatio ? "met" : "MISSED");
+    }
     std::fflush(stdout);
     return 0;
+}
+
+// One entry in stride of each table (its first always, so that no table is left empty).
+std::vector<gxtgen::Table> Sampled(const std::vector<gxtgen::Table>& tables, size_t stride)
+{
+    std::vector<gxtgen::Table> sample;
+    for (const gxtgen::Table& table : tables) {
+        gxtgen::Table& t = sample.emplace_back();
+        t.name = table.name;
+        for (size_t i = 0; i < table.entries.size(); i += stride)
+            t.entries.push_back(table.entries[i]);
+        for (const uint32_t i : table.textOrder)
+            if (i % stride == 0)
+                t.textOrder.push_back(uint32_t(i / stride));
+    }
+    return sample;
+}
+
+size_t EntryCount(const std::vector<gxtgen::Table>& tables)
+{
+    size_t entries = 0;
+    for (const gxtgen::Table& t : tables)
+        entries += t.entries.size();
+    return entries;
+}
+
+size_t UnitCount(const std::string& database)
+{
+    return memory::TranslationMemory(database).Count();
 }
 
 // Runs this program again as a child that measures args; its wall time.
@@ -120,9 +158,9 @@ bool HaveToolkit()
 
 int main(int argc, char** argv)
 {
-    if (argc > 2) {
-        const std::vector<std::string> args(argv + 2, argv + argc);
-        return Measure(args, argv[1]);
+    if (argc > 3) {
+        const std::vector<std::string> args(argv + 3, argv + argc);
+        return Measure(args, argv[1], std::string_view(argv[2]) == "peak");
     }
     std::string pattern = (fs::temp_directory_path() / "tekimo-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -134,45 +172,64 @@ int main(int argc, char** argv)
     const std::vector<gxtgen::Table> tables = gxtgen::MakeTables({});
     gxtgen::WriteBytes(original, gxtgen::Layout(tables));
     gxtgen::WriteBytes(translation, gxtgen::Layout(tables));
-    size_t entries = 0;
-    for (const gxtgen::Table& t : tables)
-        entries += t.entries.size();
-    std::printf("file: %zu entries, all untranslated\n", entries);
+    std::printf("file: %zu entries, all untranslated\n", EntryCount(tables));
 
     const std::string database = (dir / "memory.sqlite").string();
     FillMemory(database, tables, kUnits);
+    std::printf("pretranslate of the file against %zu units:\n", UnitCount(database));
     bool ok = false;
-    InChild({database, "pretranslate", translation, "--original", original, (dir / "out.gxt").string(), "--memory",
-             database},
+    InChild({database, "peak", "pretranslate", translation, "--original", original, (dir / "out.gxt").string(),
+             "--memory", database},
             ok);
     int status = ok ? 0 : 1;
 
-    // The toolkit's size of memory, for both.
+    // The toolkit's size of memory: the whole file, then a sample for both.
     const std::string small = (dir / "small.sqlite").string();
     FillMemory(small, tables, kToolkitUnits);
-    const double tekimo = InChild(
-        {small, "pretranslate", translation, "--original", original, (dir / "small.gxt").string(), "--memory", small},
-        ok);
+    const size_t smallUnits = UnitCount(small);
+    std::printf("pretranslate of the file against %zu units:\n", smallUnits);
+    InChild({small, "time", "pretranslate", translation, "--original", original, (dir / "small.gxt").string(),
+             "--memory", small},
+            ok);
     status |= ok ? 0 : 1;
     if (!HaveToolkit()) {
         std::printf("translate-toolkit's pretranslate is not installed: no comparison\n");
+        fs::remove_all(dir);
+        return status;
+    }
+    const std::vector<gxtgen::Table> sample = Sampled(tables, kSampleStride);
+    const std::string sampleOriginal = (dir / "sample-game.gxt").string(),
+                      sampleTranslation = (dir / "sample-ja.gxt").string();
+    gxtgen::WriteBytes(sampleOriginal, gxtgen::Layout(sample));
+    gxtgen::WriteBytes(sampleTranslation, gxtgen::Layout(sample));
+    std::printf("both tools on one entry in %zu of each table (%zu entries) against %zu units:\n", kSampleStride,
+                EntryCount(sample), smallUnits);
+    std::printf(" Tekimo:\n");
+    const double tekimo = InChild({small, "time", "pretranslate", sampleTranslation, "--original", sampleOriginal,
+                                   (dir / "sample.gxt").string(), "--memory", small},
+                                  ok);
+    status |= ok ? 0 : 1;
+    std::printf("  the whole process %.3f s\n", tekimo);
+
+    const std::string po = (dir / "sample-ja.po").string(), tmx = (dir / "small.tmx").string();
+    std::ostringstream ignored;
+    RunCli({"export", sampleTranslation, po, "--original", sampleOriginal}, ignored, ignored);
+    RunCli({"memory", "export", tmx, "--memory", small}, ignored, ignored);
+    // The toolkit's pretranslate looks in its memory only when given a template.
+    const std::string command = "pretranslate --tm=" + tmx + " -s 75 -t " + po + " " + po + " " +
+                                (dir / "sample-done.po").string() + " >/dev/null 2>&1";
+    std::printf(" translate-toolkit's pretranslate ...\n");
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const int rc = std::system(command.c_str());
+    const double toolkit = Since(start);
+    if (rc != 0) {
+        std::printf("  failed (status %d) after %.2f s: no comparison\n", rc, toolkit);
+        status = 1;
     } else {
-        const std::string po = (dir / "ja.po").string(), tmx = (dir / "small.tmx").string();
-        std::ostringstream ignored;
-        RunCli({"export", translation, po, "--original", original}, ignored, ignored);
-        RunCli({"memory", "export", tmx, "--memory", small}, ignored, ignored);
-        // The toolkit's pretranslate looks in its memory only when given a template.
-        const std::string command = "pretranslate --tm=" + tmx + " -s 75 -t " + po + " " + po + " " +
-                                    (dir / "done.po").string() + " >/dev/null 2>&1";
-        std::printf("translate-toolkit's pretranslate on the same file and %zu units ...\n", kToolkitUnits);
-        std::fflush(stdout);
-        const auto start = std::chrono::steady_clock::now();
-        const int rc = std::system(command.c_str());
-        const double toolkit = Since(start);
-        std::printf("translate-toolkit %.2f s (exit %d), Tekimo %.3f s (the whole process): %.0f times faster "
-                    "(target at least %.0f: %s)\n",
-                    toolkit, rc, tekimo, toolkit / tekimo, kSpeedup, toolkit / tekimo >= kSpeedup ? "met" : "MISSED");
-        status |= rc == 0 ? 0 : 1;
+        std::printf("  %.2f s\n", toolkit);
+        std::printf("Tekimo against translate-toolkit: %.0f times faster, target at least %.0f: %s\n", toolkit / tekimo,
+                    kSpeedup, toolkit / tekimo >= kSpeedup ? "met" : "MISSED");
     }
     fs::remove_all(dir);
     return status;

@@ -335,8 +335,7 @@ TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMs)
                 "bytes = excluded.bytes, language = excluded.language, file = excluded.file, tbl = excluded.tbl, "
                 "key = excluded.key, changed = excluded.changed");
         prepare(st.unitsOf, std::string("SELECT ") + kUnitColumns +
-                                " FROM original o JOIN unit u ON u.original = o.id WHERE o.text = ?1 "
-                                "ORDER BY u.changed DESC, u.id DESC LIMIT ?2");
+                                ", u.id FROM original o JOIN unit u ON u.original = o.id WHERE o.text = ?1");
         prepare(st.near, "SELECT o.text FROM original_trigrams t JOIN original o ON o.id = t.rowid "
                          "WHERE original_trigrams MATCH ?1 AND o.length BETWEEN ?2 AND ?3 AND o.text <> ?4 "
                          "ORDER BY t.rank LIMIT ?5");
@@ -466,16 +465,30 @@ void TranslationMemory::Batch::Commit()
 
 std::vector<Unit> TranslationMemory::Exact(std::string_view original, size_t limit)
 {
+    // Newest first, sorted here: SQLite would sort the one or two units an original
+    // mostly has in a temporary b-tree, which costs more than finding them.
+    struct Row {
+        int64_t id;
+        Unit unit;
+    };
+    std::vector<Row> rows;
+    {
+        sqlite3_stmt* s = m_statements->unitsOf;
+        Use use(s);
+        Bind(s, 1, original);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(s, 9), ReadUnit(s)});
+        if (rc != SQLITE_DONE)
+            Throw(rc, "cannot read the translation memory");
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.unit.when != b.unit.when ? a.unit.when > b.unit.when : a.id > b.id;
+    });
     std::vector<Unit> units;
-    sqlite3_stmt* s = m_statements->unitsOf;
-    Use use(s);
-    Bind(s, 1, original);
-    sqlite3_bind_int64(s, 2, limit > size_t(INT64_MAX) ? INT64_MAX : sqlite3_int64(limit));
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        units.push_back(ReadUnit(s));
-    if (rc != SQLITE_DONE)
-        Throw(rc, "cannot read the translation memory");
+    units.reserve(std::min(limit, rows.size()));
+    for (size_t i = 0; i < rows.size() && i < limit; ++i)
+        units.push_back(std::move(rows[i].unit));
     return units;
 }
 
@@ -537,10 +550,11 @@ std::vector<Suggestion> TranslationMemory::Suggest(std::string_view original, Mo
         sqlite3_bind_int64(s, 3, lengths.max > size_t(INT64_MAX) ? INT64_MAX : sqlite3_int64(lengths.max));
         Bind(s, 4, original);
         sqlite3_bind_int(s, 5, kCandidates);
+        SimilarityTo similarity(text);
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             const std::string_view candidate = Column(s, 0);
-            const int score = Similarity(text, CodePoints(candidate), threshold);
+            const int score = similarity(CodePoints(candidate), threshold);
             if (score >= threshold)
                 near.push_back({score, std::string(candidate)});
         }

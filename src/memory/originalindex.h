@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "memory/memory.h"
+#include "memory/trigramtable.h"
 
 // The memory's originals read once into memory, for a caller that asks about many
 // entries at once (a pretranslation of a whole file): an exact lookup without the
@@ -47,10 +48,13 @@ private:
     std::vector<uint32_t> m_starts;   // where each begins in m_text, and the end
     std::vector<uint32_t> m_lengths;  // in code points
     std::unordered_map<std::string_view, uint32_t> m_byText;
-    std::unordered_map<uint64_t, uint32_t> m_grams;  // a trigram's key -> its postings' slot
-    std::vector<uint32_t> m_postingStarts;           // by slot, and the end
-    std::vector<uint32_t> m_postings;                // original ids, ascending within a slot
-    std::vector<uint32_t> m_hits;                    // scratch: shared trigrams by original id
+    TrigramTable m_grams;                    // a trigram's key -> its postings' slot
+    std::vector<uint32_t> m_postingStarts;   // by slot, and the end
+    std::vector<uint32_t> m_postings;        // original ids, by length and id within a slot
+    std::vector<uint32_t> m_hits;            // scratch: shared trigrams by original id
+    std::vector<uint32_t> m_touched;         // scratch: the ids with hits
+    std::vector<uint64_t> m_ranked;          // scratch: hits and id, best first
+    std::u32string m_text32, m_candidate32;  // scratch: the texts compared
 };
 
 // The distinct trigrams of code points as keys of 63 bits, ASCII letters in lower

@@ -92,6 +92,31 @@ TEST_F(MemoryTest, TheSameTranslationAgainUpdatesItsUnit)
     EXPECT_EQ(units[1].target, "Yaa");
 }
 
+// Newest first; of one time, the one stored last first; limit keeps the first ones.
+TEST_F(MemoryTest, ExactMatchesNewestThenLastStoredFirst)
+{
+    TranslationMemory tm(Path());
+    tm.Add(Pair("Hello", "A", Mode::Plain, 7));
+    tm.Add(Pair("Hello", "B", Mode::Plain, 9));
+    tm.Add(Pair("Hello", "C", Mode::Plain, 7));
+    tm.Add(Pair("Hello", "D", Mode::Plain, 2));
+    tm.Add(Pair("Other", "E", Mode::Plain, 8));
+    const struct {
+        size_t limit;
+        std::vector<std::string> targets;
+    } cases[] = {
+        {SIZE_MAX, {"B", "C", "A", "D"}},
+        {2, {"B", "C"}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> targets;
+        for (const Unit& unit : tm.Exact("Hello", c.limit))
+            targets.push_back(unit.target);
+        EXPECT_EQ(targets, c.targets) << c.limit;
+    }
+}
+
 TEST_F(MemoryTest, SchemaAndJournalAreSetUp)
 {
     {

@@ -51,6 +51,14 @@ TEST(OriginalIndex, FindsWhatSuggestFinds)
             for (const memory::NearOriginal& n : index.Near(c.text, c.threshold, 5))
                 found.emplace_back(n.original);
             EXPECT_EQ(found, c.near) << c.text << ' ' << c.threshold;
+            // Fewer asked: the first of them, however the later ones were ranked.
+            for (size_t limit = 1; limit < c.near.size(); ++limit) {
+                std::vector<std::string> first;
+                for (const memory::NearOriginal& n : index.Near(c.text, c.threshold, limit))
+                    first.emplace_back(n.original);
+                EXPECT_EQ(first, std::vector<std::string>(c.near.begin(), c.near.begin() + long(limit)))
+                    << c.text << ' ' << c.threshold << ' ' << limit;
+            }
             // The database's own search agrees.
             std::vector<std::string> suggested;
             for (const memory::Suggestion& s : tm.Suggest(c.text, Mode::Plain, c.threshold, 5))

@@ -53,32 +53,56 @@ TEST(Similarity, KnownPairs)
     }
 }
 
-// The band may only cut off paths that cannot reach the floor: above it the score is
-// exact, below it any value under the floor.
-TEST(Similarity, BandedAgreesWithTheFullTable)
+// Random pairs of texts up to maxLength code points from a small alphabet, b mostly a
+// with some edits; the cut-off may only drop scores that cannot reach the floor: above
+// it the score is exact, below it any value under the floor.
+void ExpectAgreesWithTheFullTable(size_t maxLength, const std::u32string& alphabet, int rounds)
 {
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
-    for (int round = 0; round < 3000; ++round) {
+    auto letter = [&](size_t of) { return alphabet[next() % std::min(of, alphabet.size())]; };
+    for (int round = 0; round < rounds; ++round) {
         std::u32string a, b;
-        const size_t la = next() % 24, lb = next() % 24;
+        const size_t la = next() % maxLength, lb = next() % maxLength;
         for (size_t i = 0; i < la; ++i)
-            a += char32_t('a' + next() % 3);
+            a += letter(alphabet.size() - 1);
         b = a.substr(0, std::min(lb, a.size()));
         while (b.size() < lb)
-            b += char32_t('a' + next() % 3);
-        for (int edits = int(next() % 4); edits > 0 && !b.empty(); --edits)
-            b[next() % b.size()] = char32_t('a' + next() % 4);
+            b += letter(alphabet.size() - 1);
+        for (int edits = int(next() % (maxLength / 6)); edits > 0 && !b.empty(); --edits)
+            b[next() % b.size()] = letter(alphabet.size());
         const size_t n = std::max(a.size(), b.size());
         const int exact = n == 0 ? 100 : int(100 - (Distance(a, b) * 100 + n - 1) / n);
         for (int floor : {0, 50, 75, 90, 100}) {
-            const int banded = Similarity(a, b, floor);
+            const int cut = Similarity(a, b, floor);
             if (exact >= floor)
-                EXPECT_EQ(banded, exact) << "floor " << floor;
+                EXPECT_EQ(cut, exact) << "floor " << floor << ", lengths " << a.size() << ' ' << b.size();
             else
-                EXPECT_LT(banded, floor) << "floor " << floor;
+                EXPECT_LT(cut, floor) << "floor " << floor << ", lengths " << a.size() << ' ' << b.size();
+            EXPECT_EQ(Similarity(b, a, floor), cut);
         }
     }
+}
+
+TEST(Similarity, BandedAgreesWithTheFullTable)
+{
+    ExpectAgreesWithTheFullTable(24, U"abcd", 3000);
+}
+
+// Texts of several words of 64 code points, and code points outside ASCII.
+TEST(Similarity, LongTextsAgreeWithTheFullTable)
+{
+    ExpectAgreesWithTheFullTable(300, U"ab\uFF71\U0001F600c", 400);
+}
+
+TEST(Similarity, OneTextAgainstManyGivesTheSameScores)
+{
+    const std::u32string text = CodePoints("Go to the car and wait for the others, ｶﾞｿﾘﾝｽﾀﾝﾄﾞ");
+    memory::SimilarityTo to(text);
+    for (const char* other : {"", "Go to the car.", "Go to the car and wait for the others, ｶﾞｿﾘﾝｽﾀﾝﾄ",
+                              "ｶﾞｿﾘﾝｽﾀﾝﾄﾞ Go to the car and wait for the others,", "x"})
+        for (int floor : {0, 75})
+            EXPECT_EQ(to(CodePoints(other), floor), Similarity(text, CodePoints(other), floor)) << other;
 }
 
 TEST(Similarity, InvalidUtf8CountsAsOneCharacterPerByte)
