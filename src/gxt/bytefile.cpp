@@ -226,6 +226,13 @@ uint64_t DiskFile::GetPosition()
     return m_pos;
 }
 
+bool DiskFile::GetStamp(platform::Stamp& stamp)
+{
+    if (const int errnum = platform::StampOf(m_fd, stamp))
+        Fail(FileError::Op::Read, errnum);
+    return true;
+}
+
 void DiskFile::Sync()
 {
     Flush();
