@@ -2,6 +2,7 @@
 // A resave that holds one table at a time: the reader's walk over the records, each
 // table's texts gathered in entry order straight into the writer's buffer.
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -9,15 +10,36 @@
 #include "gxt/gxtcursor.h"
 #include "gxt/textends.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The writer's buffer. It hands the file pieces of exactly this size, which a DiskFile
-// writes straight through instead of copying them into a buffer of its own: a
-// resave's memory and copies stay those of a plain copy of the file.
-constexpr size_t kPiece = 1 << 20;
+// writes straight through instead of copying them into a buffer of its own, and
+// which stay in the cache between the gather and the write.
+constexpr size_t kPiece = 256 << 10;
 
 // Room that a copy of a whole block may write or read beyond the bytes it needs.
 constexpr size_t kBlock = 64;
+
+// The zero bytes of the block at p, one bit each.
+inline uint64_t ZeroMask(const char* p)
+{
+    uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)))) << (16 * k);
+    }
+#else
+    for (size_t k = 0; k < kBlock; ++k)
+        mask |= uint64_t(p[k] == 0) << k;
+#endif
+    return mask;
+}
 
 class GatherBuffer {
 public:
@@ -60,6 +82,65 @@ public:
         }
         Put(text, size);
     }
+    // A small table's whole record in one pass over its texts, each measured as it is
+    // copied, when it fits in what is left of the piece; false, having kept nothing,
+    // when it does not (or an offset lies outside the data, which the caller tells).
+    // data is size bytes, then a zero and kBlock bytes of room.
+    bool Record(bool withName, const GXT_TKEY& tkey, uint32_t tdatTag, const char* data, uint32_t size)
+    {
+        const size_t count = tkey.pEntry.size();
+        const size_t keysAt = (withName ? kNameSize : 0) + kBlockHeaderSize;
+        const size_t textsAt = keysAt + size_t(tkey.dwSize) + kBlockHeaderSize;
+        if (textsAt > kPiece - m_used)
+            return false;
+        char* const begin = m_data.data() + m_used;
+        char* const texts = begin + textsAt;
+        char* const end = m_data.data() + kPiece;  // a block copied may run kBlock past it
+        char* keys = begin + keysAt;
+        char* to = texts;
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t offset = tkey.pEntry[i].dwOffset;
+            if (offset >= size || to >= end)
+                return false;
+            const char* text = data + offset;
+            const uint64_t mask = ZeroMask(text);
+            size_t length;
+            if (mask) {
+                std::memcpy(to, text, kBlock);
+                length = size_t(std::countr_zero(mask));
+            } else {
+                // No zero in the first block: the data's closing zero lies beyond it.
+                const char* rest = text + kBlock;
+                length =
+                    kBlock + size_t(static_cast<const char*>(std::memchr(rest, 0, size + 1 - offset - kBlock)) - rest);
+                if (length + 1 > size_t(end - to))
+                    return false;
+                std::memcpy(to, text, length + 1);
+            }
+            const uint32_t words[2] = {uint32_t(to - texts), tkey.pEntry[i].dwKey};
+            std::memcpy(keys, words, sizeof words);
+            keys += sizeof words;
+            to += length + 1;
+        }
+        if (to > end)
+            return false;
+        const uint64_t sum = uint64_t(to - texts);
+        char* head = begin;
+        if (withName) {
+            std::memcpy(head, tkey.szName, kNameSize);
+            head += kNameSize;
+        }
+        const uint32_t keyHeader[2] = {tkey.dwTag, tkey.dwSize};
+        std::memcpy(head, keyHeader, sizeof keyHeader);
+        std::memcpy(keys, tkey.extra.data(), tkey.extra.size());
+        const uint32_t textHeader[2] = {tdatTag, uint32_t(sum)};
+        std::memcpy(keys + tkey.extra.size(), textHeader, sizeof textHeader);
+        m_used = size_t(to - m_data.data());
+        if (m_used == kPiece)
+            Flush();
+        return true;
+    }
+
     // The key entries of a table, their texts laid out back to back in entry order.
     void KeyEntries(const GXT_TKEY_ENTRY* entries, const TextArray::Slice* slices, size_t count)
     {
@@ -129,10 +210,12 @@ void WriteTable(GatherBuffer& out, const GXT_TABL_ENTRY& entry, const GXT_TKEY& 
     out.Words(tdatTag, uint32_t(sum));
     // Texts stored out of entry order are scattered over the data: fetching a text
     // some way ahead hides the wait for memory.
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 48;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count)
+        if (i + kAhead < count) {
             __builtin_prefetch(data + slices[i + kAhead].offset);
+            __builtin_prefetch(data + slices[i + kAhead].offset + kBlock - 1);
+        }
         out.Text(data + slices[i].offset, size_t(slices[i].length) + 1);
     }
 }
@@ -178,17 +261,19 @@ int GXT::Resave(ByteFile& in, ByteFile& out, Resaved& result, const WarningSink&
             return nullptr;
         data[size] = 0;  // closes a last text that the data leaves open
         const size_t count = tkey.pEntry.size();
-        slices.resize(count);
-        const size_t bad = MeasureTexts(data, size, tkey.pEntry.data(), count, slices.data(), [](size_t) {});
-        if (bad < count) {
-            // The key block lies right in front of this block.
-            cursor.Fail(ReadError::TextOffsetOutside, at - tkey.extra.size() - kTkeyEntrySize * (count - bad));
-            return nullptr;
+        const GXT_TABL_ENTRY& entry = gxt.tabl.pEntry[t];
+        offsets[t] = uint32_t(sink.Position());
+        if (!sink.Record(!IsMainName(entry.szName), tkey, tag, data, size)) {
+            slices.resize(count);
+            const size_t bad = MeasureTexts(data, size, tkey.pEntry.data(), count, slices.data(), [](size_t) {});
+            if (bad < count) {
+                // The key block lies right in front of this block.
+                cursor.Fail(ReadError::TextOffsetOutside, at - tkey.extra.size() - kTkeyEntrySize * (count - bad));
+                return nullptr;
+            }
+            WriteTable(sink, entry, tkey, tag, data, slices);
         }
         result.unterminatedTexts += CountUnterminated(data, size, tkey.pEntry.data(), count);
-
-        offsets[t] = uint32_t(sink.Position());
-        WriteTable(sink, gxt.tabl.pEntry[t], tkey, tag, data, slices);
         if (sink.Position() > UINT32_MAX)
             ThrowTooLarge("the file would exceed 4 GiB");
         return &tkey.pEntry;
