@@ -50,6 +50,8 @@ public:
 
     void Put(const void* data, size_t size)
     {
+        if (size == 0)
+            return;  // an empty vector's data may be null
         if (size <= kPiece - m_used) {
             std::memcpy(m_data.data() + m_used, data, size);
             m_used += size;
@@ -132,7 +134,8 @@ public:
         }
         const uint32_t keyHeader[2] = {tkey.dwTag, tkey.dwSize};
         std::memcpy(head, keyHeader, sizeof keyHeader);
-        std::memcpy(keys, tkey.extra.data(), tkey.extra.size());
+        if (!tkey.extra.empty())
+            std::memcpy(keys, tkey.extra.data(), tkey.extra.size());
         const uint32_t textHeader[2] = {tdatTag, uint32_t(sum)};
         std::memcpy(keys + tkey.extra.size(), textHeader, sizeof textHeader);
         m_used = size_t(to - m_data.data());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -182,6 +183,9 @@ protected:
         m_bytes = BuildFile(LargeTables(), {.textsReversed = true});
         std::ofstream(m_path, std::ios::binary)
             .write(reinterpret_cast<const char*>(m_bytes.data()), std::streamsize(m_bytes.size()));
+        // Written a while ago, as a file to resave usually is: a change in the same
+        // tick of a coarse clock still moves its time.
+        std::filesystem::last_write_time(m_path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
