@@ -384,6 +384,8 @@ int Resave(const std::string& in, const std::string& outPath, bool force, std::o
         if (!CheckNothingDropped(resaved.notes.uncoveredBytes, in, force, err))
             return 1;
         WarnUnterminated(resaved.unterminatedTexts, err);
+        // Windows renames over no file that is open, and IN may be OUT.
+        file.Close();
         out.Commit();
         return 0;
     } catch (const FileError& e) {
