@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the reader. A file it refuses leaves no tables and says
 // why; a file it accepts holds only what the bytes can hold, and must write, read
-// back to the same table set, and write the same bytes a second time.
+// back to the same table set, and write the same bytes a second time. A resave of
+// the bytes refuses them alike, or writes those same bytes with the same notes.
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "check.h"
@@ -54,22 +56,47 @@ bool FitsTheFile(const GXT& gxt, size_t size)
     return bytes <= size + shared;
 }
 
+bool SameFailure(const ReadFailure& a, const ReadFailure& b)
+{
+    return a.error == b.error && a.table == b.table && a.offset == b.offset;
+}
+
+bool SameNotes(const ReadNotes& a, const ReadNotes& b)
+{
+    return a.directoryRunsIntoRecord == b.directoryRunsIntoRecord && a.uncoveredBytes == b.uncoveredBytes &&
+           a.unorderedTables == b.unorderedTables;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MemoryFile input(std::vector<uint8_t>(data, data + size));
     GXT gxt;
-    if (gxt.Read(input, [](const std::string&) {}) == 0) {
+    std::string warned, resaveWarned;
+    const int read = gxt.Read(input, [&warned](const std::string& text) { warned += text; });
+    MemoryFile resaveInput(std::vector<uint8_t>(data, data + size));
+    MemoryFile resaved;
+    GXT::Resaved result;
+    const int resave =
+        GXT::Resave(resaveInput, resaved, result, [&resaveWarned](const std::string& text) { resaveWarned += text; });
+    Check(resave == read, "a resave takes what a read takes");
+    Check(SameFailure(result.failure, gxt.LastFailure()), "a resave fails where a read fails");
+    Check(resaveWarned == warned, "a resave warns as a read does");
+    if (read == 0) {
         Check(gxt.LastFailure().error != ReadError::None, "a refusal says why");
         Check(gxt.TableCount() == 0 && gxt.pTkey.empty() && gxt.pTdat.empty(), "a refusal leaves no tables");
         return 0;
     }
+    Check(SameNotes(result.notes, gxt.Notes()), "a resave notes what a read notes");
+    Check(result.unterminatedTexts == gxt.UnterminatedTexts(), "a resave counts the open texts");
+    Check(result.directorySize == gxt.tabl.dwSize, "a resave keeps the directory size");
     Check(gxt.LastFailure().error == ReadError::None, "an accepted file has no failure");
     Check(FitsTheFile(gxt, size), "what was read fits in the file");
 
     MemoryFile first;
     gxt.Write(first);
+    Check(resaved.bytes() == first.bytes(), "a resave writes what the writer writes");
     MemoryFile back(first.bytes());
     GXT again;
     Check(again.Read(back) != 0, "what was written is read");

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // tekimo-cli's own figures, each a whole process as a user starts it: resave of the
-// 100-times file against `dd bs=1M conv=fsync` of the same file, run in turns so that
-// a busy machine slows both alike, and dump of a real-size and of the 100-times file
-// to /dev/null, with `cat` of the same file beside it.
+// 100-times and of a real-size file against `dd bs=1M conv=fsync` of the same file,
+// run in turns so that a busy machine slows both alike, and dump of a real-size and of
+// the 100-times file to /dev/null, with `cat` of the same file beside it. At the end
+// each resave's ratio to dd (the median over the repetitions) beside its target.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,14 +67,17 @@ double Resave(const std::string& in)
     return Run({g_cli, "resave", in, g_output});
 }
 
+// Each repetition's ratio of resave to dd, by file.
+std::map<const std::string*, std::vector<double>> g_ratios;
+
 // Each iteration: dd, then resave; the time is resave's, the counter the ratio of the sums.
-void BM_ResaveAgainstDd(benchmark::State& state)
+void BM_ResaveAgainstDd(benchmark::State& state, const std::string* path)
 {
     double dd = 0, resave = 0;
     try {
         for (auto _ : state) {
-            dd += Dd(g_large);
-            const double once = Resave(g_large);
+            dd += Dd(*path);
+            const double once = Resave(*path);
             resave += once;
             state.SetIterationTime(once);
         }
@@ -82,6 +87,20 @@ void BM_ResaveAgainstDd(benchmark::State& state)
     }
     state.counters["dd_ms"] = 1000 * dd / state.iterations();
     state.counters["resave/dd"] = resave / dd;
+    g_ratios[path].push_back(resave / dd);
+}
+
+// The median ratio of a file's repetitions beside its target.
+void PrintRatio(const char* name, const std::string* path, double target)
+{
+    std::vector<double> ratios = g_ratios[path];
+    if (ratios.empty())
+        return;
+    std::sort(ratios.begin(), ratios.end());
+    const double median =
+        ratios.size() % 2 ? ratios[ratios.size() / 2] : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2;
+    std::printf("%s: resave/dd %.2f (from %.2f to %.2f over %zu repetitions); target at most %.1f: %s\n", name, median,
+                ratios.front(), ratios.back(), ratios.size(), target, median <= target ? "met" : "MISSED");
 }
 
 void BM_Dump(benchmark::State& state, const std::string* path)
@@ -117,10 +136,16 @@ int main(int argc, char** argv)
         Run({TEKIMO_GEN, g_real});
         Run({TEKIMO_GEN, "--scale", "100", g_large});
 
-        benchmark::RegisterBenchmark("resave x100 vs dd", BM_ResaveAgainstDd)
+        benchmark::RegisterBenchmark("resave x100 vs dd", BM_ResaveAgainstDd, &g_large)
             ->UseManualTime()
             ->Iterations(5)
-            ->Repetitions(3)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("resave x1 vs dd", BM_ResaveAgainstDd, &g_real)
+            ->UseManualTime()
+            ->Iterations(20)
+            ->Repetitions(5)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("dump x1", BM_Dump, &g_real)
@@ -138,7 +163,10 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        std::printf("\ntargets: resave/dd under 1.3; dump x1 under 10 ms; dump x100 under 400 ms\n");
+        std::printf("\n");
+        PrintRatio("resave x100", &g_large, 1.3);
+        PrintRatio("resave x1", &g_real, 1.5);
+        std::printf("targets: dump x1 under 10 ms; dump x100 under 400 ms\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_cli: %s\n", e.what());
         status = 1;

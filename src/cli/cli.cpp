@@ -186,6 +186,14 @@ GXT& TableSet()
     return *gxt;
 }
 
+void WarnDirectory(const std::string& path, const ReadNotes& notes, uint32_t directorySize, std::ostream& err)
+{
+    if (notes.directoryRunsIntoRecord)
+        err << "warning: " << path << ": the directory size " << directorySize
+            << " is not a whole number of 12-byte entries; its extra bytes are read as the start of a table, "
+               "as the game reads them\n";
+}
+
 // Reads a whole file; on failure says why on err and returns false.
 bool Load(const std::string& path, GXT& gxt, std::ostream& err)
 {
@@ -195,10 +203,7 @@ bool Load(const std::string& path, GXT& gxt, std::ostream& err)
             Fail(err, path, Reason(gxt.LastFailure()));
             return false;
         }
-        if (gxt.Notes().directoryRunsIntoRecord)
-            err << "warning: " << path << ": the directory size " << gxt.tabl.dwSize
-                << " is not a whole number of 12-byte entries; its extra bytes are read as the start of a table, "
-                   "as the game reads them\n";
+        WarnDirectory(path, gxt.Notes(), gxt.tabl.dwSize, err);
         return true;
     } catch (const FileError& e) {
         Fail(err, path, Reason(e));
@@ -210,9 +215,9 @@ bool Load(const std::string& path, GXT& gxt, std::ostream& err)
 
 // Texts without a zero byte are read to the end of their table's data; each is
 // written out as a copy of that tail, closed by a zero, which may take far more room.
-void WarnUnterminated(const GXT& gxt, std::ostream& err)
+void WarnUnterminated(size_t open, std::ostream& err)
 {
-    if (const size_t open = gxt.UnterminatedTexts())
+    if (open)
         err << "warning: " << open << (open == 1 ? " text has" : " texts have") << " no terminating zero byte\n";
 }
 
@@ -296,7 +301,7 @@ int Dump(const std::string& path, bool japanese, const std::string& namesPath, s
     GXT& gxt = TableSet();
     if (!Load(path, gxt, err))
         return 1;
-    WarnUnterminated(gxt, err);
+    WarnUnterminated(gxt.UnterminatedTexts(), err);
     const entrytext::Mode mode = japanese ? entrytext::Mode::Subtitle : entrytext::Mode::Plain;
     // Lines gather in a buffer that goes out in large writes.
     constexpr size_t kFlushAt = 1 << 16;
@@ -355,13 +360,44 @@ int Check(const std::string& path, const std::string& originalPath, std::ostream
     return problems > 0 || !translation.Notes().unorderedTables.empty() ? 1 : 0;
 }
 
+bool CheckNothingDropped(uint64_t uncovered, const std::string& path, bool force, std::ostream& err)
+{
+    if (!uncovered)
+        return true;
+    err << (force ? "warning: " : "tekimo-cli: ") << path << ": " << Count(uncovered, "byte", "bytes")
+        << " that no table holds would be lost"
+        << (force ? "\n" : "; nothing written (--force writes the file without them)\n");
+    return force;
+}
+
+// Reads IN and writes OUT one table at a time; OUT is either the old file or the
+// whole new one.
 int Resave(const std::string& in, const std::string& outPath, bool force, std::ostream& err)
 {
-    GXT& gxt = TableSet();
-    if (!Load(in, gxt, err) || !CheckNothingDropped(gxt, in, force, err))
-        return 1;
-    WarnUnterminated(gxt, err);
-    return Save(gxt, outPath, err) ? 0 : 1;
+    try {
+        DiskFile file(in, DiskFile::Mode::Read);
+        SaveFile out(outPath);
+        GXT::Resaved resaved;
+        if (!GXT::Resave(file, out, resaved, [&err](const std::string& text) { err << "warning: " << text << '\n'; })) {
+            Fail(err, in, Reason(resaved.failure));
+            return 1;
+        }
+        WarnDirectory(in, resaved.notes, resaved.directorySize, err);
+        if (!CheckNothingDropped(resaved.notes.uncoveredBytes, in, force, err))
+            return 1;
+        WarnUnterminated(resaved.unterminatedTexts, err);
+        // Windows renames over no file that is open, and IN may be OUT.
+        file.Close();
+        out.Commit();
+        return 0;
+    } catch (const FileError& e) {
+        // The writer's own refusals (a file too large) name no file: they are OUT's.
+        const std::string& path = !e.path().empty() ? e.path() : e.op() == FileError::Op::Read ? in : outPath;
+        Fail(err, path, Reason(e));
+    } catch (const std::bad_alloc&) {
+        Fail(err, in, "cannot read: out of memory");
+    }
+    return 1;
 }
 
 // info, dump, resave and check: files and, for dump, --japanese and --names, for check, --original.
@@ -405,13 +441,7 @@ bool LoadGxtFile(const std::string& path, GXT& gxt, std::ostream& err)
 
 bool CheckNothingDropped(const GXT& gxt, const std::string& path, bool force, std::ostream& err)
 {
-    const uint64_t uncovered = gxt.Notes().uncoveredBytes;
-    if (!uncovered)
-        return true;
-    err << (force ? "warning: " : "tekimo-cli: ") << path << ": " << Count(uncovered, "byte", "bytes")
-        << " that no table holds would be lost"
-        << (force ? "\n" : "; nothing written (--force writes the file without them)\n");
-    return force;
+    return CheckNothingDropped(gxt.Notes().uncoveredBytes, path, force, err);
 }
 
 bool SaveGxtFile(GXT& gxt, const std::string& path, std::ostream& err)

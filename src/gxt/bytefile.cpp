@@ -12,6 +12,9 @@
 namespace {
 
 constexpr size_t kWriteBuffer = 1 << 20;
+// A write at least this large, with nothing buffered in front of it, goes straight
+// to the file: copying it first would only take another pass over it.
+constexpr size_t kWriteThrough = 128 << 10;
 constexpr size_t kReadBuffer = 64 << 10;
 // How much written data StartWritingEarly lets gather before setting the device going.
 constexpr size_t kWriteEarlyStep = 4 << 20;
@@ -180,7 +183,7 @@ size_t DiskFile::Read(void* buffer, size_t count)
 void DiskFile::Write(const void* buffer, size_t count)
 {
     DropReadBuffer();
-    if (count >= kWriteBuffer) {
+    if (count >= kWriteBuffer || (m_used == 0 && count >= kWriteThrough)) {
         Flush();
         WriteAll(buffer, count);
     } else if (count) {
@@ -224,6 +227,13 @@ uint64_t DiskFile::GetLength()
 uint64_t DiskFile::GetPosition()
 {
     return m_pos;
+}
+
+bool DiskFile::GetStamp(platform::Stamp& stamp)
+{
+    if (const int errnum = platform::StampOf(m_fd, stamp))
+        Fail(FileError::Op::Read, errnum);
+    return true;
 }
 
 void DiskFile::Sync()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gxt/filebuffer.h"
+#include "gxt/platform.h"
 
 // An error of the byte file itself (open, read, write, seek). The table set never
 // catches these: they pass out to whoever handed it the file. what() gives the
@@ -45,6 +46,13 @@ public:
 
     virtual uint64_t GetLength() = 0;
     virtual uint64_t GetPosition() = 0;
+    // What tells that another program has changed the file; false for a file
+    // without one (held in memory).
+    virtual bool GetStamp(platform::Stamp& stamp)
+    {
+        (void)stamp;
+        return false;
+    }
 };
 
 // A byte file held in memory: tests, the fuzz target and the benchmarks use it.
@@ -88,6 +96,7 @@ public:
     void Seek(uint64_t offset) override;
     uint64_t GetLength() override;
     uint64_t GetPosition() override;
+    bool GetStamp(platform::Stamp& stamp) override;  // throws FileError(Read)
 
     // Flushes and makes the bytes durable (fsync); throws FileError(Write).
     void Sync();

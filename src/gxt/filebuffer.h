@@ -17,7 +17,7 @@
 // While a FileBufferArena is in scope on a thread, the buffers made there come from
 // one block of huge pages instead (see below).
 //
-// Buffers of several megabytes go in huge pages where the system has them: texts
+// Buffers of a huge page or more go in huge pages where the system has them: texts
 // stored out of order are read from all over such a buffer, and with small pages
 // nearly every one of those reads waits for a page table walk; a fresh buffer also
 // costs one page fault per 2 MiB instead of one per 4 KiB.
@@ -107,5 +107,5 @@ struct FileBufferAllocator {
     }
 
 private:
-    static bool Huge(size_t n) { return n >= 4 * kHugePage / sizeof(T); }
+    static bool Huge(size_t n) { return n >= kHugePage / sizeof(T); }
 };

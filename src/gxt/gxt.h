@@ -184,6 +184,22 @@ public:
     // sizes. Throws FileError(Write, "", EFBIG) when a table's texts exceed 32 bits.
     void UpdateTextOffsets();
 
+    // What a resave found besides the read's notes.
+    struct Resaved {
+        ReadFailure failure;  // why the read failed; error None after a good read
+        ReadNotes notes;
+        uint32_t directorySize = 0;    // the directory's size as read
+        size_t unterminatedTexts = 0;  // as UnterminatedTexts() would say after a Read
+    };
+    // Reads a whole file from in's current position, with every check and note of
+    // Read, and writes it to out as Write would write what Read read, byte for byte,
+    // holding only one table at a time. Returns 0 when the read fails (out then holds
+    // part of a file, to be thrown away). The bytes of in must not change meanwhile:
+    // a read that comes up short fails as a truncated file, and in's stamp is checked
+    // again at the end where it has one (FileError(Read) "cannot read: the file changed while it
+    // was read"). FileErrors of either file pass through; the write's as Write's.
+    static int Resave(ByteFile& in, ByteFile& out, Resaved& result, const WarningSink& warn = {});
+
     const ReadFailure& LastFailure() const { return m_failure; }
     // What the last successful read noticed; empty after a failed one.
     const ReadNotes& Notes() const { return m_notes; }
@@ -201,6 +217,8 @@ public:
 
 private:
     int ReadAll(ByteFile& file, const WarningSink& warn);
+    template <class ReadTable>
+    int ReadRecords(GxtCursor& in, const WarningSink& warn, ReadTable&& readTable);
     uint64_t LayOutTexts(size_t t);
     void Clear();
     void CheckConsistent() const;

@@ -1,88 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The reader: every size and offset checked against the file before it is trusted.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "gxt/gxt.h"
+#include "gxt/gxtcursor.h"
 #include "gxt/textends.h"
-
-// Reads fields and blocks from the current position up to a limit (the end of the
-// file, or where the next record begins), checking every size before anything is
-// read or allocated, and records why when something does not fit.
-class GxtCursor {
-public:
-    GxtCursor(ByteFile& file, ReadFailure& why)
-        : m_file(file), m_why(why), m_length(file.GetLength()), m_pos(file.GetPosition()), m_limit(m_length)
-    {
-    }
-
-    uint64_t Position() const { return m_pos; }
-    uint64_t Length() const { return m_length; }
-
-    void SeekRecord(uint64_t offset, uint64_t limit)
-    {
-        m_file.Seek(offset);
-        m_pos = offset;
-        m_limit = std::min(limit, m_length);
-    }
-
-    // True when n more bytes lie before the limit.
-    bool Room(uint64_t n)
-    {
-        if (m_pos <= m_limit && n <= m_limit - m_pos)
-            return true;
-        const bool inFile = m_pos <= m_length && n <= m_length - m_pos;
-        return Fail(inFile ? ReadError::RecordsOverlap : ReadError::Truncated, m_pos);
-    }
-
-    bool Bytes(void* buffer, size_t n)
-    {
-        if (!Room(n))
-            return false;
-        // A short read means the file changed under us; it ends early all the same.
-        if (n && m_file.Read(buffer, n) != n)
-            return Fail(ReadError::Truncated, m_pos);
-        m_pos += n;
-        return true;
-    }
-
-    bool Word(uint32_t& word) { return Bytes(&word, sizeof word); }
-
-    bool Tag(uint32_t& tag, uint32_t expected, ReadError bad)
-    {
-        const uint64_t at = m_pos;
-        if (!Word(tag))
-            return false;
-        return tag == expected || Fail(bad, at);
-    }
-
-    bool Fail(ReadError error, uint64_t offset)
-    {
-        m_why.error = error;
-        m_why.offset = offset;
-        return false;
-    }
-
-    // A buffer of at least size bytes, reused from block to block.
-    char* Scratch(size_t size)
-    {
-        if (m_scratch.size() < size) {
-            m_scratch.clear();
-            m_scratch.resize(size);
-        }
-        return m_scratch.data();
-    }
-
-private:
-    ByteFile& m_file;
-    ReadFailure& m_why;
-    const uint64_t m_length;
-    uint64_t m_pos;
-    uint64_t m_limit;
-    std::vector<char, FileBufferAllocator<char>> m_scratch;
-};
 
 namespace {
 
@@ -96,50 +20,6 @@ bool OffsetsAscend(const KeyEntries& entries)
         if (entries[i].dwOffset <= entries[i - 1].dwOffset)
             return false;
     return true;
-}
-
-// Equal neighbours do not stop a binary search from finding the key. Without an
-// early way out the loop vectorizes: a real file's keys all ascend.
-bool KeysAscend(const KeyEntries& entries)
-{
-    const GXT_TKEY_ENTRY* e = entries.data();
-    unsigned descents = 0;
-    for (size_t i = 1; i < entries.size(); ++i)
-        descents |= unsigned(e[i].dwKey < e[i - 1].dwKey);
-    return descents == 0;
-}
-
-// The high half of the leading word is the number of bits per character.
-constexpr uint32_t kWideMagicHalf = 16;
-
-// The zero bytes, at most kPaddingSize, that pad a block at the cursor, read while
-// they are at hand; limit is where the next record begins.
-uint64_t PaddingAt(GxtCursor& in, uint64_t limit)
-{
-    uint8_t pad[kPaddingSize];
-    const uint64_t pos = in.Position();
-    const size_t room = size_t(std::min<uint64_t>(kPaddingSize, std::min(limit, in.Length()) - std::min(pos, limit)));
-    if (room == 0 || !in.Bytes(pad, room))
-        return 0;
-    return uint64_t(std::find_if(pad, pad + room, [](uint8_t b) { return b != 0; }) - pad);
-}
-
-// A stretch of the file that the header, the directory or a record takes.
-struct Span {
-    uint64_t begin, end;
-};
-
-// Bytes of [from, to) that no span covers.
-uint64_t UncoveredBytes(std::vector<Span>& spans, uint64_t from, uint64_t to)
-{
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
-    uint64_t uncovered = 0, covered = from;
-    for (const Span& s : spans) {
-        if (s.begin > covered)
-            uncovered += s.begin - covered;
-        covered = std::max(covered, s.end);
-    }
-    return uncovered + (to > covered ? to - covered : 0);
 }
 
 }  // namespace
@@ -206,7 +86,9 @@ int GXT_TKEY::Read(GxtCursor& in, const char (&tableName)[kNameSize])
         return 0;
     if (!in.Tag(dwTag, kTagTKEY, ReadError::BadTkeyTag) || !in.Word(dwSize) || !in.Room(dwSize))
         return 0;
-    pEntry = KeyEntries(dwSize / kTkeyEntrySize);
+    // A resave reads every table into the same entries.
+    pEntry.clear();
+    pEntry.resize(dwSize / kTkeyEntrySize);
     extra = std::vector<uint8_t>(dwSize % kTkeyEntrySize);
     return in.Bytes(pEntry.data(), pEntry.size() * kTkeyEntrySize) && in.Bytes(extra.data(), extra.size());
 }
@@ -317,72 +199,20 @@ void GXT::Clear()
 int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
 {
     GxtCursor in(file, m_failure);
-    const uint64_t start = in.Position();
-    if (!in.Word(dwMagic))
-        return 0;
-    // The earlier games' files start with their directory or their only key block.
-    if (dwMagic == kTagTABL)
-        return in.Fail(ReadError::ViceCityLayout, start);
-    if (dwMagic == kTagTKEY)
-        return in.Fail(ReadError::ThreeLayout, start);
-    if (dwMagic >> 16 == kWideMagicHalf)
-        return in.Fail(ReadError::WideCharacters, start);
-    if (dwMagic != kMagicSanAndreas && warn) {
-        char text[32];
-        std::snprintf(text, sizeof text, "GXT::dwMagic = %lx", static_cast<unsigned long>(dwMagic));
-        warn(text);
-    }
-    if (!tabl.Read(in))
-        return 0;
-
     // A large file's pools come from one block of huge pages (twice the file is room
     // for them all but in files of tiny tables, whose rest the heap takes).
     std::optional<FileBufferArena> arena;
     if (in.Length() >= kArenaFrom)
         arena.emplace(size_t(std::min<uint64_t>(in.Length(), SIZE_MAX / 4)) * 2);
-
-    const size_t n = TableCount();
-    pTkey = std::vector<GXT_TKEY>(n);
-    pTdat = std::vector<GXT_TDAT>(n);
-    const uint64_t directoryEnd = in.Position();
-    std::vector<Span> spans;
-    spans.reserve(n + 1);
-    spans.push_back({start, directoryEnd + PaddingAt(in, in.Length())});
-
-    // Records may lie anywhere and in any order, but each must end before the next
-    // one begins: a record read twice, or one inside another, would let a small file
-    // claim memory without bound. The one exception is the game's own reading of a
-    // directory size that is not a whole number of entries: it reads the whole ones
-    // and seeks to each record, so the extra bytes may be the start of a record.
-    const uint64_t entriesEnd = directoryEnd - tabl.extra.size();
-    std::vector<uint64_t> starts;
-    starts.reserve(n + 1);
-    starts.push_back(start);
-    for (const GXT_TABL_ENTRY& e : tabl.pEntry)
-        starts.push_back(e.dwOffset);
-    std::sort(starts.begin(), starts.end());
-
-    for (size_t t = 0; t < n; ++t) {
-        const uint64_t offset = tabl.pEntry[t].dwOffset;
-        m_failure.table = int64_t(t);
-        if (offset >= in.Length())
-            return in.Fail(ReadError::OffsetPastEnd, offset);
-        const auto same = std::equal_range(starts.begin(), starts.end(), offset);
-        if (same.second - same.first > 1 || (offset >= start && offset < entriesEnd))
-            return in.Fail(ReadError::RecordsOverlap, offset);
-        if (offset >= entriesEnd && offset < directoryEnd)
-            m_notes.directoryRunsIntoRecord = true;
-        const uint64_t limit = same.second == starts.end() ? in.Length() : *same.second;
-
-        in.SeekRecord(offset, limit);
+    pTkey.clear();
+    pTdat.clear();
+    return ReadRecords(in, warn, [&](size_t t) -> const KeyEntries* {
+        if (t == 0) {
+            pTkey = std::vector<GXT_TKEY>(TableCount());
+            pTdat = std::vector<GXT_TDAT>(TableCount());
+        }
         if (!pTkey[t].Read(in, tabl.pEntry[t].szName) || !pTdat[t].Read(in, pTkey[t]))
-            return 0;
-        if (!KeysAscend(pTkey[t].pEntry))
-            m_notes.unorderedTables.push_back(t);
-        const uint64_t end = in.Position();
-        spans.push_back({offset, end + PaddingAt(in, limit)});
-    }
-    m_failure = {};
-    m_notes.uncoveredBytes = UncoveredBytes(spans, start, in.Length());
-    return 1;
+            return nullptr;
+        return &pTkey[t].pEntry;
+    });
 }

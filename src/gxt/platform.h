@@ -42,6 +42,15 @@ int WriteSome(Handle handle, const void* buffer, size_t count, size_t& done);
 int SeekTo(Handle handle, uint64_t offset);
 int SeekBack(Handle handle, uint64_t count);
 int SizeOf(Handle handle, uint64_t& size);
+// What changes when another program writes or truncates a file: its size and the
+// times of its last write and of its last change of any kind, in the system's units.
+struct Stamp {
+    uint64_t size = 0;
+    int64_t written = 0;
+    int64_t changed = 0;
+    bool operator==(const Stamp&) const = default;
+};
+int StampOf(Handle handle, Stamp& stamp);
 // Makes what was written durable.
 int Sync(Handle handle);
 

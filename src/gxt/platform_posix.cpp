@@ -200,6 +200,17 @@ int SizeOf(Handle handle, uint64_t& size)
     return 0;
 }
 
+int StampOf(Handle handle, Stamp& stamp)
+{
+    struct stat st;
+    if (::fstat(Fd(handle), &st) != 0)
+        return errno;
+    stamp.size = uint64_t(st.st_size);
+    stamp.written = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return 0;
+}
+
 int Sync(Handle handle)
 {
     if (const int errnum = AskSyncHook(handle, {}))

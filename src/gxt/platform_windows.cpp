@@ -299,6 +299,18 @@ int SizeOf(Handle handle, uint64_t& size)
     return 0;
 }
 
+int StampOf(Handle handle, Stamp& stamp)
+{
+    FILE_BASIC_INFO info;
+    if (const int errnum = SizeOf(handle, stamp.size))
+        return errnum;
+    if (!::GetFileInformationByHandleEx(Native(handle), FileBasicInfo, &info, sizeof info))
+        return LastError();
+    stamp.written = info.LastWriteTime.QuadPart;
+    stamp.changed = info.ChangeTime.QuadPart;
+    return 0;
+}
+
 int Sync(Handle handle)
 {
     if (const int errnum = AskSyncHook(handle, {}))
