@@ -249,10 +249,17 @@ void EntryStates::Bind(const GXT& gxt)
         flat += static_cast<uint32_t>(gxt.EntryCount(t));
     }
     m_marks.assign(flat, EntryMark::None);
+}
+
+void EntryStates::FindTwins() const
+{
+    if (m_bTwinsFound || !m_gxt)
+        return;
+    m_bTwinsFound = true;
     MakeIndex(&m_firstTable, true);
 }
 
-EntryStates::Index EntryStates::MakeIndex(std::vector<size_t>* firstTable, bool findTwins)
+EntryStates::Index EntryStates::MakeIndex(std::vector<size_t>* firstTable, bool findTwins) const
 {
     Index index;
     const GXT& gxt = *m_gxt;
@@ -296,6 +303,7 @@ void EntryStates::Clear()
 {
     m_gxt = nullptr;
     m_base.clear();
+    m_bTwinsFound = false;
     m_firstTable.clear();
     m_marks.clear();
     m_notes.clear();
@@ -320,6 +328,7 @@ bool EntryStates::Empty() const
 
 uint32_t EntryStates::First(uint32_t flat) const
 {
+    FindTwins();
     if (m_firstOf.empty())
         return flat;
     const auto it = m_firstOf.find(flat);
@@ -393,6 +402,7 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
     std::fill(m_marks.begin(), m_marks.end(), EntryMark::None);
     m_notes.clear();
     ClearKept();
+    FindTwins();
     const Index index = MakeIndex(nullptr, false);
 
     StatesReadResult result;
@@ -584,6 +594,7 @@ StatesReadResult EntryStates::Read(std::string_view bytes, std::string_view gxtN
 
 std::string EntryStates::Write(std::string_view gxtName) const
 {
+    FindTwins();
     std::string out;
     out.reserve(64 + m_marks.size() / 4);
     out += kMagic;

@@ -148,21 +148,26 @@ private:
     uint32_t Flat(size_t table, size_t entry) const { return m_base[table] + static_cast<uint32_t>(entry); }
     uint32_t First(uint32_t flat) const;
     void SetMarkAt(uint32_t first, EntryMark mark);
-    Index MakeIndex(std::vector<size_t>* firstTable, bool findTwins);
+    Index MakeIndex(std::vector<size_t>* firstTable, bool findTwins) const;
+    // The tables of one name and the entries of one key, found when a state is first
+    // set, read or written: an open without states does not wait for them.
+    void FindTwins() const;
     void Clear();
     void ClearKept();
 
     const GXT* m_gxt = nullptr;
-    std::vector<uint32_t> m_base;                                   // flat index of each table's first entry
-    std::vector<size_t> m_firstTable;                               // by table: the first table of its name
-    std::vector<EntryMark> m_marks;                                 // by flat index; twins hold the same mark
-    std::unordered_map<uint32_t, Note> m_notes;                     // by the flat index of the first of twins
-    std::unordered_map<uint32_t, uint32_t> m_firstOf;               // a later twin's flat index -> the first's
-    std::unordered_map<uint32_t, std::vector<uint32_t>> m_twins;    // the first -> its later twins
-    std::vector<std::string> m_keptHead;                            // in the head, after the file line
-    std::unordered_map<size_t, std::vector<std::string>> m_keptOf;  // by the first table of a name
-    std::vector<KeptTable> m_keptTables;                            // tables the GXT lacks, or no table line at all
-    std::vector<std::string> m_keptTail;                            // behind the end line
+    std::vector<uint32_t> m_base;                // flat index of each table's first entry
+    std::vector<EntryMark> m_marks;              // by flat index; twins hold the same mark
+    std::unordered_map<uint32_t, Note> m_notes;  // by the flat index of the first of twins
+    // Found by FindTwins, after which m_bTwinsFound.
+    mutable bool m_bTwinsFound = false;
+    mutable std::vector<size_t> m_firstTable;                             // by table: the first table of its name
+    mutable std::unordered_map<uint32_t, uint32_t> m_firstOf;             // a later twin's flat index -> the first's
+    mutable std::unordered_map<uint32_t, std::vector<uint32_t>> m_twins;  // the first -> its later twins
+    std::vector<std::string> m_keptHead;                                  // in the head, after the file line
+    std::unordered_map<size_t, std::vector<std::string>> m_keptOf;        // by the first table of a name
+    std::vector<KeptTable> m_keptTables;  // tables the GXT lacks, or no table line at all
+    std::vector<std::string> m_keptTail;  // behind the end line
 };
 
 // Reads the file of states at path into states (bound to its GXT, named gxtName).

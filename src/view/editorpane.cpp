@@ -93,13 +93,21 @@ bool IsEnter(int key)
 
 }  // namespace
 
-CEditorPane::CEditorPane(CMyView* view, QWidget* parent)
-    : QWidget(parent), m_pView(view), m_pSections(new QVBoxLayout(this)),
-      m_pOriginal(MakeTextEdit(this, QStringLiteral("paneOriginal"), true)), m_pTokenArea(new QScrollArea(this)),
-      m_pTokenRow(new QWidget), m_pTranslation(MakeTextEdit(this, QStringLiteral("paneTranslation"), false)),
-      m_pCounter(new QLabel(this))
+CEditorPane::CEditorPane(CMyView* view, QWidget* parent) : QWidget(parent), m_pView(view)
 {
     setObjectName(QStringLiteral("editorPane"));
+    connect(view, &CMyView::SelectedEntryChanged, this, &CEditorPane::Refresh);
+    Refresh();
+}
+
+void CEditorPane::MakeSections()
+{
+    m_pSections = new QVBoxLayout(this);
+    m_pOriginal = MakeTextEdit(this, QStringLiteral("paneOriginal"), true);
+    m_pTokenArea = new QScrollArea(this);
+    m_pTokenRow = new QWidget;
+    m_pTranslation = MakeTextEdit(this, QStringLiteral("paneTranslation"), false);
+    m_pCounter = new QLabel(this);
     m_pSections->setContentsMargins(4, 4, 4, 4);
     m_pSections->setSpacing(2);
 
@@ -127,10 +135,22 @@ CEditorPane::CEditorPane(CMyView* view, QWidget* parent)
     m_pSections->addWidget(m_pTranslation, 1);
     m_pSections->addWidget(m_pCounter);
 
+    // Made while the pane may be on screen: shown at once, not at the next turn of the loop.
+    for (int i = 0; i < m_pSections->count(); ++i)
+        if (QWidget* section = m_pSections->itemAt(i)->widget(); section != m_pTokenArea)
+            section->show();
+
     m_pTranslation->installEventFilter(this);
     connect(m_pTranslation, &QPlainTextEdit::textChanged, this, &CEditorPane::OnTextChanged);
-    connect(view, &CMyView::SelectedEntryChanged, this, &CEditorPane::Refresh);
-    Refresh();
+}
+
+void CEditorPane::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_pSections) {
+        MakeSections();
+        Refresh();
+    }
 }
 
 bool CEditorPane::IsModified() const
@@ -194,6 +214,12 @@ void CEditorPane::Refresh()
     if (original != m_bOriginalShown) {
         m_bOriginalShown = original;
         emit OriginalShown(original);
+    }
+    // Made for an original, or once the pane is shown (the dock may show it from the signal).
+    if (!m_pSections) {
+        if (!original && !isVisible())
+            return;
+        MakeSections();
     }
     const long entry = m_pView->GetSelectedEntry();
     const std::optional<size_t> table = m_pView->ShownTable();

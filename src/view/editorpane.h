@@ -29,6 +29,9 @@ class QVBoxLayout;
 // The sections are rows of one vertical layout (Sections()), top to bottom: the
 // original, its tokens, the translation, the counter. A section that belongs to the
 // entry (a translator's comment) is a row added after the translation's.
+//
+// The sections are made when an original first opens or the pane first shows: until
+// then the pane only follows whether an original is open, and the getters give null.
 class CEditorPane : public QWidget {
     Q_OBJECT
 
@@ -59,20 +62,22 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void MakeSections();
     void Refresh();
     void OnTextChanged();
     void CommitAndNext();
     void SetTokens(const std::vector<std::string>& tokens);
 
     CMyView* m_pView;
-    QVBoxLayout* m_pSections;
-    QPlainTextEdit* m_pOriginal;
-    QScrollArea* m_pTokenArea;
-    QWidget* m_pTokenRow;
-    QPlainTextEdit* m_pTranslation;
-    QLabel* m_pCounter;
+    QVBoxLayout* m_pSections = nullptr;
+    QPlainTextEdit* m_pOriginal = nullptr;
+    QScrollArea* m_pTokenArea = nullptr;
+    QWidget* m_pTokenRow = nullptr;
+    QPlainTextEdit* m_pTranslation = nullptr;
+    QLabel* m_pCounter = nullptr;
     std::vector<QToolButton*> m_tokenButtons;
     std::vector<std::string> m_tokens;  // the original's, each once, in its order
 

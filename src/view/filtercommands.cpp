@@ -14,7 +14,6 @@ CFilterCommands::CFilterCommands(CMyView& view) : m_view(view), m_pBox(new QLine
 {
     m_pBox->setObjectName(QStringLiteral("filterBox"));
     m_pBox->setPlaceholderText(texts::FilterPlaceholder());
-    m_pBox->setClearButtonEnabled(true);
     QObject::connect(m_pBox, &QLineEdit::textChanged, &m_view,
                      [this](const QString& text) { m_view.SetFilterText(text); });
     // Esc empties the box and gives the list the keyboard back.
@@ -46,7 +45,11 @@ void CFilterCommands::UpdateShown()
     if (!m_pBox->parentWidget())
         return;
     const CMyDoc* doc = m_view.GetDocument();
-    m_pBox->setHidden(!(m_bCalled || !m_pBox->text().isEmpty() || (doc && doc->HasOriginal())));
+    const bool shown = m_bCalled || !m_pBox->text().isEmpty() || (doc && doc->HasOriginal());
+    // Its icon is drawn for the clear button: not before the box is first shown.
+    if (shown && !m_pBox->isClearButtonEnabled())
+        m_pBox->setClearButtonEnabled(true);
+    m_pBox->setHidden(!shown);
 }
 
 CFilterCommands::~CFilterCommands()

@@ -143,9 +143,16 @@ QVariant CProblemsModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 CProblemsPane::CProblemsPane(CMyView* view, QWidget* parent)
-    : QWidget(parent), m_pView(view), m_pModel(new CProblemsModel(this)), m_pList(new QTableView(this))
+    : QWidget(parent), m_pView(view), m_pModel(new CProblemsModel(this))
 {
     setObjectName(QStringLiteral("problemsPane"));
+    connect(m_pModel, &CProblemsModel::CountChanged, this,
+            [this](size_t count) { emit TitleChanged(texts::ProblemsTitle(count)); });
+}
+
+void CProblemsPane::MakeList()
+{
+    m_pList = new QTableView(this);
     m_pList->setObjectName(QStringLiteral("problemsList"));
     m_pList->setModel(m_pModel);
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -162,9 +169,8 @@ CProblemsPane::CProblemsPane(CMyView* view, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pList);
+    m_pList->show();  // made as the pane shows, after its children were shown
     connect(m_pList, &QTableView::clicked, this, [this](const QModelIndex& index) { GoTo(index.row()); });
-    connect(m_pModel, &CProblemsModel::CountChanged, this,
-            [this](size_t count) { emit TitleChanged(texts::ProblemsTitle(count)); });
 }
 
 CMyDoc* CProblemsPane::Document() const
@@ -196,6 +202,8 @@ void CProblemsPane::OnUpdate(CView*, const CUpdateHint* hint)
 void CProblemsPane::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    if (!m_pList)
+        MakeList();
     if (m_bStale) {
         m_bStale = false;
         m_pModel->Build(Document());

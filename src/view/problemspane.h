@@ -51,7 +51,8 @@ private:
 // a click or Enter on a row goes to its entry (a key or table only the original has:
 // to the translation's table). A view of the document of its own, so that it hears of
 // every change whichever table is on show; while hidden it only notes that it must be
-// made afresh when shown.
+// made afresh when shown. The list's widget is made when the pane first shows (List()
+// is null before).
 class CProblemsPane : public QWidget, public CView {
     Q_OBJECT
 
@@ -76,9 +77,10 @@ protected:
 
 private:
     CMyDoc* Document() const;
+    void MakeList();
 
     CMyView* m_pView;
     CProblemsModel* m_pModel;
-    QTableView* m_pList;
+    QTableView* m_pList = nullptr;
     bool m_bStale = true;  // the document changed while the list was hidden
 };
