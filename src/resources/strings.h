@@ -451,6 +451,14 @@ inline QString EditorPaneTranslation()
 {
     return QStringLiteral("訳文");
 }
+inline QString EditorPaneComment()
+{
+    return QStringLiteral("コメント");
+}
+inline QString EditorPaneCommentHint()
+{
+    return QStringLiteral("翻訳者のメモ (Ctrl+Enter で確定)");
+}
 // A token button's tooltip: what Alt+n does.
 inline QString InsertToken(const QString& token, int n)
 {

@@ -68,7 +68,7 @@ public:
     }
 };
 
-QPlainTextEdit* MakeTextEdit(QWidget* parent, const QString& name, bool readOnly)
+QPlainTextEdit* MakeTextEdit(QWidget* parent, const QString& name, bool readOnly, bool tokens = true)
 {
     auto* edit = new CPaneTextEdit(parent);
     edit->setObjectName(name);
@@ -82,7 +82,8 @@ QPlainTextEdit* MakeTextEdit(QWidget* parent, const QString& name, bool readOnly
     const int line = QFontMetrics(font).lineSpacing();
     edit->setMinimumHeight(line + 2 * edit->frameWidth() + 8);
     edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    new CTokenHighlighter(edit->document());
+    if (tokens)
+        new CTokenHighlighter(edit->document());
     return edit;
 }
 
@@ -91,13 +92,18 @@ bool IsEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+QString CommentText(std::string_view comment)
+{
+    return QString::fromUtf8(comment.data(), qsizetype(comment.size()));
+}
+
 }  // namespace
 
 CEditorPane::CEditorPane(CMyView* view, QWidget* parent)
     : QWidget(parent), m_pView(view), m_pSections(new QVBoxLayout(this)),
       m_pOriginal(MakeTextEdit(this, QStringLiteral("paneOriginal"), true)), m_pTokenArea(new QScrollArea(this)),
       m_pTokenRow(new QWidget), m_pTranslation(MakeTextEdit(this, QStringLiteral("paneTranslation"), false)),
-      m_pCounter(new QLabel(this))
+      m_pCounter(new QLabel(this)), m_pComment(MakeTextEdit(this, QStringLiteral("paneComment"), false, false))
 {
     setObjectName(QStringLiteral("editorPane"));
     m_pSections->setContentsMargins(4, 4, 4, 4);
@@ -126,8 +132,14 @@ CEditorPane::CEditorPane(CMyView* view, QWidget* parent)
     m_pSections->addWidget(new QLabel(texts::EditorPaneTranslation(), this));
     m_pSections->addWidget(m_pTranslation, 1);
     m_pSections->addWidget(m_pCounter);
+    // The comment, the entry's own, under the translation's length.
+    m_pComment->setPlaceholderText(texts::EditorPaneCommentHint());
+    m_pComment->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_pSections->insertWidget(m_pSections->indexOf(m_pCounter) + 1, new QLabel(texts::EditorPaneComment(), this));
+    m_pSections->insertWidget(m_pSections->indexOf(m_pCounter) + 2, m_pComment, 1);
 
     m_pTranslation->installEventFilter(this);
+    m_pComment->installEventFilter(this);
     connect(m_pTranslation, &QPlainTextEdit::textChanged, this, &CEditorPane::OnTextChanged);
     connect(view, &CMyView::SelectedEntryChanged, this, &CEditorPane::Refresh);
     Refresh();
@@ -200,20 +212,26 @@ void CEditorPane::Refresh()
     const bool valid = table && entry >= 0 && size_t(entry) < m_pView->GetTableSet()->EntryCount(*table);
     const bool same = valid && m_bLoaded && m_nTable == *table && m_nEntry == size_t(entry);
     // Typed and not yet kept, the text goes with its entry before another is shown.
+    if (!same && IsCommentModified())
+        CommitComment();
     if (!same || m_mode != m_pView->ShownMode()) {
         if (IsModified() && m_pView->GetTableSet())
             Commit(true);
     } else if (IsModified()) {
+        RefreshComment();
         return;  // the entry stays, and so does what is being typed into it
     }
 
     const QScopedValueRollback loading(m_bLoading, true);
     m_bLoaded = valid;
     m_pTranslation->setEnabled(valid);
+    m_pComment->setEnabled(valid);
     if (!valid) {
         m_strStored.clear();
+        m_strStoredComment.clear();
         m_pOriginal->clear();
         m_pTranslation->clear();
+        m_pComment->clear();
         m_pCounter->clear();
         SetTokens({});
         return;
@@ -242,7 +260,34 @@ void CEditorPane::Refresh()
         m_pTranslation->setPlainText(m_strStored);
         m_pTranslation->moveCursor(QTextCursor::End);
     }
+    RefreshComment();
     OnTextChanged();
+}
+
+void CEditorPane::RefreshComment()
+{
+    // What is being typed stays until it is kept or put back.
+    if (!m_bLoaded || IsCommentModified())
+        return;
+    m_strStoredComment = CommentText(m_pView->GetDocument()->Comment(m_nTable, m_nEntry));
+    if (m_pComment->toPlainText() != m_strStoredComment)
+        m_pComment->setPlainText(m_strStoredComment);
+}
+
+bool CEditorPane::IsCommentModified() const
+{
+    return m_bLoaded && m_pComment->toPlainText() != m_strStoredComment;
+}
+
+void CEditorPane::CommitComment()
+{
+    CMyDoc* doc = m_pView->GetDocument();
+    const GXT* gxt = m_pView->GetTableSet();
+    if (!IsCommentModified() || !doc || !gxt || m_nTable >= gxt->TableCount() || m_nEntry >= gxt->EntryCount(m_nTable))
+        return;
+    // Kept as typed: a comment read with bytes that are not UTF-8 changes only when edited.
+    m_strStoredComment = m_pComment->toPlainText();
+    doc->SetEntryComment(m_nTable, m_nEntry, m_strStoredComment.toStdString());
 }
 
 void CEditorPane::SetTokens(const std::vector<std::string>& tokens)
@@ -287,8 +332,50 @@ void CEditorPane::OnTextChanged()
         emit Typed(file.bytes, m_mode);
 }
 
+bool CEditorPane::FilterComment(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool keep = IsEnter(key->key()) && mods == Qt::ControlModifier;
+        const bool restore = key->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+        // Enter is the comment's own line break, before any shortcut of the window's.
+        const bool enter = IsEnter(key->key()) && (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (keep || restore || enter)
+                event->accept();
+            return false;
+        }
+        if (enter) {
+            m_pComment->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+        if (keep) {
+            CommitComment();
+            m_pTranslation->setFocus();
+            return true;
+        }
+        if (restore) {
+            m_pComment->setPlainText(m_strStoredComment);
+            m_pComment->moveCursor(QTextCursor::End);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::FocusOut:
+        CommitComment();
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool CEditorPane::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pComment)
+        return FilterComment(event);
     if (watched != m_pTranslation)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

@@ -26,9 +26,16 @@ class QVBoxLayout;
 // inserts "~n~", Alt+1 to Alt+9 the original's first nine tokens. Leaving the editor
 // keeps the text as the list's editor does (one that cannot be stored stays, quietly).
 //
+// Below it the translator's comment on the entry, plain text of any characters and
+// lines: Enter breaks the line (a note is prose, and the translation's line break is
+// a token, not a key), Ctrl+Enter keeps it and goes back to the translation, Esc puts
+// back the stored comment, and leaving the field keeps it; each change kept is one
+// undo step. Both follow the entry's text and states as they change (undo included),
+// unless what is typed into them differs from what is stored.
+//
 // The sections are rows of one vertical layout (Sections()), top to bottom: the
-// original, its tokens, the translation, the counter. A section that belongs to the
-// entry (a translator's comment) is a row added after the translation's.
+// original, its tokens, the translation, the counter, the comment. A section that
+// belongs to the entry is a row added after the translation's.
 class CEditorPane : public QWidget {
     Q_OBJECT
 
@@ -38,6 +45,7 @@ public:
     QPlainTextEdit* Original() const { return m_pOriginal; }
     QPlainTextEdit* Translation() const { return m_pTranslation; }
     QLabel* Counter() const { return m_pCounter; }
+    QPlainTextEdit* Comment() const { return m_pComment; }
     const std::vector<QToolButton*>& TokenButtons() const { return m_tokenButtons; }
     QVBoxLayout* Sections() const { return m_pSections; }
 
@@ -50,6 +58,9 @@ public:
     void InsertToken(size_t n);
     // The typed text differs from the entry's stored one.
     bool IsModified() const;
+    // Stores the typed comment as the entry's when it differs from the stored one.
+    void CommitComment();
+    bool IsCommentModified() const;
 
 signals:
     // An original was opened (true) or closed (false): the dock follows, unless the user hid it.
@@ -62,6 +73,8 @@ protected:
 
 private:
     void Refresh();
+    void RefreshComment();
+    bool FilterComment(QEvent* event);
     void OnTextChanged();
     void CommitAndNext();
     void SetTokens(const std::vector<std::string>& tokens);
@@ -73,6 +86,7 @@ private:
     QWidget* m_pTokenRow;
     QPlainTextEdit* m_pTranslation;
     QLabel* m_pCounter;
+    QPlainTextEdit* m_pComment;
     std::vector<QToolButton*> m_tokenButtons;
     std::vector<std::string> m_tokens;  // the original's, each once, in its order
 
@@ -81,6 +95,7 @@ private:
     size_t m_nTable = 0;
     size_t m_nEntry = 0;
     QString m_strStored;
+    QString m_strStoredComment;
     entrytext::Mode m_mode = entrytext::Mode::Subtitle;
     size_t m_nOriginalBytes = 0;
     bool m_bHasOriginalEntry = false;

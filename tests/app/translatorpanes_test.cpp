@@ -232,6 +232,70 @@ TEST_F(TranslatorPanesTest, ATextThatCannotBeStoredStaysInThePane)
     EXPECT_FALSE(Doc()->IsModified());
 }
 
+TEST_F(TranslatorPanesTest, TheCommentIsKeptAsOneStepAndFollowsTheEntry)
+{
+    StartWithOriginal();
+    EditInPane(1);
+    QPlainTextEdit* comment = Pane()->Comment();
+    ASSERT_TRUE(comment->isEnabled());
+    EXPECT_TRUE(comment->toPlainText().isEmpty());
+    comment->setFocus();
+    Idle();
+    // Any character, and Enter breaks the line: nothing is stored until Ctrl+Enter.
+    TypeCommitted(comment, QStringLiteral("名前 ~n~ \\"));
+    Key(comment, Qt::Key_Return);
+    TypeCommitted(comment, QStringLiteral("二行目"));
+    EXPECT_EQ(Doc()->UndoStack().count(), 0);
+    Key(comment, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Doc()->Comment(0, 1), "名前 ~n~ \\\n二行目");
+    EXPECT_EQ(Doc()->UndoStack().count(), 1);
+    EXPECT_EQ(Stored(0, 1), "WASTED") << "the translation is not touched";
+    EXPECT_TRUE(Typing()->hasFocus()) << "Ctrl+Enter goes back to the translation";
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // Each entry its own; the comment comes back with its entry.
+    ClickRow(0);
+    Idle();
+    EXPECT_TRUE(comment->toPlainText().isEmpty());
+    ClickRow(1);
+    Idle();
+    EXPECT_EQ(comment->toPlainText(), "名前 ~n~ \\\n二行目");
+
+    // Undo and redo, and a change made elsewhere, show in the field.
+    Doc()->Undo();
+    Idle();
+    EXPECT_TRUE(comment->toPlainText().isEmpty());
+    Doc()->Redo();
+    Idle();
+    EXPECT_EQ(comment->toPlainText(), "名前 ~n~ \\\n二行目");
+    Doc()->SetEntryComment(0, 1, "外から");
+    Idle();
+    EXPECT_EQ(comment->toPlainText(), "外から");
+
+    // Esc puts the stored one back; leaving the field keeps what is typed, for the entry
+    // it was typed for.
+    comment->setFocus();
+    comment->moveCursor(QTextCursor::End);
+    TypeCommitted(comment, QStringLiteral("!"));
+    Key(comment, Qt::Key_Escape);
+    EXPECT_EQ(comment->toPlainText(), "外から");
+    TypeCommitted(comment, QStringLiteral("?"));
+    const int steps = Doc()->UndoStack().count();
+    ClickRow(2);
+    Idle();
+    EXPECT_EQ(Doc()->Comment(0, 1), "外から?");
+    EXPECT_EQ(Doc()->Comment(0, 2), "");
+    EXPECT_EQ(Doc()->UndoStack().count(), steps + 1);
+    EXPECT_TRUE(comment->toPlainText().isEmpty());
+    // Typed and emptied again, nothing changes.
+    comment->setFocus();
+    TypeCommitted(comment, QStringLiteral("x"));
+    Key(comment, Qt::Key_Backspace);
+    View()->setFocus();
+    Idle();
+    EXPECT_EQ(Doc()->UndoStack().count(), steps + 1);
+}
+
 TEST_F(TranslatorPanesTest, AHiddenPaneStaysHiddenAtTheNextStart)
 {
     StartWithOriginal();
