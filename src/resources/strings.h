@@ -451,6 +451,15 @@ inline QString EditorPaneTranslation()
 {
     return QStringLiteral("訳文");
 }
+// The editor pane's best suggestion of the translation memory, and its button.
+inline QString EditorPaneSuggestion(const QString& html)
+{
+    return QStringLiteral("<span style=\"color:#555\">候補</span>&nbsp;&nbsp;%1").arg(html);
+}
+inline QString EditorPaneUseSuggestion()
+{
+    return QStringLiteral("挿入 (Ctrl+1)");
+}
 inline QString EditorPaneComment()
 {
     return QStringLiteral("コメント");

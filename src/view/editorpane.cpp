@@ -21,11 +21,14 @@
 
 #include "doc/mydoc.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
 #include "resources/strings.h"
 #include "text/halfwidth.h"
 #include "text/tokens.h"
 #include "text/typed.h"
 #include "view/displaytext.h"
+#include "view/memorycommands.h"
+#include "view/memorypane.h"
 #include "view/myview.h"
 #include "view/typednotes.h"
 #include "view/workbenchcommands.h"
@@ -103,7 +106,9 @@ CEditorPane::CEditorPane(CMyView* view, QWidget* parent)
     : QWidget(parent), m_pView(view), m_pSections(new QVBoxLayout(this)),
       m_pOriginal(MakeTextEdit(this, QStringLiteral("paneOriginal"), true)), m_pTokenArea(new QScrollArea(this)),
       m_pTokenRow(new QWidget), m_pTranslation(MakeTextEdit(this, QStringLiteral("paneTranslation"), false)),
-      m_pCounter(new QLabel(this)), m_pComment(MakeTextEdit(this, QStringLiteral("paneComment"), false, false))
+      m_pCounter(new QLabel(this)), m_pComment(MakeTextEdit(this, QStringLiteral("paneComment"), false, false)),
+      m_pSuggestion(new QLabel(this)), m_pUseSuggestion(new QToolButton(this)),
+      m_pMemory(view->GetPart<CMemoryCommands>())
 {
     setObjectName(QStringLiteral("editorPane"));
     m_pSections->setContentsMargins(4, 4, 4, 4);
@@ -131,18 +136,86 @@ CEditorPane::CEditorPane(CMyView* view, QWidget* parent)
     m_pSections->addWidget(m_pTokenArea);
     m_pSections->addWidget(new QLabel(texts::EditorPaneTranslation(), this));
     m_pSections->addWidget(m_pTranslation, 1);
-    m_pSections->addWidget(m_pCounter);
+    // The best suggestion on the counter's line, so that the pane grows by no line for it.
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, 0, 0);
+    m_pSuggestion->setObjectName(QStringLiteral("paneSuggestion"));
+    m_pSuggestion->setTextFormat(Qt::RichText);
+    m_pSuggestion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_pUseSuggestion->setObjectName(QStringLiteral("paneUseSuggestion"));
+    m_pUseSuggestion->setText(texts::EditorPaneUseSuggestion());
+    m_pUseSuggestion->setFocusPolicy(Qt::NoFocus);
+    m_pUseSuggestion->hide();
+    footer->addWidget(m_pSuggestion, 1);
+    footer->addWidget(m_pUseSuggestion);
+    footer->addWidget(m_pCounter);
+    m_pSections->addLayout(footer);
     // The comment, the entry's own, under the translation's length.
     m_pComment->setPlaceholderText(texts::EditorPaneCommentHint());
     m_pComment->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_pSections->insertWidget(m_pSections->indexOf(m_pCounter) + 1, new QLabel(texts::EditorPaneComment(), this));
-    m_pSections->insertWidget(m_pSections->indexOf(m_pCounter) + 2, m_pComment, 1);
+    m_pSections->insertWidget(m_pSections->indexOf(footer) + 1, new QLabel(texts::EditorPaneComment(), this));
+    m_pSections->insertWidget(m_pSections->indexOf(footer) + 2, m_pComment, 1);
 
     m_pTranslation->installEventFilter(this);
     m_pComment->installEventFilter(this);
     connect(m_pTranslation, &QPlainTextEdit::textChanged, this, &CEditorPane::OnTextChanged);
     connect(view, &CMyView::SelectedEntryChanged, this, &CEditorPane::Refresh);
+    if (m_pMemory) {
+        connect(m_pMemory, &CMemoryCommands::SuggestionsChanged, this, &CEditorPane::RefreshSuggestion);
+        m_pMemory->SetTypingTarget(
+            [this](const std::string& bytes, entrytext::Mode mode) { return TakeSuggestion(bytes, mode); });
+        // The same command as Ctrl+1, through the view as the shortcut goes.
+        connect(m_pUseSuggestion, &QToolButton::clicked, this,
+                [this] { m_pView->OnCmdMsg(ID_EDIT_USE_SUGGESTION1, nullptr); });
+    }
     Refresh();
+}
+
+void CEditorPane::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_pMemory)
+        m_pMemory->SetFollowing(this, true);
+    RefreshSuggestion();
+}
+
+void CEditorPane::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (m_pMemory)
+        m_pMemory->SetFollowing(this, false);
+}
+
+void CEditorPane::RefreshSuggestion()
+{
+    const bool shows = m_pMemory && isVisible() && m_pMemory->GetState() != CMemoryCommands::State::NoEntry &&
+                       m_pMemory->GetState() != CMemoryCommands::State::NeedsOriginal;
+    const std::vector<memory::Suggestion>* suggestions = shows ? &m_pMemory->Suggestions() : nullptr;
+    if (!suggestions || suggestions->empty()) {
+        const bool none = shows && m_pMemory->GetState() == CMemoryCommands::State::Ready;
+        m_pSuggestion->setText(
+            none ? QStringLiteral("<span style=\"color:gray\">%1</span>").arg(texts::MemoryNoSuggestions())
+                 : QString());
+        m_pSuggestion->setToolTip({});
+        m_pUseSuggestion->hide();
+        return;
+    }
+    const memory::Suggestion& best = suggestions->front();
+    const QString html = SuggestionHtml(best, m_pMemory->SuggestedMode(), QStringLiteral("&nbsp;&nbsp;"));
+    m_pSuggestion->setText(texts::EditorPaneSuggestion(html));
+    // A long one is cut at the pane's edge; the whole of it is in the tooltip.
+    m_pSuggestion->setToolTip(html);
+    m_pUseSuggestion->setVisible(true);
+    m_pUseSuggestion->setEnabled(best.Insertable());
+}
+
+bool CEditorPane::TakeSuggestion(const std::string& bytes, entrytext::Mode mode)
+{
+    if (!m_bLoaded || mode != m_mode || !(m_pTranslation->hasFocus() || IsModified()))
+        return false;
+    m_pTranslation->setPlainText(ToQString(entrytext::ShownText(bytes, mode)));
+    m_pTranslation->moveCursor(QTextCursor::End);
+    return true;
 }
 
 bool CEditorPane::IsModified() const

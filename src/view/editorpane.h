@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include "text/shown.h"
 
+class CMemoryCommands;
 class CMyView;
 class QLabel;
 class QPlainTextEdit;
@@ -33,9 +35,16 @@ class QVBoxLayout;
 // undo step. Both follow the entry's text and states as they change (undo included),
 // unless what is typed into them differs from what is stored.
 //
+// Beside the counter, the translation memory's best suggestion for the entry (its
+// score and text; greyed and marked when the mode cannot store it) with a button
+// for 候補 1, the command of Ctrl+1. While the translation is being typed into, a
+// suggestion goes into it, as into the list's in-place editor, to be kept with Enter.
+// The suggestions are looked up only while the pane is shown and for an entry with an
+// original.
+//
 // The sections are rows of one vertical layout (Sections()), top to bottom: the
-// original, its tokens, the translation, the counter, the comment. A section that
-// belongs to the entry is a row added after the translation's.
+// original, its tokens, the translation, the counter with the best suggestion, the
+// comment. A section that belongs to the entry is a row added after the translation's.
 class CEditorPane : public QWidget {
     Q_OBJECT
 
@@ -46,6 +55,9 @@ public:
     QPlainTextEdit* Translation() const { return m_pTranslation; }
     QLabel* Counter() const { return m_pCounter; }
     QPlainTextEdit* Comment() const { return m_pComment; }
+    // The best suggestion as shown (empty: none) and its button.
+    QLabel* Suggestion() const { return m_pSuggestion; }
+    QToolButton* UseSuggestion() const { return m_pUseSuggestion; }
     const std::vector<QToolButton*>& TokenButtons() const { return m_tokenButtons; }
     QVBoxLayout* Sections() const { return m_pSections; }
 
@@ -70,10 +82,14 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void Refresh();
     void RefreshComment();
+    void RefreshSuggestion();
+    bool TakeSuggestion(const std::string& bytes, entrytext::Mode mode);
     bool FilterComment(QEvent* event);
     void OnTextChanged();
     void CommitAndNext();
@@ -87,6 +103,9 @@ private:
     QPlainTextEdit* m_pTranslation;
     QLabel* m_pCounter;
     QPlainTextEdit* m_pComment;
+    QLabel* m_pSuggestion;
+    QToolButton* m_pUseSuggestion;
+    QPointer<CMemoryCommands> m_pMemory;  // a part of the view, which may go first
     std::vector<QToolButton*> m_tokenButtons;
     std::vector<std::string> m_tokens;  // the original's, each once, in its order
 
