@@ -473,6 +473,11 @@ inline QString InsertToken(const QString& token, int n)
 {
     return n > 0 ? QStringLiteral("%1 を挿入 (Alt+%2)").arg(token).arg(n) : QStringLiteral("%1 を挿入").arg(token);
 }
+// An entry translated otherwise than another of the same original, named by table and key.
+inline QString InconsistentWith(const QString& table, const QString& key)
+{
+    return QStringLiteral("同じ原文の %1 %2 と訳が違います").arg(table, key);
+}
 // The problems dock: its title with the count, its columns and the reasons that are not token problems.
 inline QString ProblemsTitle(size_t count)
 {

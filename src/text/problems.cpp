@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "gxt/gxt.h"
+#include "text/consistency.h"
 #include "text/tokencheck.h"
 
 namespace entrytext {
@@ -92,6 +93,38 @@ public:
     bool Has(const ProblemFile&, const Problem&) const override { return true; }
 };
 
+// The rule of tekimo-cli check. Its index of the entries of each original is made with
+// the list and follows each edit it is told of: an edit changes the conflicts of every
+// entry of the edited entry's original, which are all affected.
+class InconsistentRule final : public ProblemRule {
+public:
+    void FindAll(const ProblemFile& file, std::vector<Problem>& out) const override
+    {
+        m_consistency.Build(file.translation, file.original, file.pairing);
+        if (m_consistency.Count() == 0)
+            return;
+        for (size_t t = 0; t < file.translation.TableCount(); ++t)
+            for (size_t e = 0; e < file.translation.EntryCount(t); ++e)
+                if (m_consistency.ConflictOf(t, e))
+                    out.push_back({ProblemKind::Inconsistent, uint32_t(t), uint32_t(e)});
+    }
+
+    void Affected(const ProblemFile& file, size_t table, size_t entry, std::vector<Problem>& out) const override
+    {
+        m_consistency.EntryChanged(file.translation, table, entry);
+        for (const EntryRef& ref : m_consistency.SameOriginal(table, entry))
+            out.push_back({ProblemKind::Inconsistent, ref.table, ref.entry});
+    }
+
+    bool Has(const ProblemFile&, const Problem& p) const override
+    {
+        return m_consistency.ConflictOf(p.table, p.entry).has_value();
+    }
+
+private:
+    mutable Consistency m_consistency;
+};
+
 }  // namespace
 
 bool ProblemBefore(const Problem& a, const Problem& b)
@@ -104,6 +137,7 @@ std::vector<std::unique_ptr<ProblemRule>> DefaultProblemRules()
     std::vector<std::unique_ptr<ProblemRule>> rules;
     rules.push_back(std::make_unique<TokenRule>());
     rules.push_back(std::make_unique<OnlyInOriginalRule>());
+    rules.push_back(std::make_unique<InconsistentRule>());
     return rules;
 }
 

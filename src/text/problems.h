@@ -20,6 +20,7 @@ enum class ProblemKind : uint8_t {
     Tokens,               // the entry's tokens differ from its original's, or are broken
     KeyOnlyInOriginal,    // the original's table has a key that the translation's lacks
     TableOnlyInOriginal,  // the original has a table that the translation lacks
+    Inconsistent,         // translated otherwise than another entry of the same original (consistency.h)
 };
 
 // table: the translation's table, but for TableOnlyInOriginal the original's. entry:
@@ -45,6 +46,8 @@ struct ProblemFile {
     const Pairing& pairing;
 };
 
+// A rule may keep what it found of the file in Build for Affected and Has, which the
+// list then asks of the same file, told of each edit.
 class ProblemRule {
 public:
     virtual ~ProblemRule() = default;
@@ -58,7 +61,8 @@ public:
     virtual bool Has(const ProblemFile& file, const Problem& problem) const = 0;
 };
 
-// Token problems and the tables and keys only the original has.
+// Token problems, the tables and keys only the original has, and entries of one
+// original translated two ways.
 std::vector<std::unique_ptr<ProblemRule>> DefaultProblemRules();
 
 class ProblemList {

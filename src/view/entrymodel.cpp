@@ -118,9 +118,14 @@ QVariant CEntryModel::Tint(int row) const
 
 QString CEntryModel::Problem(int row) const
 {
-    if (!HasOriginal() || !m_pDoc->CheckTokens(m_nTable, size_t(row), m_checker))
+    if (!HasOriginal())
         return {};
-    return TokenProblemText(m_checker, m_pDoc->OriginalText(m_nTable, size_t(row)).has_value());
+    QString problem;
+    if (m_pDoc->CheckTokens(m_nTable, size_t(row), m_checker))
+        problem = TokenProblemText(m_checker, m_pDoc->OriginalText(m_nTable, size_t(row)).has_value());
+    if (const QString other = InconsistencyText(*m_pDoc, m_nTable, size_t(row)); !other.isEmpty())
+        problem += (problem.isEmpty() ? QString() : QStringLiteral("\n")) + other;
+    return problem;
 }
 
 int CEntryModel::rowCount(const QModelIndex& parent) const

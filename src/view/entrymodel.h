@@ -33,7 +33,8 @@ public:
     using Committer = std::function<bool(int row, const QString& typed)>;
 
     // Beyond Qt's roles: the row's status (an entrytext::EntryStatus as int), its token
-    // problem in the user's words (empty: none) and its progress (an
+    // problem and its translation otherwise than another entry of its original, in the
+    // user's words (empty: none; a line each), and its progress (an
     // entrytext::Progress as int, its mark taken in).
     enum Role { StatusRole = Qt::UserRole + 1, ProblemRole, ProgressRole };
     enum Column { TextColumn, KeyColumn, OriginalColumn };

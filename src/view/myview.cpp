@@ -375,6 +375,10 @@ void CMyView::SelectRow(int entry, bool moveCurrent)
 void CMyView::OnEntryChanged(const CEntryChangedHint& changed)
 {
     const std::optional<size_t> table = ShownTable();
+    // The entries of its original, in any table, may have come to differ from it, or to agree.
+    for (const entrytext::EntryRef& ref : GetDocument()->SameOriginal(changed.m_nTable, changed.m_nEntry))
+        if (table == ref.table && (ref.table != changed.m_nTable || ref.entry != changed.m_nEntry))
+            m_pModel->StateChanged(int(ref.entry));
     if (table != changed.m_nTable || changed.m_nEntry >= size_t(m_pModel->rowCount()))
         return;
     std::string shown;

@@ -64,6 +64,15 @@ void CProblemsModel::EntryChanged(size_t table, size_t entry)
         const int row = int(it - problems.begin());
         emit dataChanged(index(row, ReasonColumn), index(row, ReasonColumn));
     }
+    // The others of its original name the entry they differ from, which may be another now.
+    for (const entrytext::EntryRef& ref : m_pDoc->SameOriginal(table, entry)) {
+        const Problem other{ProblemKind::Inconsistent, ref.table, ref.entry};
+        const auto it = std::lower_bound(problems.begin(), problems.end(), other, entrytext::ProblemBefore);
+        if (it != problems.end() && *it == other) {
+            const int row = int(it - problems.begin());
+            emit dataChanged(index(row, ReasonColumn), index(row, ReasonColumn));
+        }
+    }
     if (!changes.empty())
         emit CountChanged(m_list.Problems().size());
 }
@@ -124,6 +133,8 @@ QString CProblemsModel::Reason(const Problem& p) const
         return texts::KeyOnlyInOriginal();
     case ProblemKind::TableOnlyInOriginal:
         return texts::TableOnlyInOriginal();
+    case ProblemKind::Inconsistent:
+        return InconsistencyText(*m_pDoc, p.table, p.entry);
     }
     return {};
 }

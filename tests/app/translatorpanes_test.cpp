@@ -21,6 +21,7 @@
 #include "frame/mainframe.h"
 #include "resources/resource.h"
 #include "view/editorpane.h"
+#include "view/entrymodel.h"
 #include "view/filtercommands.h"
 #include "view/myview.h"
 #include "view/previewpane.h"
@@ -357,6 +358,51 @@ TEST_F(TranslatorPanesTest, TheProblemsOfTheFileFollowEachEditAndLeadToTheirEntr
     Doc()->Undo();
     Idle();
     EXPECT_EQ(ProblemRows()[0].left(14), "MAIN $00000004");
+}
+
+TEST_F(TranslatorPanesTest, OneOriginalTranslatedTwoWaysIsAProblemOfItsOwnAndMarked)
+{
+    // MAIN $1 and ABC $A read "auto" for "Car"; MAIN $2 and $3 are untranslated.
+    m_translation = WriteFile(QStringLiteral("two.gxt"),
+                              CanonicalGxt({{"MAIN", {{1, "auto"}, {2, "Car"}, {3, "Car"}}}, {"ABC", {{10, "auto"}}}}));
+    m_original = WriteFile(QStringLiteral("two-en.gxt"),
+                           CanonicalGxt({{"MAIN", {{1, "Car"}, {2, "Car"}, {3, "Car"}}}, {"ABC", {{10, "Car"}}}}));
+    StartWithOriginal();
+    Action(ID_VIEW_JAPANESE)->trigger();  // the plain texts, as typed
+    MenuItem(kViewMenu, QStringLiteral("問題一覧"))->trigger();
+    Idle();
+    ASSERT_EQ(Frame()->m_wndProblemsDock->windowTitle(), "問題一覧 (0)");
+    const auto problem = [this](int row) {
+        return View()->Model()->index(row, CEntryModel::TextColumn).data(CEntryModel::ProblemRole).toString();
+    };
+
+    EditInPane(1);
+    QTest::keyClick(Typing(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Typing(), QStringLiteral("wagen"));
+    Key(Typing(), Qt::Key_Return);
+    EXPECT_EQ(Frame()->m_wndProblemsDock->windowTitle(), "問題一覧 (3)");
+    EXPECT_EQ(ProblemRows(), (QStringList{"MAIN $00000001 同じ原文の MAIN $00000002 と訳が違います",
+                                          "MAIN $00000002 同じ原文の MAIN $00000001 と訳が違います",
+                                          "ABC $0000000A 同じ原文の MAIN $00000002 と訳が違います"}));
+    EXPECT_EQ(problem(0), "同じ原文の MAIN $00000002 と訳が違います");
+    EXPECT_EQ(problem(1), "同じ原文の MAIN $00000001 と訳が違います");
+    EXPECT_TRUE(problem(2).isEmpty()) << "an untranslated entry has no second wording";
+    EXPECT_FALSE(View()->Model()->index(0, CEntryModel::TextColumn).data(Qt::DecorationRole).isNull());
+
+    // Made to agree elsewhere, in a table not on show: the marks go with the rows.
+    Doc()->SetEntryText(1, 0, "wagen");
+    Doc()->SetEntryText(0, 0, "wagen");
+    Idle();
+    EXPECT_EQ(Frame()->m_wndProblemsDock->windowTitle(), "問題一覧 (0)");
+    EXPECT_TRUE(problem(0).isEmpty());
+    EXPECT_TRUE(problem(1).isEmpty());
+    // Undone, they come back.
+    Doc()->Undo();
+    Doc()->Undo();
+    Idle();
+    EXPECT_EQ(Frame()->m_wndProblemsDock->windowTitle(), "問題一覧 (3)");
+    ChooseTable(0);
+    EXPECT_EQ(problem(1), "同じ原文の MAIN $00000001 と訳が違います");
 }
 
 TEST_F(TranslatorPanesTest, TheFilterBoxListsTheRowsThatHoldWhatIsTyped)

@@ -128,6 +128,70 @@ TEST(Problems, AnEditChangesTheListInPlace)
     }
 }
 
+// Entries of one original translated two ways, each edit of one of them changing the
+// others' place in the list too, always as the list built afresh would have it.
+TEST(Problems, TheSameOriginalTranslatedTwoWays)
+{
+    GXT translation = Read({
+        {"MAIN", {{1, "ｸﾙﾏ"}, {2, "ｸﾙﾏ"}, {3, "Car"}, {4, "ﾌﾈ"}, {5, "a"}}, {}},
+        {"CAT", {{1, "Car"}, {2, "b"}}, {}},
+    });
+    const GXT original = Read({
+        {"MAIN", {{1, "Car"}, {2, "Car"}, {3, "Car"}, {4, "Boat"}, {5, ""}}, {}},
+        {"CAT", {{1, "Car"}, {2, ""}}, {}},
+    });
+    Pairing pairing;
+    pairing.Build(translation, original);
+    const ProblemFile file{translation, original, pairing};
+    ProblemList list;
+    list.Build(file);
+    ASSERT_EQ(list.Problems(), Problems{});
+    const auto inconsistent = [](uint32_t table, uint32_t entry) {
+        return Problem{ProblemKind::Inconsistent, table, entry};
+    };
+
+    const struct {
+        const char* what;
+        size_t table, entry;
+        std::string text;
+        Problems after;
+    } cases[] = {
+        {"an untranslated one translated otherwise: all three translated ones",
+         0,
+         2,
+         "ｼﾞﾄﾞｳｼｬ",
+         {inconsistent(0, 0), inconsistent(0, 1), inconsistent(0, 2)}},
+        {"in another table too",
+         1,
+         0,
+         "ｸﾙﾏ",
+         {inconsistent(0, 0), inconsistent(0, 1), inconsistent(0, 2), inconsistent(1, 0)}},
+        {"put back to its original, it is open, not a second wording", 0, 2, "Car", {}},
+        {"with a broken token: both kinds, tokens first",
+         0,
+         1,
+         "ｸﾙﾏ~",
+         {{ProblemKind::Tokens, 0, 1}, inconsistent(0, 1), inconsistent(0, 0), inconsistent(1, 0)}},
+        {"empty originals agree on nothing",
+         0,
+         4,
+         "z",
+         {{ProblemKind::Tokens, 0, 1}, inconsistent(0, 1), inconsistent(0, 0), inconsistent(1, 0)}},
+        {"agreeing again", 0, 1, "ｸﾙﾏ", {}},
+    };
+    for (const auto& c : cases) {
+        translation.SetText(c.table, c.entry, c.text);
+        for (const ProblemList::Change& change : list.EntryChanged(file, c.table, c.entry))
+            list.Apply(change);
+        Problems expected = c.after;
+        std::sort(expected.begin(), expected.end(), entrytext::ProblemBefore);
+        EXPECT_EQ(list.Problems(), expected) << c.what;
+        ProblemList fresh;
+        fresh.Build(file);
+        EXPECT_EQ(fresh.Problems(), list.Problems()) << c.what;
+    }
+}
+
 // A rule of a kind of its own comes in beside the others and keeps its place in the order.
 TEST(Problems, ARuleOfAnotherKind)
 {
