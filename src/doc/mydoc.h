@@ -141,6 +141,7 @@ public:
     {
         return m_consistency.SameOriginal(table, entry);
     }
+    const entrytext::Consistency& GetConsistency() const { return m_consistency; }
 
     // Where the user is: the table on show and its selected entry (-1: none). The
     // views note it as it changes; it is remembered with the file when the file is

@@ -2,8 +2,11 @@
 
 #include "text/consistency.h"
 
+#include <algorithm>
+#include <bit>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "gxt/gxt.h"
 
@@ -29,37 +32,110 @@ void Consistency::Build(const GXT& translation, const GXT& original, const Pairi
         for (size_t i = 0; i < translation.EntryCount(t); ++i)
             m_entries.push_back({uint32_t(t), uint32_t(i)});
     }
-    m_conflicts.assign(m_entries.size(), kNone);
-    m_groupOf.assign(m_entries.size(), kNone);
+    const uint32_t count = uint32_t(m_entries.size());
+    m_conflicts.assign(count, kNone);
+    m_groupOf.assign(count, kNone);
 
-    // Each original's entries, translated or not (an edit may translate one), by the
-    // order of their first entry; members counted first, then laid out group by group.
-    std::unordered_map<std::string_view, uint32_t> groups;
-    std::vector<uint32_t> sizes;
-    for (uint32_t flat = 0; flat < m_entries.size(); ++flat) {
-        const auto [t, i] = m_entries[flat];
-        const std::optional<std::string_view> from = pairing.OriginalText(original, t, i);
-        if (!from || from->empty())
-            continue;
-        const auto [it, added] = groups.try_emplace(*from, uint32_t(sizes.size()));
-        if (added) {
-            sizes.push_back(0);
-            m_originals.push_back(*from);
+    // Texts lie scattered in a large file: each pass in entry order fetches the texts
+    // of the entries a few ahead of the one it is at.
+    constexpr uint32_t kAhead = 16;
+    std::vector<std::string_view> from(count);
+    for (uint32_t flat = 0; flat < count; ++flat)
+        if (const auto text = pairing.OriginalText(original, m_entries[flat].table, m_entries[flat].entry))
+            from[flat] = *text;
+    const auto textOf = [&](uint32_t flat) { return translation.Text(m_entries[flat].table, m_entries[flat].entry); };
+    const auto fetch = [&](uint32_t flat) {
+        if (flat < count && !from[flat].empty()) {
+            __builtin_prefetch(from[flat].data());
+            __builtin_prefetch(textOf(flat).data());
         }
-        m_groupOf[flat] = it->second;
-        ++sizes[it->second];
+    };
+
+    // Each original's entries, translated or not (an edit may translate one), found by
+    // sorting the entries by their original's hash (a radix sort, stable, so that each
+    // group's entries stay in entry order and lie together) and then comparing the texts
+    // of equal hashes: no table that a million entries would probe at random.
+    struct Keyed {
+        uint64_t hash;
+        uint32_t flat;
+    };
+    std::vector<Keyed> keyed, spare;
+    keyed.reserve(count);
+    for (uint32_t flat = 0; flat < count; ++flat) {
+        if (flat + kAhead < count && !from[flat + kAhead].empty())
+            __builtin_prefetch(from[flat + kAhead].data());
+        if (!from[flat].empty())
+            keyed.push_back({std::hash<std::string_view>{}(from[flat]), flat});
     }
-    m_groupStart.resize(sizes.size() + 1);
-    for (size_t g = 0; g < sizes.size(); ++g)
-        m_groupStart[g + 1] = m_groupStart[g] + sizes[g];
-    m_members.resize(m_groupStart.back());
-    std::vector<uint32_t> next(m_groupStart.begin(), m_groupStart.end() - 1);
-    for (uint32_t flat = 0; flat < m_entries.size(); ++flat)
-        if (m_groupOf[flat] != kNone)
-            m_members[next[m_groupOf[flat]]++] = flat;
-    for (uint32_t g = 0; g < sizes.size(); ++g)
-        if (sizes[g] > 1)
-            Resolve(translation, g);
+    spare.resize(keyed.size());
+    constexpr int kDigitBits = 16;
+    std::vector<uint32_t> starts(size_t(1) << kDigitBits);
+    for (int shift = 0; shift < 64; shift += kDigitBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const Keyed& k : keyed)
+            ++starts[(k.hash >> shift) & (starts.size() - 1)];
+        uint32_t at = 0;
+        for (uint32_t& start : starts)
+            at += std::exchange(start, at);
+        for (const Keyed& k : keyed)
+            spare[starts[(k.hash >> shift) & (starts.size() - 1)]++] = k;
+        keyed.swap(spare);
+    }
+    std::vector<uint32_t> sizes;
+    m_members.reserve(keyed.size());
+    for (size_t run = 0; run < keyed.size();) {
+        size_t runEnd = run + 1;
+        while (runEnd < keyed.size() && keyed[runEnd].hash == keyed[run].hash)
+            ++runEnd;
+        // Texts of one hash that differ (all but never) are groups of their own: each
+        // group is taken out of what is left of the run in turn, the rest kept in order.
+        for (size_t left = runEnd; left > run;) {
+            const std::string_view text = from[keyed[run].flat];
+            const uint32_t group = uint32_t(sizes.size());
+            m_originals.push_back(text);
+            m_groupStart.push_back(uint32_t(m_members.size()));
+            size_t kept = run;
+            for (size_t k = run; k < left; ++k) {
+                if (from[keyed[k].flat] == text) {
+                    m_groupOf[keyed[k].flat] = group;
+                    m_members.push_back(keyed[k].flat);
+                } else {
+                    keyed[kept++] = keyed[k];
+                }
+            }
+            sizes.push_back(uint32_t(m_members.size()) - m_groupStart.back());
+            left = kept;
+        }
+        run = runEnd;
+    }
+    m_groupStart.push_back(uint32_t(m_members.size()));
+
+    // Resolve for every group at once, in entry order: each group's first translated
+    // entry and the first that differs from it, then each entry's conflict.
+    std::vector<uint32_t> first(sizes.size(), kNone), differing(sizes.size(), kNone);
+    std::vector<uint8_t> state(count, 0);  // 1: translated as the first, 2: otherwise
+    for (uint32_t flat = 0; flat < count; ++flat) {
+        fetch(flat + kAhead);
+        const uint32_t g = m_groupOf[flat];
+        if (g == kNone || sizes[g] < 2)
+            continue;
+        const std::string_view text = textOf(flat);
+        if (text == from[flat])
+            continue;  // untranslated
+        if (first[g] == kNone)
+            first[g] = flat;
+        const bool same = first[g] == flat || text == textOf(first[g]);
+        state[flat] = same ? 1 : 2;
+        if (!same && differing[g] == kNone)
+            differing[g] = flat;
+    }
+    for (uint32_t flat = 0; flat < count; ++flat) {
+        const uint32_t g = m_groupOf[flat];
+        if (state[flat] == 0 || differing[g] == kNone)
+            continue;
+        m_conflicts[flat] = state[flat] == 1 ? differing[g] : first[g];
+        ++m_count;
+    }
 }
 
 void Consistency::Resolve(const GXT& translation, uint32_t group)

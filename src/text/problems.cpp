@@ -93,36 +93,30 @@ public:
     bool Has(const ProblemFile&, const Problem&) const override { return true; }
 };
 
-// The rule of tekimo-cli check. Its index of the entries of each original is made with
-// the list and follows each edit it is told of: an edit changes the conflicts of every
-// entry of the edited entry's original, which are all affected.
+// The rule of tekimo-cli check, over the file's index of the entries of each original:
+// an edit changes the conflicts of every entry of the edited entry's original.
 class InconsistentRule final : public ProblemRule {
 public:
     void FindAll(const ProblemFile& file, std::vector<Problem>& out) const override
     {
-        m_consistency.Build(file.translation, file.original, file.pairing);
-        if (m_consistency.Count() == 0)
+        if (file.consistency.Count() == 0)
             return;
         for (size_t t = 0; t < file.translation.TableCount(); ++t)
             for (size_t e = 0; e < file.translation.EntryCount(t); ++e)
-                if (m_consistency.ConflictOf(t, e))
+                if (file.consistency.ConflictOf(t, e))
                     out.push_back({ProblemKind::Inconsistent, uint32_t(t), uint32_t(e)});
     }
 
     void Affected(const ProblemFile& file, size_t table, size_t entry, std::vector<Problem>& out) const override
     {
-        m_consistency.EntryChanged(file.translation, table, entry);
-        for (const EntryRef& ref : m_consistency.SameOriginal(table, entry))
+        for (const EntryRef& ref : file.consistency.SameOriginal(table, entry))
             out.push_back({ProblemKind::Inconsistent, ref.table, ref.entry});
     }
 
-    bool Has(const ProblemFile&, const Problem& p) const override
+    bool Has(const ProblemFile& file, const Problem& p) const override
     {
-        return m_consistency.ConflictOf(p.table, p.entry).has_value();
+        return file.consistency.ConflictOf(p.table, p.entry).has_value();
     }
-
-private:
-    mutable Consistency m_consistency;
 };
 
 }  // namespace
@@ -150,9 +144,15 @@ ProblemList::~ProblemList() = default;
 void ProblemList::Build(const ProblemFile& file)
 {
     m_problems.clear();
-    for (const auto& rule : m_rules)
+    // Each rule's problems in order, merged: most rules find them in order already.
+    for (const auto& rule : m_rules) {
+        const auto begin = std::ptrdiff_t(m_problems.size());
         rule->FindAll(file, m_problems);
-    std::sort(m_problems.begin(), m_problems.end(), ProblemBefore);
+        const auto run = m_problems.begin() + begin;
+        if (!std::is_sorted(run, m_problems.end(), ProblemBefore))
+            std::sort(run, m_problems.end(), ProblemBefore);
+        std::inplace_merge(m_problems.begin(), run, m_problems.end(), ProblemBefore);
+    }
 }
 
 std::vector<ProblemList::Change> ProblemList::EntryChanged(const ProblemFile& file, size_t table, size_t entry) const

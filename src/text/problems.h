@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "text/consistency.h"
 #include "text/pairing.h"
 
 class GXT;
@@ -40,14 +41,15 @@ struct Problem {
 // the original has.
 bool ProblemBefore(const Problem& a, const Problem& b);
 
+// consistency: translation's entries of one original (built with pairing), kept current
+// by its owner with each edit before the list is told of it, as the document does.
 struct ProblemFile {
     const GXT& translation;
     const GXT& original;
     const Pairing& pairing;
+    const Consistency& consistency;
 };
 
-// A rule may keep what it found of the file in Build for Affected and Has, which the
-// list then asks of the same file, told of each edit.
 class ProblemRule {
 public:
     virtual ~ProblemRule() = default;

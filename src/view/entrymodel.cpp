@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QTextDocument>
 
+#include <algorithm>
+
 #include "doc/mydoc.h"
 #include "resources/strings.h"
 #include "text/key.h"
@@ -58,10 +60,12 @@ void CEntryModel::SetShownBytes(int row, std::string_view shown)
     emit dataChanged(index(row, 0), index(row, HasOriginal() ? columnCount() - 1 : 0));
 }
 
-void CEntryModel::StateChanged(int row)
+void CEntryModel::StateChanged(int first, int last)
 {
-    if (row >= 0 && row < rowCount())
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
 }
 
 void CEntryModel::KeysChanged()

@@ -60,8 +60,9 @@ public:
     void ResetOriginal();
     // A row's text anew, after its entry changed: that row alone is refreshed.
     void SetShownBytes(int row, std::string_view shown);
-    // A row's mark or comment changed: its tint and tooltip anew.
-    void StateChanged(int row);
+    // A row's mark or comment changed: its tint and tooltip anew; also of rows first to last.
+    void StateChanged(int row) { StateChanged(row, row); }
+    void StateChanged(int first, int last);
 
     std::string_view ShownBytes(int row) const { return m_texts.GetAt(size_t(row)); }
     QString ShownText(int row) const;
