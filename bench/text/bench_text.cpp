@@ -11,6 +11,7 @@
 #include "gxt/bytefile.h"
 #include "gxt/gxt.h"
 #include "gxt/textarray.h"
+#include "text/consistency.h"
 #include "text/pairing.h"
 #include "text/problems.h"
 #include "text/tokencheck.h"
@@ -73,6 +74,7 @@ struct Pair {
     GXT translation;
     GXT original;
     entrytext::Pairing pairing;
+    entrytext::Consistency consistency;  // made with the pairs when the original opens
 };
 
 Pair& HundredTimes()
@@ -90,6 +92,7 @@ Pair& HundredTimes()
         MemoryFile translation(gxtgen::Layout(tables));
         p->translation.Read(translation);
         p->pairing.Build(p->translation, p->original);
+        p->consistency.Build(p->translation, p->original, p->pairing);
         return p;
     }();
     return *pair;
@@ -144,7 +147,7 @@ void BM_PairEveryEntry(benchmark::State& state)
 void BM_ProblemsBuild(benchmark::State& state)
 {
     const Pair& p = HundredTimes();
-    const entrytext::ProblemFile file{p.translation, p.original, p.pairing};
+    const entrytext::ProblemFile file{p.translation, p.original, p.pairing, p.consistency};
     entrytext::ProblemList list;
     for (auto _ : state) {
         list.Build(file);
@@ -158,7 +161,7 @@ void BM_ProblemsBuild(benchmark::State& state)
 void BM_ProblemsAfterAnEdit(benchmark::State& state)
 {
     Pair& p = HundredTimes();
-    const entrytext::ProblemFile file{p.translation, p.original, p.pairing};
+    const entrytext::ProblemFile file{p.translation, p.original, p.pairing, p.consistency};
     entrytext::ProblemList list;
     list.Build(file);
     const std::string kept(p.translation.Text(0, 0));
@@ -167,16 +170,32 @@ void BM_ProblemsAfterAnEdit(benchmark::State& state)
     for (auto _ : state) {
         broken = !broken;
         p.translation.SetText(0, 0, broken ? kept + "~r~" : kept);
+        p.consistency.EntryChanged(p.translation, 0, 0);
         for (const entrytext::ProblemList::Change& change : list.EntryChanged(file, 0, 0)) {
             list.Apply(change);
             ++changes;
         }
     }
     p.translation.SetText(0, 0, kept);
+    p.consistency.EntryChanged(p.translation, 0, 0);
     state.counters["changes"] = double(changes);
     state.counters["problems"] = double(list.Problems().size());
 }
 
+// The entries of each original and their conflicts, as the document finds them when an
+// original opens.
+void BM_ConsistencyBuild(benchmark::State& state)
+{
+    const Pair& p = HundredTimes();
+    entrytext::Consistency consistency;
+    for (auto _ : state) {
+        consistency.Build(p.translation, p.original, p.pairing);
+        benchmark::DoNotOptimize(consistency.Count());
+    }
+    state.counters["conflicts"] = double(consistency.Count());
+}
+
+BENCHMARK(BM_ConsistencyBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ProblemsBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ProblemsAfterAnEdit)->Unit(benchmark::kMicrosecond);
 

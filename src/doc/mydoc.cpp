@@ -398,6 +398,7 @@ void CMyDoc::DeleteContents()
     m_pOriginal.reset();
     m_strOriginalPath.clear();
     m_pairing.Clear();
+    m_consistency.Clear();
     m_counts.clear();
     m_place = {};
 }
@@ -511,6 +512,8 @@ void CMyDoc::ApplyTexts(size_t table, size_t entry, std::string_view bytes)
     if (counted && Progress(table, entry) == entrytext::Progress::Untranslated)
         --m_counts[table].untranslated;
     m_pGxt->SetText(table, entry, bytes);
+    if (m_pOriginal)
+        m_consistency.EntryChanged(*m_pGxt, table, entry);
     if (counted && Progress(table, entry) == entrytext::Progress::Untranslated)
         ++m_counts[table].untranslated;
     const CEntryChangedHint changed(table, entry);
@@ -579,6 +582,7 @@ void CMyDoc::CloseOriginal()
     m_pOriginal.reset();
     m_strOriginalPath.clear();
     m_pairing.Clear();
+    m_consistency.Clear();
     m_counts.clear();
     const COriginalChangedHint changed;
     UpdateAllViews(nullptr, &changed);
@@ -587,10 +591,12 @@ void CMyDoc::CloseOriginal()
 void CMyDoc::PairWithOriginal()
 {
     m_pairing.Clear();
+    m_consistency.Clear();
     m_counts.clear();
     if (!m_pGxt || !m_pOriginal)
         return;
     m_pairing.Build(*m_pGxt, *m_pOriginal);
+    m_consistency.Build(*m_pGxt, *m_pOriginal, m_pairing);
     m_counts.resize(m_pGxt->TableCount());
     for (size_t t = 0; t < m_counts.size(); ++t)
         m_counts[t] = entrytext::CountProgress(m_pairing, *m_pGxt, *m_pOriginal, t, m_states.Marks(t));

@@ -15,6 +15,7 @@
 #include "exchange/states.h"
 #include "framework/document.h"
 #include "gxt/gxt.h"
+#include "text/consistency.h"
 #include "text/keynames.h"
 #include "text/pairing.h"
 #include "text/progress.h"
@@ -129,6 +130,19 @@ public:
     // one, for faults only); checker says which. False while no original is open.
     bool CheckTokens(size_t table, size_t entry, entrytext::TokenChecker& checker) const;
 
+    // Entries of one original translated two ways (text/consistency.h), kept current
+    // with every change of a text: the other entry an entry's translation differs from,
+    // and the entries of its original. None while no original is open.
+    std::optional<entrytext::EntryRef> Conflict(size_t table, size_t entry) const
+    {
+        return m_consistency.ConflictOf(table, entry);
+    }
+    std::vector<entrytext::EntryRef> SameOriginal(size_t table, size_t entry) const
+    {
+        return m_consistency.SameOriginal(table, entry);
+    }
+    const entrytext::Consistency& GetConsistency() const { return m_consistency; }
+
     // Where the user is: the table on show and its selected entry (-1: none). The
     // views note it as it changes; it is remembered with the file when the file is
     // closed, and after an open it is where the user left that file.
@@ -207,6 +221,7 @@ private:
     std::unique_ptr<QUndoStack> m_pUndo;
     QStringList m_backedUp;  // the files saved this session with a backup kept
     entrytext::Pairing m_pairing;
+    entrytext::Consistency m_consistency;             // while an original is open
     std::vector<entrytext::ProgressCounts> m_counts;  // by table, while an original is open
     exchange::EntryStates m_states;
     QString m_strOriginalPath;

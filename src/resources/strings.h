@@ -451,10 +451,32 @@ inline QString EditorPaneTranslation()
 {
     return QStringLiteral("訳文");
 }
+// The editor pane's best suggestion of the translation memory, and its button.
+inline QString EditorPaneSuggestion(const QString& html)
+{
+    return QStringLiteral("<span style=\"color:#555\">候補</span>&nbsp;&nbsp;%1").arg(html);
+}
+inline QString EditorPaneUseSuggestion()
+{
+    return QStringLiteral("挿入 (Ctrl+1)");
+}
+inline QString EditorPaneComment()
+{
+    return QStringLiteral("コメント");
+}
+inline QString EditorPaneCommentHint()
+{
+    return QStringLiteral("翻訳者のメモ (Ctrl+Enter で確定)");
+}
 // A token button's tooltip: what Alt+n does.
 inline QString InsertToken(const QString& token, int n)
 {
     return n > 0 ? QStringLiteral("%1 を挿入 (Alt+%2)").arg(token).arg(n) : QStringLiteral("%1 を挿入").arg(token);
+}
+// An entry translated otherwise than another of the same original, named by table and key.
+inline QString InconsistentWith(const QString& table, const QString& key)
+{
+    return QStringLiteral("同じ原文の %1 %2 と訳が違います").arg(table, key);
 }
 // The problems dock: its title with the count, its columns and the reasons that are not token problems.
 inline QString ProblemsTitle(size_t count)

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "gxt/gxt.h"
+#include "text/consistency.h"
 #include "text/tokencheck.h"
 
 namespace entrytext {
@@ -92,6 +93,32 @@ public:
     bool Has(const ProblemFile&, const Problem&) const override { return true; }
 };
 
+// The rule of tekimo-cli check, over the file's index of the entries of each original:
+// an edit changes the conflicts of every entry of the edited entry's original.
+class InconsistentRule final : public ProblemRule {
+public:
+    void FindAll(const ProblemFile& file, std::vector<Problem>& out) const override
+    {
+        if (file.consistency.Count() == 0)
+            return;
+        for (size_t t = 0; t < file.translation.TableCount(); ++t)
+            for (size_t e = 0; e < file.translation.EntryCount(t); ++e)
+                if (file.consistency.ConflictOf(t, e))
+                    out.push_back({ProblemKind::Inconsistent, uint32_t(t), uint32_t(e)});
+    }
+
+    void Affected(const ProblemFile& file, size_t table, size_t entry, std::vector<Problem>& out) const override
+    {
+        for (const EntryRef& ref : file.consistency.SameOriginal(table, entry))
+            out.push_back({ProblemKind::Inconsistent, ref.table, ref.entry});
+    }
+
+    bool Has(const ProblemFile& file, const Problem& p) const override
+    {
+        return file.consistency.ConflictOf(p.table, p.entry).has_value();
+    }
+};
+
 }  // namespace
 
 bool ProblemBefore(const Problem& a, const Problem& b)
@@ -104,6 +131,7 @@ std::vector<std::unique_ptr<ProblemRule>> DefaultProblemRules()
     std::vector<std::unique_ptr<ProblemRule>> rules;
     rules.push_back(std::make_unique<TokenRule>());
     rules.push_back(std::make_unique<OnlyInOriginalRule>());
+    rules.push_back(std::make_unique<InconsistentRule>());
     return rules;
 }
 
@@ -116,9 +144,15 @@ ProblemList::~ProblemList() = default;
 void ProblemList::Build(const ProblemFile& file)
 {
     m_problems.clear();
-    for (const auto& rule : m_rules)
+    // Each rule's problems in order, merged: most rules find them in order already.
+    for (const auto& rule : m_rules) {
+        const auto begin = std::ptrdiff_t(m_problems.size());
         rule->FindAll(file, m_problems);
-    std::sort(m_problems.begin(), m_problems.end(), ProblemBefore);
+        const auto run = m_problems.begin() + begin;
+        if (!std::is_sorted(run, m_problems.end(), ProblemBefore))
+            std::sort(run, m_problems.end(), ProblemBefore);
+        std::inplace_merge(m_problems.begin(), run, m_problems.end(), ProblemBefore);
+    }
 }
 
 std::vector<ProblemList::Change> ProblemList::EntryChanged(const ProblemFile& file, size_t table, size_t entry) const

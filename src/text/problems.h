@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "text/consistency.h"
 #include "text/pairing.h"
 
 class GXT;
@@ -20,6 +21,7 @@ enum class ProblemKind : uint8_t {
     Tokens,               // the entry's tokens differ from its original's, or are broken
     KeyOnlyInOriginal,    // the original's table has a key that the translation's lacks
     TableOnlyInOriginal,  // the original has a table that the translation lacks
+    Inconsistent,         // translated otherwise than another entry of the same original (consistency.h)
 };
 
 // table: the translation's table, but for TableOnlyInOriginal the original's. entry:
@@ -39,10 +41,13 @@ struct Problem {
 // the original has.
 bool ProblemBefore(const Problem& a, const Problem& b);
 
+// consistency: translation's entries of one original (built with pairing), kept current
+// by its owner with each edit before the list is told of it, as the document does.
 struct ProblemFile {
     const GXT& translation;
     const GXT& original;
     const Pairing& pairing;
+    const Consistency& consistency;
 };
 
 class ProblemRule {
@@ -58,7 +63,8 @@ public:
     virtual bool Has(const ProblemFile& file, const Problem& problem) const = 0;
 };
 
-// Token problems and the tables and keys only the original has.
+// Token problems, the tables and keys only the original has, and entries of one
+// original translated two ways.
 std::vector<std::unique_ptr<ProblemRule>> DefaultProblemRules();
 
 class ProblemList {

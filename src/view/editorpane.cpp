@@ -21,11 +21,14 @@
 
 #include "doc/mydoc.h"
 #include "framework/messagebox.h"
+#include "resources/resource.h"
 #include "resources/strings.h"
 #include "text/halfwidth.h"
 #include "text/tokens.h"
 #include "text/typed.h"
 #include "view/displaytext.h"
+#include "view/memorycommands.h"
+#include "view/memorypane.h"
 #include "view/myview.h"
 #include "view/typednotes.h"
 #include "view/workbenchcommands.h"
@@ -68,7 +71,7 @@ public:
     }
 };
 
-QPlainTextEdit* MakeTextEdit(QWidget* parent, const QString& name, bool readOnly)
+QPlainTextEdit* MakeTextEdit(QWidget* parent, const QString& name, bool readOnly, bool tokens = true)
 {
     auto* edit = new CPaneTextEdit(parent);
     edit->setObjectName(name);
@@ -82,7 +85,8 @@ QPlainTextEdit* MakeTextEdit(QWidget* parent, const QString& name, bool readOnly
     const int line = QFontMetrics(font).lineSpacing();
     edit->setMinimumHeight(line + 2 * edit->frameWidth() + 8);
     edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    new CTokenHighlighter(edit->document());
+    if (tokens)
+        new CTokenHighlighter(edit->document());
     return edit;
 }
 
@@ -91,12 +95,23 @@ bool IsEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+QString CommentText(std::string_view comment)
+{
+    return QString::fromUtf8(comment.data(), qsizetype(comment.size()));
+}
+
 }  // namespace
 
-CEditorPane::CEditorPane(CMyView* view, QWidget* parent) : QWidget(parent), m_pView(view)
+CEditorPane::CEditorPane(CMyView* view, QWidget* parent)
+    : QWidget(parent), m_pView(view), m_pMemory(view->GetPart<CMemoryCommands>())
 {
     setObjectName(QStringLiteral("editorPane"));
     connect(view, &CMyView::SelectedEntryChanged, this, &CEditorPane::Refresh);
+    if (m_pMemory) {
+        connect(m_pMemory, &CMemoryCommands::SuggestionsChanged, this, &CEditorPane::RefreshSuggestion);
+        m_pMemory->SetTypingTarget(
+            [this](const std::string& bytes, entrytext::Mode mode) { return TakeSuggestion(bytes, mode); });
+    }
     Refresh();
 }
 
@@ -108,6 +123,9 @@ void CEditorPane::MakeSections()
     m_pTokenRow = new QWidget;
     m_pTranslation = MakeTextEdit(this, QStringLiteral("paneTranslation"), false);
     m_pCounter = new QLabel(this);
+    m_pComment = MakeTextEdit(this, QStringLiteral("paneComment"), false, false);
+    m_pSuggestion = new QLabel(this);
+    m_pUseSuggestion = new QToolButton(this);
     m_pSections->setContentsMargins(4, 4, 4, 4);
     m_pSections->setSpacing(2);
 
@@ -133,15 +151,40 @@ void CEditorPane::MakeSections()
     m_pSections->addWidget(m_pTokenArea);
     m_pSections->addWidget(new QLabel(texts::EditorPaneTranslation(), this));
     m_pSections->addWidget(m_pTranslation, 1);
-    m_pSections->addWidget(m_pCounter);
+    // The best suggestion on the counter's line, so that the pane grows by no line for it.
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, 0, 0);
+    m_pSuggestion->setObjectName(QStringLiteral("paneSuggestion"));
+    m_pSuggestion->setTextFormat(Qt::RichText);
+    m_pSuggestion->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_pUseSuggestion->setObjectName(QStringLiteral("paneUseSuggestion"));
+    m_pUseSuggestion->setText(texts::EditorPaneUseSuggestion());
+    m_pUseSuggestion->setFocusPolicy(Qt::NoFocus);
+    footer->addWidget(m_pSuggestion, 1);
+    footer->addWidget(m_pUseSuggestion);
+    footer->addWidget(m_pCounter);
+    m_pSections->addLayout(footer);
+    // The comment, the entry's own, under the translation's length.
+    m_pComment->setPlaceholderText(texts::EditorPaneCommentHint());
+    m_pComment->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_pSections->insertWidget(m_pSections->indexOf(footer) + 1, new QLabel(texts::EditorPaneComment(), this));
+    m_pSections->insertWidget(m_pSections->indexOf(footer) + 2, m_pComment, 1);
 
-    // Made while the pane may be on screen: shown at once, not at the next turn of the loop.
+    // Made while the pane may be on screen: shown at once, not at the next turn of the loop
+    // (the footer is a layout, whose widgets are shown below).
     for (int i = 0; i < m_pSections->count(); ++i)
-        if (QWidget* section = m_pSections->itemAt(i)->widget(); section != m_pTokenArea)
+        if (QWidget* section = m_pSections->itemAt(i)->widget(); section && section != m_pTokenArea)
             section->show();
+    m_pSuggestion->show();
+    m_pCounter->show();
+    m_pUseSuggestion->hide();  // until there is a suggestion
 
     m_pTranslation->installEventFilter(this);
+    m_pComment->installEventFilter(this);
     connect(m_pTranslation, &QPlainTextEdit::textChanged, this, &CEditorPane::OnTextChanged);
+    // The same command as Ctrl+1, through the view as the shortcut goes.
+    connect(m_pUseSuggestion, &QToolButton::clicked, this,
+            [this] { m_pView->OnCmdMsg(ID_EDIT_USE_SUGGESTION1, nullptr); });
 }
 
 void CEditorPane::showEvent(QShowEvent* e)
@@ -151,6 +194,50 @@ void CEditorPane::showEvent(QShowEvent* e)
         MakeSections();
         Refresh();
     }
+    if (m_pMemory)
+        m_pMemory->SetFollowing(this, true);
+    RefreshSuggestion();
+}
+
+void CEditorPane::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (m_pMemory)
+        m_pMemory->SetFollowing(this, false);
+}
+
+void CEditorPane::RefreshSuggestion()
+{
+    if (!m_pSections)
+        return;
+    const bool shows = m_pMemory && isVisible() && m_pMemory->GetState() != CMemoryCommands::State::NoEntry &&
+                       m_pMemory->GetState() != CMemoryCommands::State::NeedsOriginal;
+    const std::vector<memory::Suggestion>* suggestions = shows ? &m_pMemory->Suggestions() : nullptr;
+    if (!suggestions || suggestions->empty()) {
+        const bool none = shows && m_pMemory->GetState() == CMemoryCommands::State::Ready;
+        m_pSuggestion->setText(
+            none ? QStringLiteral("<span style=\"color:gray\">%1</span>").arg(texts::MemoryNoSuggestions())
+                 : QString());
+        m_pSuggestion->setToolTip({});
+        m_pUseSuggestion->hide();
+        return;
+    }
+    const memory::Suggestion& best = suggestions->front();
+    const QString html = SuggestionHtml(best, m_pMemory->SuggestedMode(), QStringLiteral("&nbsp;&nbsp;"));
+    m_pSuggestion->setText(texts::EditorPaneSuggestion(html));
+    // A long one is cut at the pane's edge; the whole of it is in the tooltip.
+    m_pSuggestion->setToolTip(html);
+    m_pUseSuggestion->setVisible(true);
+    m_pUseSuggestion->setEnabled(best.Insertable());
+}
+
+bool CEditorPane::TakeSuggestion(const std::string& bytes, entrytext::Mode mode)
+{
+    if (!m_bLoaded || mode != m_mode || !(m_pTranslation->hasFocus() || IsModified()))
+        return false;
+    m_pTranslation->setPlainText(ToQString(entrytext::ShownText(bytes, mode)));
+    m_pTranslation->moveCursor(QTextCursor::End);
+    return true;
 }
 
 bool CEditorPane::IsModified() const
@@ -226,20 +313,26 @@ void CEditorPane::Refresh()
     const bool valid = table && entry >= 0 && size_t(entry) < m_pView->GetTableSet()->EntryCount(*table);
     const bool same = valid && m_bLoaded && m_nTable == *table && m_nEntry == size_t(entry);
     // Typed and not yet kept, the text goes with its entry before another is shown.
+    if (!same && IsCommentModified())
+        CommitComment();
     if (!same || m_mode != m_pView->ShownMode()) {
         if (IsModified() && m_pView->GetTableSet())
             Commit(true);
     } else if (IsModified()) {
+        RefreshComment();
         return;  // the entry stays, and so does what is being typed into it
     }
 
     const QScopedValueRollback loading(m_bLoading, true);
     m_bLoaded = valid;
     m_pTranslation->setEnabled(valid);
+    m_pComment->setEnabled(valid);
     if (!valid) {
         m_strStored.clear();
+        m_strStoredComment.clear();
         m_pOriginal->clear();
         m_pTranslation->clear();
+        m_pComment->clear();
         m_pCounter->clear();
         SetTokens({});
         return;
@@ -268,7 +361,34 @@ void CEditorPane::Refresh()
         m_pTranslation->setPlainText(m_strStored);
         m_pTranslation->moveCursor(QTextCursor::End);
     }
+    RefreshComment();
     OnTextChanged();
+}
+
+void CEditorPane::RefreshComment()
+{
+    // What is being typed stays until it is kept or put back.
+    if (!m_bLoaded || IsCommentModified())
+        return;
+    m_strStoredComment = CommentText(m_pView->GetDocument()->Comment(m_nTable, m_nEntry));
+    if (m_pComment->toPlainText() != m_strStoredComment)
+        m_pComment->setPlainText(m_strStoredComment);
+}
+
+bool CEditorPane::IsCommentModified() const
+{
+    return m_bLoaded && m_pComment->toPlainText() != m_strStoredComment;
+}
+
+void CEditorPane::CommitComment()
+{
+    CMyDoc* doc = m_pView->GetDocument();
+    const GXT* gxt = m_pView->GetTableSet();
+    if (!IsCommentModified() || !doc || !gxt || m_nTable >= gxt->TableCount() || m_nEntry >= gxt->EntryCount(m_nTable))
+        return;
+    // Kept as typed: a comment read with bytes that are not UTF-8 changes only when edited.
+    m_strStoredComment = m_pComment->toPlainText();
+    doc->SetEntryComment(m_nTable, m_nEntry, m_strStoredComment.toStdString());
 }
 
 void CEditorPane::SetTokens(const std::vector<std::string>& tokens)
@@ -313,8 +433,50 @@ void CEditorPane::OnTextChanged()
         emit Typed(file.bytes, m_mode);
 }
 
+bool CEditorPane::FilterComment(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool keep = IsEnter(key->key()) && mods == Qt::ControlModifier;
+        const bool restore = key->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+        // Enter is the comment's own line break, before any shortcut of the window's.
+        const bool enter = IsEnter(key->key()) && (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (keep || restore || enter)
+                event->accept();
+            return false;
+        }
+        if (enter) {
+            m_pComment->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+        if (keep) {
+            CommitComment();
+            m_pTranslation->setFocus();
+            return true;
+        }
+        if (restore) {
+            m_pComment->setPlainText(m_strStoredComment);
+            m_pComment->moveCursor(QTextCursor::End);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::FocusOut:
+        CommitComment();
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool CEditorPane::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pComment)
+        return FilterComment(event);
     if (watched != m_pTranslation)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

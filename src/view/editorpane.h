@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include "text/shown.h"
 
+class CMemoryCommands;
 class CMyView;
 class QLabel;
 class QPlainTextEdit;
@@ -26,9 +28,23 @@ class QVBoxLayout;
 // inserts "~n~", Alt+1 to Alt+9 the original's first nine tokens. Leaving the editor
 // keeps the text as the list's editor does (one that cannot be stored stays, quietly).
 //
+// Below it the translator's comment on the entry, plain text of any characters and
+// lines: Enter breaks the line (a note is prose, and the translation's line break is
+// a token, not a key), Ctrl+Enter keeps it and goes back to the translation, Esc puts
+// back the stored comment, and leaving the field keeps it; each change kept is one
+// undo step. Both follow the entry's text and states as they change (undo included),
+// unless what is typed into them differs from what is stored.
+//
+// Beside the counter, the translation memory's best suggestion for the entry (its
+// score and text; greyed and marked when the mode cannot store it) with a button
+// for 候補 1, the command of Ctrl+1. While the translation is being typed into, a
+// suggestion goes into it, as into the list's in-place editor, to be kept with Enter.
+// The suggestions are looked up only while the pane is shown and for an entry with an
+// original.
+//
 // The sections are rows of one vertical layout (Sections()), top to bottom: the
-// original, its tokens, the translation, the counter. A section that belongs to the
-// entry (a translator's comment) is a row added after the translation's.
+// original, its tokens, the translation, the counter with the best suggestion, the
+// comment. A section that belongs to the entry is a row added after the translation's.
 //
 // The sections are made when an original first opens or the pane first shows: until
 // then the pane only follows whether an original is open, and the getters give null.
@@ -41,6 +57,10 @@ public:
     QPlainTextEdit* Original() const { return m_pOriginal; }
     QPlainTextEdit* Translation() const { return m_pTranslation; }
     QLabel* Counter() const { return m_pCounter; }
+    QPlainTextEdit* Comment() const { return m_pComment; }
+    // The best suggestion as shown (empty: none) and its button.
+    QLabel* Suggestion() const { return m_pSuggestion; }
+    QToolButton* UseSuggestion() const { return m_pUseSuggestion; }
     const std::vector<QToolButton*>& TokenButtons() const { return m_tokenButtons; }
     QVBoxLayout* Sections() const { return m_pSections; }
 
@@ -53,6 +73,9 @@ public:
     void InsertToken(size_t n);
     // The typed text differs from the entry's stored one.
     bool IsModified() const;
+    // Stores the typed comment as the entry's when it differs from the stored one.
+    void CommitComment();
+    bool IsCommentModified() const;
 
 signals:
     // An original was opened (true) or closed (false): the dock follows, unless the user hid it.
@@ -63,10 +86,15 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void MakeSections();
     void Refresh();
+    void RefreshComment();
+    void RefreshSuggestion();
+    bool TakeSuggestion(const std::string& bytes, entrytext::Mode mode);
+    bool FilterComment(QEvent* event);
     void OnTextChanged();
     void CommitAndNext();
     void SetTokens(const std::vector<std::string>& tokens);
@@ -78,6 +106,10 @@ private:
     QWidget* m_pTokenRow = nullptr;
     QPlainTextEdit* m_pTranslation = nullptr;
     QLabel* m_pCounter = nullptr;
+    QPlainTextEdit* m_pComment = nullptr;
+    QLabel* m_pSuggestion = nullptr;
+    QToolButton* m_pUseSuggestion = nullptr;
+    QPointer<CMemoryCommands> m_pMemory;  // a part of the view, which may go first
     std::vector<QToolButton*> m_tokenButtons;
     std::vector<std::string> m_tokens;  // the original's, each once, in its order
 
@@ -86,6 +118,7 @@ private:
     size_t m_nTable = 0;
     size_t m_nEntry = 0;
     QString m_strStored;
+    QString m_strStoredComment;
     entrytext::Mode m_mode = entrytext::Mode::Subtitle;
     size_t m_nOriginalBytes = 0;
     bool m_bHasOriginalEntry = false;

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QTextDocument>
 
+#include <algorithm>
+
 #include "doc/mydoc.h"
 #include "resources/strings.h"
 #include "text/key.h"
@@ -58,10 +60,12 @@ void CEntryModel::SetShownBytes(int row, std::string_view shown)
     emit dataChanged(index(row, 0), index(row, HasOriginal() ? columnCount() - 1 : 0));
 }
 
-void CEntryModel::StateChanged(int row)
+void CEntryModel::StateChanged(int first, int last)
 {
-    if (row >= 0 && row < rowCount())
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
 }
 
 void CEntryModel::KeysChanged()
@@ -118,9 +122,14 @@ QVariant CEntryModel::Tint(int row) const
 
 QString CEntryModel::Problem(int row) const
 {
-    if (!HasOriginal() || !m_pDoc->CheckTokens(m_nTable, size_t(row), m_checker))
+    if (!HasOriginal())
         return {};
-    return TokenProblemText(m_checker, m_pDoc->OriginalText(m_nTable, size_t(row)).has_value());
+    QString problem;
+    if (m_pDoc->CheckTokens(m_nTable, size_t(row), m_checker))
+        problem = TokenProblemText(m_checker, m_pDoc->OriginalText(m_nTable, size_t(row)).has_value());
+    if (const QString other = InconsistencyText(*m_pDoc, m_nTable, size_t(row)); !other.isEmpty())
+        problem += (problem.isEmpty() ? QString() : QStringLiteral("\n")) + other;
+    return problem;
 }
 
 int CEntryModel::rowCount(const QModelIndex& parent) const

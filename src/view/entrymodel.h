@@ -33,7 +33,8 @@ public:
     using Committer = std::function<bool(int row, const QString& typed)>;
 
     // Beyond Qt's roles: the row's status (an entrytext::EntryStatus as int), its token
-    // problem in the user's words (empty: none) and its progress (an
+    // problem and its translation otherwise than another entry of its original, in the
+    // user's words (empty: none; a line each), and its progress (an
     // entrytext::Progress as int, its mark taken in).
     enum Role { StatusRole = Qt::UserRole + 1, ProblemRole, ProgressRole };
     enum Column { TextColumn, KeyColumn, OriginalColumn };
@@ -59,8 +60,9 @@ public:
     void ResetOriginal();
     // A row's text anew, after its entry changed: that row alone is refreshed.
     void SetShownBytes(int row, std::string_view shown);
-    // A row's mark or comment changed: its tint and tooltip anew.
-    void StateChanged(int row);
+    // A row's mark or comment changed: its tint and tooltip anew; also of rows first to last.
+    void StateChanged(int row) { StateChanged(row, row); }
+    void StateChanged(int first, int last);
 
     std::string_view ShownBytes(int row) const { return m_texts.GetAt(size_t(row)); }
     QString ShownText(int row) const;

@@ -140,12 +140,18 @@ bool CMemoryCommands::MemoryOff() const
     return m_pLink && m_pLink->IsOff();
 }
 
-void CMemoryCommands::SetFollowing(bool on)
+void CMemoryCommands::SetFollowing(const void* follower, bool on)
 {
-    if (m_bFollowing == on)
+    const auto at = std::find(m_followers.begin(), m_followers.end(), follower);
+    if ((at != m_followers.end()) == on)
         return;
-    m_bFollowing = on;
-    Refresh();
+    const bool before = Following();
+    if (on)
+        m_followers.push_back(follower);
+    else
+        m_followers.erase(at);
+    if (Following() != before)
+        Refresh();
 }
 
 memory::Unit CMemoryCommands::UnitOf(size_t table, size_t entry) const
@@ -208,7 +214,7 @@ void CMemoryCommands::Refresh()
     const CMyDoc* doc = m_view.GetDocument();
     const long entry = m_view.GetSelectedEntry();
     const std::optional<size_t> table = m_view.ShownTable();
-    if (!m_bFollowing || !doc || entry < 0 || !table) {
+    if (!Following() || !doc || entry < 0 || !table) {
         m_state = State::NoEntry;
     } else if (const std::optional<std::string_view> original = doc->OriginalText(*table, size_t(entry));
                !original || original->empty()) {
@@ -249,6 +255,8 @@ bool CMemoryCommands::UseSuggestion(size_t index)
         editor->setText(ToQString(entrytext::ShownText(bytes, m_mode)));
         return true;
     }
+    if (m_typingTarget && m_typingTarget(bytes, m_mode))
+        return true;
     doc->SetEntryText(m_nTable, m_nEntry, bytes);
     return true;
 }

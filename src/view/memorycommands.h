@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/cmdtarget.h"
@@ -30,10 +32,15 @@ public:
     explicit CMemoryCommands(CMyView& view);
     ~CMemoryCommands() override;
 
-    // The suggestions follow the selection while something shows them (the dock);
-    // off, none are looked up.
-    void SetFollowing(bool on);
-    bool Following() const { return m_bFollowing; }
+    // The suggestions follow the selection while something shows them (the dock, the
+    // editor pane), each its own follower; with none, none are looked up.
+    void SetFollowing(const void* follower, bool on);
+    bool Following() const { return !m_followers.empty(); }
+    // An editor beside the list that takes a suggestion as the in-place editor does,
+    // while the user types into it: given the file's bytes and the mode, true when it
+    // took them. Asked before the text is stored.
+    using TypingTarget = std::function<bool(const std::string& bytes, memory::Mode mode)>;
+    void SetTypingTarget(TypingTarget target) { m_typingTarget = std::move(target); }
 
     enum class State { NoEntry, NeedsOriginal, Looking, Ready };
     State GetState() const { return m_state; }
@@ -73,7 +80,8 @@ private:
     std::unique_ptr<CMemoryLink> m_pLink;
     std::vector<memory::Unit> m_committed;  // waiting to go to the memory together
     bool m_bFlushPosted = false;
-    bool m_bFollowing = false;
+    std::vector<const void*> m_followers;
+    TypingTarget m_typingTarget;
     int m_nThreshold;
     State m_state = State::NoEntry;
     std::vector<memory::Suggestion> m_suggestions;

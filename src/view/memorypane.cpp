@@ -38,22 +38,28 @@ QString MarkedOriginal(const std::string& original, const std::string& entryOrig
 QString RowHtml(size_t index, const memory::Suggestion& s, const std::string& entryOriginal, entrytext::Mode mode)
 {
     const QString key = s.Insertable() ? QStringLiteral("Ctrl+%1").arg(index + 1) : QStringLiteral("—");
-    const QString target = s.Insertable() ? ToQString(entrytext::ShownText(s.bytes, mode)).toHtmlEscaped()
-                                          : QString::fromStdString(s.unit.target).toHtmlEscaped();
     QString origin = QString::fromStdString(s.unit.origin.file).toHtmlEscaped();
     if (!s.unit.origin.table.empty())
         origin += QStringLiteral(" ") + QString::fromStdString(s.unit.origin.table + ' ' + s.unit.origin.key);
-    QString html = QStringLiteral("<b>%1</b>&nbsp;&nbsp;<b>%2%</b>&nbsp;&nbsp;").arg(key).arg(s.score);
-    html += s.Insertable() ? target : QStringLiteral("<span style=\"color:gray\">%1</span>").arg(target);
-    if (!s.Insertable())
-        html += QStringLiteral("<br><span style=\"color:#b00000\">%1</span>")
-                    .arg(texts::SuggestionNotStorable(Escaped(s.unstorable)));
+    QString html = QStringLiteral("<b>%1</b>&nbsp;&nbsp;").arg(key) + SuggestionHtml(s, mode, QStringLiteral("<br>"));
     html += QStringLiteral("<br><span style=\"color:#555\">%1&nbsp;&nbsp;(%2)</span>")
                 .arg(MarkedOriginal(s.unit.original, entryOriginal), origin);
     return html;
 }
 
 }  // namespace
+
+QString SuggestionHtml(const memory::Suggestion& s, entrytext::Mode mode, const QString& beforeNote)
+{
+    const QString target = s.Insertable() ? ToQString(entrytext::ShownText(s.bytes, mode)).toHtmlEscaped()
+                                          : QString::fromStdString(s.unit.target).toHtmlEscaped();
+    QString html = QStringLiteral("<b>%1%</b>&nbsp;&nbsp;").arg(s.score);
+    html += s.Insertable() ? target : QStringLiteral("<span style=\"color:gray\">%1</span>").arg(target);
+    if (!s.Insertable())
+        html += beforeNote + QStringLiteral("<span style=\"color:#b00000\">%1</span>")
+                                 .arg(texts::SuggestionNotStorable(Escaped(s.unstorable)));
+    return html;
+}
 
 CMemoryPane::CMemoryPane(CMyView* view, QWidget* parent)
     : QWidget(parent), m_pCommands(view->GetPart<CMemoryCommands>()), m_pNote(new QLabel(this))
@@ -96,14 +102,14 @@ QSize CMemoryPane::sizeHint() const
 void CMemoryPane::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    m_pCommands->SetFollowing(true);
+    m_pCommands->SetFollowing(this, true);
     Refresh();
 }
 
 void CMemoryPane::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    m_pCommands->SetFollowing(false);
+    m_pCommands->SetFollowing(this, false);
 }
 
 void CMemoryPane::Refresh()

@@ -6,9 +6,15 @@
 
 #include <vector>
 
+#include "memory/memory.h"
+
 class CMemoryCommands;
 class CMyView;
 class QLabel;
+
+// A suggestion's score and translation as rich text; one that the mode cannot store is
+// greyed, and the characters it lacks are named after beforeNote.
+QString SuggestionHtml(const memory::Suggestion& s, entrytext::Mode mode, const QString& beforeNote);
 
 // The translation memory's dock: the suggestions for the entry selected, each with
 // its key (Ctrl+1 to Ctrl+5), its score, its translation, its original with what

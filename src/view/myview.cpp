@@ -389,6 +389,15 @@ void CMyView::SelectRow(int entry, bool moveCurrent)
 void CMyView::OnEntryChanged(const CEntryChangedHint& changed)
 {
     const std::optional<size_t> table = ShownTable();
+    // The entries of its original, in any table, may have come to differ from it, or to
+    // agree: the rows between the first and the last of them in the table on show, at once.
+    int first = m_pModel->rowCount(), last = -1;
+    for (const entrytext::EntryRef& ref : GetDocument()->SameOriginal(changed.m_nTable, changed.m_nEntry))
+        if (table == ref.table) {
+            first = std::min(first, int(ref.entry));
+            last = std::max(last, int(ref.entry));
+        }
+    m_pModel->StateChanged(first, last);
     if (table != changed.m_nTable || changed.m_nEntry >= size_t(m_pModel->rowCount()))
         return;
     std::string shown;

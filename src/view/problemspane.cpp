@@ -33,7 +33,7 @@ void CProblemsModel::Build(const CMyDoc* doc)
     m_pDoc = doc;
     m_list.Clear();
     if (doc && doc->HasOriginal() && doc->GetTableSet())
-        m_list.Build({*doc->GetTableSet(), *doc->GetOriginal(), doc->GetPairing()});
+        m_list.Build({*doc->GetTableSet(), *doc->GetOriginal(), doc->GetPairing(), doc->GetConsistency()});
     endResetModel();
     emit CountChanged(m_list.Problems().size());
 }
@@ -42,7 +42,8 @@ void CProblemsModel::EntryChanged(size_t table, size_t entry)
 {
     if (!m_pDoc || !m_pDoc->HasOriginal() || !m_pDoc->GetTableSet())
         return;
-    const entrytext::ProblemFile file{*m_pDoc->GetTableSet(), *m_pDoc->GetOriginal(), m_pDoc->GetPairing()};
+    const entrytext::ProblemFile file{*m_pDoc->GetTableSet(), *m_pDoc->GetOriginal(), m_pDoc->GetPairing(),
+                                      m_pDoc->GetConsistency()};
     const std::vector<entrytext::ProblemList::Change> changes = m_list.EntryChanged(file, table, entry);
     for (const entrytext::ProblemList::Change& change : changes) {
         const int row = int(change.index);
@@ -64,6 +65,19 @@ void CProblemsModel::EntryChanged(size_t table, size_t entry)
         const int row = int(it - problems.begin());
         emit dataChanged(index(row, ReasonColumn), index(row, ReasonColumn));
     }
+    // The others of its original name the entry they differ from, which may be another
+    // now: the rows between the first and the last of them, at once.
+    int firstRow = rowCount(), lastRow = -1;
+    for (const entrytext::EntryRef& ref : m_pDoc->SameOriginal(table, entry)) {
+        const Problem other{ProblemKind::Inconsistent, ref.table, ref.entry};
+        const auto it = std::lower_bound(problems.begin(), problems.end(), other, entrytext::ProblemBefore);
+        if (it != problems.end() && *it == other) {
+            firstRow = std::min(firstRow, int(it - problems.begin()));
+            lastRow = std::max(lastRow, int(it - problems.begin()));
+        }
+    }
+    if (firstRow <= lastRow)
+        emit dataChanged(index(firstRow, ReasonColumn), index(lastRow, ReasonColumn));
     if (!changes.empty())
         emit CountChanged(m_list.Problems().size());
 }
@@ -124,6 +138,8 @@ QString CProblemsModel::Reason(const Problem& p) const
         return texts::KeyOnlyInOriginal();
     case ProblemKind::TableOnlyInOriginal:
         return texts::TableOnlyInOriginal();
+    case ProblemKind::Inconsistent:
+        return InconsistencyText(*m_pDoc, p.table, p.entry);
     }
     return {};
 }

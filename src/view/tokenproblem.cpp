@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/mydoc.h"
 #include "resources/strings.h"
+#include "text/key.h"
 #include "text/shown.h"
 #include "text/tokencheck.h"
 #include "view/displaytext.h"
@@ -41,4 +43,17 @@ QString TokenProblemText(const entrytext::TokenChecker& checker, bool againstOri
         return {};
     const QString joined = reasons.join(texts::ReasonSeparator());
     return againstOriginal ? texts::TokensDifferFromOriginal(joined) : texts::TokensFaulty(joined);
+}
+
+QString InconsistencyText(const CMyDoc& doc, size_t table, size_t entry)
+{
+    const std::optional<entrytext::EntryRef> other = doc.Conflict(table, entry);
+    if (!other)
+        return {};
+    const GXT& gxt = *doc.GetTableSet();
+    const uint32_t key = gxt.Key(other->table, other->entry);
+    std::string keyText;
+    entrytext::AppendNamedKey(keyText, key, doc.m_keyNames.NameOf(key));
+    return texts::InconsistentWith(ToQString(entrytext::ShownText(gxt.TableName(other->table), entrytext::Mode::Plain)),
+                                   QString::fromUtf8(keyText.data(), qsizetype(keyText.size())));
 }

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "memory/location.h"
 #include "memory/memory.h"
 #include "resources/resource.h"
+#include "view/editorpane.h"
 #include "view/memorycommands.h"
 #include "view/memorylink.h"
 #include "view/memorypane.h"
@@ -60,6 +63,7 @@ protected:
     }
     CMemoryCommands* Commands() const { return View()->GetPart<CMemoryCommands>(); }
     CMemoryPane* Pane() const { return qobject_cast<CMemoryPane*>(Frame()->m_wndMemoryDock->widget()); }
+    CEditorPane* EditorPane() const { return qobject_cast<CEditorPane*>(Frame()->m_wndEditorDock->widget()); }
     // Every job of the memory done and its answer shown.
     void Settle() const
     {
@@ -168,15 +172,88 @@ TEST_F(MemoryTest, TheDockShowsTheFileFirstThenExactThenNearAndCtrlNumberPutsOne
     EXPECT_EQ(editor->text(), QStringLiteral("ｱｲ"));
 }
 
-TEST_F(MemoryTest, WithTheDockHiddenNothingIsLookedUp)
+TEST_F(MemoryTest, WithTheDockAndTheEditorPaneHiddenNothingIsLookedUp)
 {
     StartWithOriginal();
+    ASSERT_TRUE(Frame()->m_wndEditorDock->isVisible());
+    Action(ID_VIEW_EDITOR_PANE)->trigger();
+    Idle();
+    ASSERT_FALSE(Frame()->m_wndEditorDock->isVisible());
     Select(1);
     EXPECT_EQ(Commands()->GetState(), CMemoryCommands::State::NoEntry);
     EXPECT_FALSE(QFile::exists(MemoryPath()));
     ShowDock();
     EXPECT_EQ(Commands()->GetState(), CMemoryCommands::State::Ready);
     EXPECT_EQ(Rows().size(), 1);  // the file's own $1
+    // Hidden again, it follows the selection no more: the editor pane was hidden too.
+    Action(ID_VIEW_MEMORY)->trigger();
+    Select(2);
+    EXPECT_EQ(Commands()->GetState(), CMemoryCommands::State::NoEntry);
+}
+
+TEST_F(MemoryTest, TheEditorPaneShowsTheBestAndItsButtonIsCtrl1)
+{
+    Fill({Subtitled("Wasted", "\x85\x86", 200),
+          memory::UnitFromText("Get in the big car", "大きい車に乗れ", Mode::Plain, {"kanji.tmx", "", ""}, 100)});
+    StartWithOriginal();
+    ASSERT_TRUE(Frame()->m_wndEditorDock->isVisible());
+    ASSERT_FALSE(Frame()->m_wndMemoryDock->isVisible());
+    // The file's own translation of the same original is the best for $2.
+    Select(1);
+    EXPECT_TRUE(EditorPane()->Suggestion()->text().contains(QStringLiteral("100%")));
+    EXPECT_TRUE(EditorPane()->Suggestion()->text().contains(QStringLiteral("ｱｲ")));
+    ASSERT_TRUE(EditorPane()->UseSuggestion()->isVisible());
+    ASSERT_TRUE(EditorPane()->UseSuggestion()->isEnabled());
+    QTest::mouseClick(EditorPane()->UseSuggestion(), Qt::LeftButton);
+    Idle();
+    EXPECT_EQ(Stored(1), "\x80\x81");
+    EXPECT_EQ(EditorPane()->Translation()->toPlainText(), QStringLiteral("ｱｲ"));
+    Action(ID_EDIT_UNDO)->trigger();
+    Settle();
+    EXPECT_EQ(Stored(1), "Get in the car");
+
+    // One the subtitle mode cannot store: greyed, said so, and no button to press.
+    Select(3);
+    const QString kanji = EditorPane()->Suggestion()->text();
+    EXPECT_TRUE(kanji.contains(QStringLiteral("大きい車に乗れ"))) << kanji.toStdString();
+    EXPECT_TRUE(kanji.contains(QStringLiteral("color:gray")));
+    EXPECT_TRUE(kanji.contains(QStringLiteral("字幕では使えない")));
+    EXPECT_FALSE(EditorPane()->UseSuggestion()->isEnabled());
+    PressKey(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(Stored(3), "Get in the big car");
+
+    // Ctrl+1 while typing in the pane puts it into the pane's text, kept with Enter: for
+    // $5 the memory's, the file having no other entry of its original.
+    Select(4);
+    EXPECT_TRUE(EditorPane()->Suggestion()->text().contains(QStringLiteral("ｶｷ")));
+    QPlainTextEdit* typing = EditorPane()->Translation();
+    typing->setFocus();
+    Idle();
+    QTest::keyClick(typing, Qt::Key_1, Qt::ControlModifier);
+    Idle();
+    EXPECT_EQ(typing->toPlainText(), QStringLiteral("ｶｷ"));
+    EXPECT_EQ(Stored(4), "\x82") << "not stored before Enter";
+    QTest::keyClick(typing, Qt::Key_Return);
+    Idle();
+    EXPECT_EQ(Stored(4), "\x85\x86");
+}
+
+TEST_F(MemoryTest, TheEditorPaneOpensNoDatabaseForAnEntryWithoutAnOriginal)
+{
+    // $1 has no original, $2 an empty one.
+    m_translation = WriteFile(QStringLiteral("ja.gxt"), CanonicalGxt({{"MAIN", {{1, "\x80"}, {2, "\x81"}}}}));
+    m_original = WriteFile(QStringLiteral("en.gxt"), CanonicalGxt({{"MAIN", {{2, ""}, {3, "Three"}}}}));
+    StartWithOriginal();
+    ASSERT_TRUE(Frame()->m_wndEditorDock->isVisible());
+    for (int row : {0, 1}) {
+        Select(row);
+        EXPECT_EQ(Commands()->GetState(), CMemoryCommands::State::NeedsOriginal) << row;
+        EXPECT_TRUE(EditorPane()->Suggestion()->text().isEmpty()) << row;
+        EXPECT_FALSE(EditorPane()->UseSuggestion()->isVisible()) << row;
+    }
+    ReplaceAndCommit(EditRow(0), QStringLiteral("ｱｲ"));
+    Settle();
+    EXPECT_FALSE(QFile::exists(MemoryPath()));
 }
 
 TEST_F(MemoryTest, ApplyToTheSameOriginalIsOneStep)
@@ -202,10 +279,12 @@ TEST_F(MemoryTest, ApplyToTheSameOriginalIsOneStep)
 void MemoryTest::ExpectToldOnceAndEditingGoesOn(const QString& words)
 {
     StartWithOriginal();
-    ReplaceAndCommit(EditRow(4), QStringLiteral("ｼﾈ"));
-    Settle();
+    // The editor pane's suggestion for the entry selected is the first need of the memory.
+    Select(4);
     EXPECT_EQ(Message(), QStringLiteral("翻訳メモリを使えません (%1)。翻訳メモリなしで続けます。").arg(words));
     EXPECT_TRUE(Commands()->MemoryOff());
+    ReplaceAndCommit(EditRow(4), QStringLiteral("ｼﾈ"));
+    Settle();
     EXPECT_EQ(Stored(4), "\x8B\x97");
     // The file's own suggestions still come.
     ShowDock();

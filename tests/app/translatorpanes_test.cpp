@@ -21,6 +21,7 @@
 #include "frame/mainframe.h"
 #include "resources/resource.h"
 #include "view/editorpane.h"
+#include "view/entrymodel.h"
 #include "view/filtercommands.h"
 #include "view/myview.h"
 #include "view/previewpane.h"
@@ -232,6 +233,70 @@ TEST_F(TranslatorPanesTest, ATextThatCannotBeStoredStaysInThePane)
     EXPECT_FALSE(Doc()->IsModified());
 }
 
+TEST_F(TranslatorPanesTest, TheCommentIsKeptAsOneStepAndFollowsTheEntry)
+{
+    StartWithOriginal();
+    EditInPane(1);
+    QPlainTextEdit* comment = Pane()->Comment();
+    ASSERT_TRUE(comment->isEnabled());
+    EXPECT_TRUE(comment->toPlainText().isEmpty());
+    comment->setFocus();
+    Idle();
+    // Any character, and Enter breaks the line: nothing is stored until Ctrl+Enter.
+    TypeCommitted(comment, QStringLiteral("名前 ~n~ \\"));
+    Key(comment, Qt::Key_Return);
+    TypeCommitted(comment, QStringLiteral("二行目"));
+    EXPECT_EQ(Doc()->UndoStack().count(), 0);
+    Key(comment, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Doc()->Comment(0, 1), "名前 ~n~ \\\n二行目");
+    EXPECT_EQ(Doc()->UndoStack().count(), 1);
+    EXPECT_EQ(Stored(0, 1), "WASTED") << "the translation is not touched";
+    EXPECT_TRUE(Typing()->hasFocus()) << "Ctrl+Enter goes back to the translation";
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // Each entry its own; the comment comes back with its entry.
+    ClickRow(0);
+    Idle();
+    EXPECT_TRUE(comment->toPlainText().isEmpty());
+    ClickRow(1);
+    Idle();
+    EXPECT_EQ(comment->toPlainText(), "名前 ~n~ \\\n二行目");
+
+    // Undo and redo, and a change made elsewhere, show in the field.
+    Doc()->Undo();
+    Idle();
+    EXPECT_TRUE(comment->toPlainText().isEmpty());
+    Doc()->Redo();
+    Idle();
+    EXPECT_EQ(comment->toPlainText(), "名前 ~n~ \\\n二行目");
+    Doc()->SetEntryComment(0, 1, "外から");
+    Idle();
+    EXPECT_EQ(comment->toPlainText(), "外から");
+
+    // Esc puts the stored one back; leaving the field keeps what is typed, for the entry
+    // it was typed for.
+    comment->setFocus();
+    comment->moveCursor(QTextCursor::End);
+    TypeCommitted(comment, QStringLiteral("!"));
+    Key(comment, Qt::Key_Escape);
+    EXPECT_EQ(comment->toPlainText(), "外から");
+    TypeCommitted(comment, QStringLiteral("?"));
+    const int steps = Doc()->UndoStack().count();
+    ClickRow(2);
+    Idle();
+    EXPECT_EQ(Doc()->Comment(0, 1), "外から?");
+    EXPECT_EQ(Doc()->Comment(0, 2), "");
+    EXPECT_EQ(Doc()->UndoStack().count(), steps + 1);
+    EXPECT_TRUE(comment->toPlainText().isEmpty());
+    // Typed and emptied again, nothing changes.
+    comment->setFocus();
+    TypeCommitted(comment, QStringLiteral("x"));
+    Key(comment, Qt::Key_Backspace);
+    View()->setFocus();
+    Idle();
+    EXPECT_EQ(Doc()->UndoStack().count(), steps + 1);
+}
+
 TEST_F(TranslatorPanesTest, AHiddenPaneStaysHiddenAtTheNextStart)
 {
     StartWithOriginal();
@@ -293,6 +358,51 @@ TEST_F(TranslatorPanesTest, TheProblemsOfTheFileFollowEachEditAndLeadToTheirEntr
     Doc()->Undo();
     Idle();
     EXPECT_EQ(ProblemRows()[0].left(14), "MAIN $00000004");
+}
+
+TEST_F(TranslatorPanesTest, OneOriginalTranslatedTwoWaysIsAProblemOfItsOwnAndMarked)
+{
+    // MAIN $1 and ABC $A read "auto" for "Car"; MAIN $2 and $3 are untranslated.
+    m_translation = WriteFile(QStringLiteral("two.gxt"),
+                              CanonicalGxt({{"MAIN", {{1, "auto"}, {2, "Car"}, {3, "Car"}}}, {"ABC", {{10, "auto"}}}}));
+    m_original = WriteFile(QStringLiteral("two-en.gxt"),
+                           CanonicalGxt({{"MAIN", {{1, "Car"}, {2, "Car"}, {3, "Car"}}}, {"ABC", {{10, "Car"}}}}));
+    StartWithOriginal();
+    Action(ID_VIEW_JAPANESE)->trigger();  // the plain texts, as typed
+    MenuItem(kViewMenu, QStringLiteral("問題一覧"))->trigger();
+    Idle();
+    ASSERT_EQ(Frame()->m_wndProblemsDock->windowTitle(), "問題一覧 (0)");
+    const auto problem = [this](int row) {
+        return View()->Model()->index(row, CEntryModel::TextColumn).data(CEntryModel::ProblemRole).toString();
+    };
+
+    EditInPane(1);
+    QTest::keyClick(Typing(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Typing(), QStringLiteral("wagen"));
+    Key(Typing(), Qt::Key_Return);
+    EXPECT_EQ(Frame()->m_wndProblemsDock->windowTitle(), "問題一覧 (3)");
+    EXPECT_EQ(ProblemRows(), (QStringList{"MAIN $00000001 同じ原文の MAIN $00000002 と訳が違います",
+                                          "MAIN $00000002 同じ原文の MAIN $00000001 と訳が違います",
+                                          "ABC $0000000A 同じ原文の MAIN $00000002 と訳が違います"}));
+    EXPECT_EQ(problem(0), "同じ原文の MAIN $00000002 と訳が違います");
+    EXPECT_EQ(problem(1), "同じ原文の MAIN $00000001 と訳が違います");
+    EXPECT_TRUE(problem(2).isEmpty()) << "an untranslated entry has no second wording";
+    EXPECT_FALSE(View()->Model()->index(0, CEntryModel::TextColumn).data(Qt::DecorationRole).isNull());
+
+    // Made to agree elsewhere, in a table not on show: the marks go with the rows.
+    Doc()->SetEntryText(1, 0, "wagen");
+    Doc()->SetEntryText(0, 0, "wagen");
+    Idle();
+    EXPECT_EQ(Frame()->m_wndProblemsDock->windowTitle(), "問題一覧 (0)");
+    EXPECT_TRUE(problem(0).isEmpty());
+    EXPECT_TRUE(problem(1).isEmpty());
+    // Undone, they come back.
+    Doc()->Undo();
+    Doc()->Undo();
+    Idle();
+    EXPECT_EQ(Frame()->m_wndProblemsDock->windowTitle(), "問題一覧 (3)");
+    ChooseTable(0);
+    EXPECT_EQ(problem(1), "同じ原文の MAIN $00000001 と訳が違います");
 }
 
 TEST_F(TranslatorPanesTest, TheFilterBoxListsTheRowsThatHoldWhatIsTyped)

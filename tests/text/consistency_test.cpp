@@ -65,6 +65,10 @@ TEST(Consistency, SameOriginalTranslatedTwoWays)
     for (const auto& c : cases)
         EXPECT_EQ(consistency.ConflictOf(c.table, c.entry), c.conflict) << c.table << '/' << c.entry;
     EXPECT_EQ(consistency.Count(), 4u);
+    // The entries of one original, translated or not; none for an empty original.
+    EXPECT_EQ(consistency.SameOriginal(0, 4), (std::vector<EntryRef>{{0, 3}, {0, 4}, {1, 1}}));
+    EXPECT_EQ(consistency.SameOriginal(0, 6), std::vector<EntryRef>{});
+    EXPECT_EQ(consistency.SameOriginal(0, 9), std::vector<EntryRef>{});
 
     consistency.Clear();
     EXPECT_EQ(consistency.ConflictOf(0, 0), std::nullopt);

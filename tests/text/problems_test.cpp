@@ -15,6 +15,7 @@
 
 namespace {
 
+using entrytext::Consistency;
 using entrytext::Pairing;
 using entrytext::Problem;
 using entrytext::ProblemFile;
@@ -63,8 +64,10 @@ TEST(Problems, TokensAndWhatOnlyTheOriginalHas)
     });
     Pairing pairing;
     pairing.Build(translation, original);
+    Consistency consistency;
+    consistency.Build(translation, original, pairing);
     ProblemList list;
-    list.Build(ProblemFile{translation, original, pairing});
+    list.Build(ProblemFile{translation, original, pairing, consistency});
     const Problems expected = {
         {ProblemKind::Tokens, 0, 1},                   // ~g~ missing
         {ProblemKind::Tokens, 0, 2},                   // an odd '~', no original
@@ -88,7 +91,9 @@ TEST(Problems, AnEditChangesTheListInPlace)
     });
     Pairing pairing;
     pairing.Build(translation, original);
-    const ProblemFile file{translation, original, pairing};
+    Consistency consistency;
+    consistency.Build(translation, original, pairing);
+    const ProblemFile file{translation, original, pairing, consistency};
     ProblemList list;
     list.Build(file);
     ASSERT_EQ(list.Problems(), (Problems{{ProblemKind::Tokens, 0, 1}, {ProblemKind::KeyOnlyInOriginal, 1, 1}}));
@@ -116,15 +121,88 @@ TEST(Problems, AnEditChangesTheListInPlace)
     };
     for (const auto& c : cases) {
         translation.SetText(c.table, c.entry, c.text);
+        consistency.EntryChanged(translation, c.table, c.entry);
         const std::vector<ProblemList::Change> changes = list.EntryChanged(file, c.table, c.entry);
         EXPECT_EQ(changes.size(), c.changes) << c.text;
         for (const ProblemList::Change& change : changes)
             list.Apply(change);
         EXPECT_EQ(list.Problems(), c.after) << c.text;
-        // The same as a list built afresh.
+        // The same as a list built afresh, of the index built afresh.
+        Consistency afresh;
+        afresh.Build(translation, original, pairing);
         ProblemList fresh;
-        fresh.Build(file);
+        fresh.Build({translation, original, pairing, afresh});
         EXPECT_EQ(fresh.Problems(), list.Problems()) << c.text;
+    }
+}
+
+// Entries of one original translated two ways, each edit of one of them changing the
+// others' place in the list too, always as the list built afresh would have it.
+TEST(Problems, TheSameOriginalTranslatedTwoWays)
+{
+    GXT translation = Read({
+        {"MAIN", {{1, "ｸﾙﾏ"}, {2, "ｸﾙﾏ"}, {3, "Car"}, {4, "ﾌﾈ"}, {5, "a"}}, {}},
+        {"CAT", {{1, "Car"}, {2, "b"}}, {}},
+    });
+    const GXT original = Read({
+        {"MAIN", {{1, "Car"}, {2, "Car"}, {3, "Car"}, {4, "Boat"}, {5, ""}}, {}},
+        {"CAT", {{1, "Car"}, {2, ""}}, {}},
+    });
+    Pairing pairing;
+    pairing.Build(translation, original);
+    Consistency consistency;
+    consistency.Build(translation, original, pairing);
+    const ProblemFile file{translation, original, pairing, consistency};
+    ProblemList list;
+    list.Build(file);
+    ASSERT_EQ(list.Problems(), Problems{});
+    const auto inconsistent = [](uint32_t table, uint32_t entry) {
+        return Problem{ProblemKind::Inconsistent, table, entry};
+    };
+
+    const struct {
+        const char* what;
+        size_t table, entry;
+        std::string text;
+        Problems after;
+    } cases[] = {
+        {"an untranslated one translated otherwise: all three translated ones",
+         0,
+         2,
+         "ｼﾞﾄﾞｳｼｬ",
+         {inconsistent(0, 0), inconsistent(0, 1), inconsistent(0, 2)}},
+        {"in another table too",
+         1,
+         0,
+         "ｸﾙﾏ",
+         {inconsistent(0, 0), inconsistent(0, 1), inconsistent(0, 2), inconsistent(1, 0)}},
+        {"put back to its original, it is open, not a second wording", 0, 2, "Car", {}},
+        {"with a broken token: both kinds, tokens first",
+         0,
+         1,
+         "ｸﾙﾏ~",
+         {{ProblemKind::Tokens, 0, 1}, inconsistent(0, 1), inconsistent(0, 0), inconsistent(1, 0)}},
+        {"empty originals agree on nothing",
+         0,
+         4,
+         "z",
+         {{ProblemKind::Tokens, 0, 1}, inconsistent(0, 1), inconsistent(0, 0), inconsistent(1, 0)}},
+        {"agreeing again", 0, 1, "ｸﾙﾏ", {}},
+    };
+    for (const auto& c : cases) {
+        translation.SetText(c.table, c.entry, c.text);
+        consistency.EntryChanged(translation, c.table, c.entry);
+        for (const ProblemList::Change& change : list.EntryChanged(file, c.table, c.entry))
+            list.Apply(change);
+        Problems expected = c.after;
+        std::sort(expected.begin(), expected.end(), entrytext::ProblemBefore);
+        EXPECT_EQ(list.Problems(), expected) << c.what;
+        // The same as a list built afresh, of the index built afresh.
+        Consistency afresh;
+        afresh.Build(translation, original, pairing);
+        ProblemList fresh;
+        fresh.Build({translation, original, pairing, afresh});
+        EXPECT_EQ(fresh.Problems(), list.Problems()) << c.what;
     }
 }
 
@@ -153,13 +231,16 @@ TEST(Problems, ARuleOfAnotherKind)
     const GXT original = Read({{"MAIN", {{1, "A"}, {2, "B"}}, {}}});
     Pairing pairing;
     pairing.Build(translation, original);
-    const ProblemFile file{translation, original, pairing};
+    Consistency consistency;
+    consistency.Build(translation, original, pairing);
+    const ProblemFile file{translation, original, pairing, consistency};
     std::vector<std::unique_ptr<entrytext::ProblemRule>> rules = entrytext::DefaultProblemRules();
     rules.push_back(std::make_unique<EmptyTextRule>());
     ProblemList list(std::move(rules));
     list.Build(file);
     EXPECT_EQ(list.Problems(), (Problems{{ProblemKind(200), 0, 0}, {ProblemKind::Tokens, 0, 1}}));
     translation.SetText(0, 1, "-");
+    consistency.EntryChanged(translation, 0, 1);
     for (const ProblemList::Change& change : list.EntryChanged(file, 0, 1))
         list.Apply(change);
     EXPECT_EQ(list.Problems(), (Problems{{ProblemKind(200), 0, 0}, {ProblemKind(200), 0, 1}}));
