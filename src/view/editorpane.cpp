@@ -206,6 +206,13 @@ void CEditorPane::hideEvent(QHideEvent* e)
         m_pMemory->SetFollowing(this, false);
 }
 
+bool CEditorPane::CommitPendingEdits()
+{
+    CommitComment();
+    // A text that cannot be stored keeps the pane, with one box that says why.
+    return Commit(false);
+}
+
 void CEditorPane::RefreshSuggestion()
 {
     if (!m_pSections)

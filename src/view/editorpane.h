@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/view.h"
 #include "text/shown.h"
 
 class CMemoryCommands;
@@ -48,11 +49,16 @@ class QVBoxLayout;
 //
 // The sections are made when an original first opens or the pane first shows: until
 // then the pane only follows whether an original is open, and the getters give null.
-class CEditorPane : public QWidget {
+class CEditorPane : public QWidget, public CView {
     Q_OBJECT
 
 public:
     explicit CEditorPane(CMyView* view, QWidget* parent = nullptr);
+
+    // A view of the document only so that a save, a close or a new listing takes what is
+    // typed here, as it takes the list's editor's; the pane follows the list, not the hints.
+    void OnUpdate(CView*, const CUpdateHint*) override {}
+    bool CommitPendingEdits() override;
 
     QPlainTextEdit* Original() const { return m_pOriginal; }
     QPlainTextEdit* Translation() const { return m_pTranslation; }

@@ -174,6 +174,19 @@ TEST_F(TranslatorPanesTest, TypingFollowsInThePreviewAndEnterStoresItAsOneStep)
     EXPECT_EQ(Typing()->toPlainText(), "WASTED");
 }
 
+TEST_F(TranslatorPanesTest, ASaveTakesWhatIsTypedInThePaneAndItsComment)
+{
+    StartWithOriginal();
+    EditInPane(1);
+    QTest::keyClick(Typing(), Qt::Key_A, Qt::ControlModifier);
+    TypeCommitted(Typing(), QStringLiteral("ガメ"));
+    Pane()->Comment()->setPlainText(QStringLiteral("メモ"));
+    Frame()->Execute(ID_FILE_SAVE);
+    EXPECT_EQ(Stored(0, 1), "\x85\xAE\xA1");
+    EXPECT_EQ(Doc()->Comment(0, 1), "メモ");
+    EXPECT_FALSE(Doc()->IsModified()) << "saved with both";
+}
+
 TEST_F(TranslatorPanesTest, EscShiftEnterAndTheTokenKeys)
 {
     StartWithOriginal();
