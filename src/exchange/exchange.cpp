@@ -16,20 +16,6 @@
 
 namespace exchange {
 
-const char* ModeName(Mode mode)
-{
-    return mode == Mode::Subtitle ? "japanese-subtitles" : "plain";
-}
-
-std::optional<Mode> ModeNamed(std::string_view name)
-{
-    if (name == "plain")
-        return Mode::Plain;
-    if (name == "japanese-subtitles")
-        return Mode::Subtitle;
-    return std::nullopt;
-}
-
 const char* StatusName(Status status)
 {
     switch (status) {

@@ -23,8 +23,8 @@ namespace exchange {
 // How the translations in a file were written (the original is always plain): the
 // editor's modes.
 using Mode = entrytext::Mode;
-const char* ModeName(Mode mode);  // "plain", "japanese-subtitles"
-std::optional<Mode> ModeNamed(std::string_view name);
+using entrytext::ModeName;
+using entrytext::ModeNamed;
 
 enum class Status { Untranslated, Translated, NoOriginal };
 const char* StatusName(Status status);  // "untranslated", "translated", "no-original"

@@ -20,20 +20,6 @@ constexpr const char* kFileProp = "x-tekimo-file";
 constexpr const char* kTableProp = "x-tekimo-table";
 constexpr const char* kKeyProp = "x-tekimo-key";
 
-const char* ModeName(Mode mode)
-{
-    return mode == Mode::Subtitle ? "japanese-subtitles" : "plain";
-}
-
-std::optional<Mode> ModeNamed(std::string_view name)
-{
-    if (name == "plain")
-        return Mode::Plain;
-    if (name == "japanese-subtitles")
-        return Mode::Subtitle;
-    return std::nullopt;
-}
-
 char Lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -158,7 +144,7 @@ struct Reading {
         if (inProp && std::strcmp(name, "prop") == 0) {
             inProp = false;
             if (propType == kModeProp) {
-                props.mode = ModeNamed(prop);
+                props.mode = entrytext::ModeNamed(prop);
                 if (!props.mode)
                     return Fail("unknown " + std::string(kModeProp) + ": " + prop);
             } else if (propType == kFileProp) {
@@ -405,7 +391,7 @@ void TmxWriter::Add(const Unit& unit)
         AppendEscaped(m_buffer, value, false);
         m_buffer += "</prop>\n";
     };
-    prop(kModeProp, ModeName(unit.mode));
+    prop(kModeProp, entrytext::ModeName(unit.mode));
     prop(kFileProp, unit.origin.file);
     prop(kTableProp, unit.origin.table);
     prop(kKeyProp, unit.origin.key);

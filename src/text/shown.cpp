@@ -15,6 +15,21 @@
 #include "text/utf8.h"
 
 namespace entrytext {
+
+const char* ModeName(Mode mode)
+{
+    return mode == Mode::Subtitle ? "japanese-subtitles" : "plain";
+}
+
+std::optional<Mode> ModeNamed(std::string_view name)
+{
+    if (name == "plain")
+        return Mode::Plain;
+    if (name == "japanese-subtitles")
+        return Mode::Subtitle;
+    return std::nullopt;
+}
+
 namespace {
 
 // Whether the subtitle mapping leaves every byte 0x01..0x7F alone both ways, so that a

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ enum class Mode {
     Plain,     // the file's bytes are code page 932 as they stand
     Subtitle,  // the file's codes are mapped to half-width katakana first
 };
+// A mode's name in the files Tekimo writes ("plain", "japanese-subtitles"), and back.
+const char* ModeName(Mode mode);
+std::optional<Mode> ModeNamed(std::string_view name);
 
 // File bytes to shown bytes, into shown (whose buffer is reused: a table is listed
 // through one string).
