@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "text/utf8.h"
+
 namespace memory {
 
 std::u32string CodePoints(std::string_view utf8)
@@ -20,41 +22,15 @@ void CodePointsInto(std::string_view s, std::u32string& out)
     out.resize(s.size());
     char32_t* const begin = out.data();
     char32_t* to = begin;
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        size_t n = 0;
-        char32_t c = 0;
-        char32_t least = 0;
-        if (b < 0x80) {
+    for (size_t i = 0; i < s.size();) {
+        if (const auto b = static_cast<unsigned char>(s[i]); b < 0x80) {
             *to++ = b;
             ++i;
             continue;
         }
-        if (b >= 0xC2 && b <= 0xDF) {
-            n = 1, c = b & 0x1F, least = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            n = 2, c = b & 0x0F, least = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            n = 3, c = b & 0x07, least = 0x10000;
-        }
-        bool ok = n > 0 && i + n < s.size();
-        for (size_t k = 1; ok && k <= n; ++k) {
-            const auto t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80)
-                ok = false;
-            else
-                c = (c << 6) | (t & 0x3F);
-        }
-        if (ok && (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
-            ok = false;
-        if (ok) {
-            *to++ = c;
-            i += n + 1;
-        } else {
-            *to++ = U'\uFFFD';
-            ++i;
-        }
+        const entrytext::Utf8Char c = entrytext::NextUtf8(s, i);
+        *to++ = c.ch;
+        i += c.length;
     }
     out.resize(size_t(to - begin));
 }

@@ -12,6 +12,7 @@
 #include "bench/gxtgen.h"
 #include "gxt/bytefile.h"
 #include "gxt/gxt.h"
+#include "tests/text/readtables.h"
 
 namespace {
 
@@ -37,26 +38,14 @@ void PrintTo(const Problem& p, std::ostream* os)
 
 namespace {
 
-GXT Read(const std::vector<gxtgen::Table>& tables)
-{
-    std::vector<gxtgen::Table> laid = tables;
-    for (gxtgen::Table& t : laid)
-        for (uint32_t i = 0; i < t.entries.size(); ++i)
-            t.textOrder.push_back(i);
-    MemoryFile file(gxtgen::Layout(laid));
-    GXT gxt;
-    EXPECT_NE(gxt.Read(file), 0);
-    return gxt;
-}
-
 TEST(Problems, TokensAndWhatOnlyTheOriginalHas)
 {
-    const GXT translation = Read({
+    const GXT translation = ReadTables({
         {"MAIN", {{1, "~r~ｱｶ"}, {2, "ﾐﾄﾞﾘ"}, {5, "odd ~"}}, {}},
         {"CAT", {{3, "three"}, {9, "~n~"}}, {}},
         {"ONLY", {{1, "~g~"}}, {}},
     });
-    const GXT original = Read({
+    const GXT original = ReadTables({
         {"CAT", {{3, "three"}, {4, "four"}, {4, "again"}, {9, "nine"}}, {}},
         {"GONE", {{1, "x"}}, {}},
         {"MAIN", {{1, "~r~Red"}, {2, "~g~Green"}, {3, "Three"}}, {}},
@@ -81,11 +70,11 @@ TEST(Problems, TokensAndWhatOnlyTheOriginalHas)
 
 TEST(Problems, AnEditChangesTheListInPlace)
 {
-    GXT translation = Read({
+    GXT translation = ReadTables({
         {"MAIN", {{1, "~r~a"}, {2, "b"}, {3, "c"}}, {}},
         {"CAT", {{1, "x"}}, {}},
     });
-    const GXT original = Read({
+    const GXT original = ReadTables({
         {"MAIN", {{1, "~r~A"}, {2, "~r~B"}, {3, "C"}}, {}},
         {"CAT", {{1, "X"}, {2, "Y"}}, {}},
     });
@@ -140,11 +129,11 @@ TEST(Problems, AnEditChangesTheListInPlace)
 // others' place in the list too, always as the list built afresh would have it.
 TEST(Problems, TheSameOriginalTranslatedTwoWays)
 {
-    GXT translation = Read({
+    GXT translation = ReadTables({
         {"MAIN", {{1, "ｸﾙﾏ"}, {2, "ｸﾙﾏ"}, {3, "Car"}, {4, "ﾌﾈ"}, {5, "a"}}, {}},
         {"CAT", {{1, "Car"}, {2, "b"}}, {}},
     });
-    const GXT original = Read({
+    const GXT original = ReadTables({
         {"MAIN", {{1, "Car"}, {2, "Car"}, {3, "Car"}, {4, "Boat"}, {5, ""}}, {}},
         {"CAT", {{1, "Car"}, {2, ""}}, {}},
     });
@@ -227,8 +216,8 @@ TEST(Problems, ARuleOfAnotherKind)
             return file.translation.Text(p.table, p.entry) == "-";
         }
     };
-    GXT translation = Read({{"MAIN", {{1, "-"}, {2, "~"}}, {}}});
-    const GXT original = Read({{"MAIN", {{1, "A"}, {2, "B"}}, {}}});
+    GXT translation = ReadTables({{"MAIN", {{1, "-"}, {2, "~"}}, {}}});
+    const GXT original = ReadTables({{"MAIN", {{1, "A"}, {2, "B"}}, {}}});
     Pairing pairing;
     pairing.Build(translation, original);
     Consistency consistency;
