@@ -121,6 +121,7 @@ DiskFile::DiskFile(const std::string& path, Mode mode) : m_path(path)
         Fail(FileError::Op::Open, EISDIR);
     if (kind != platform::Kind::Regular)
         throw FileError(FileError::Op::Open, m_path, 0, std::string("cannot open: ") + KindOf(kind));
+    m_mayView = true;
 }
 
 DiskFile::DiskFile(std::intptr_t handle, std::string path) : m_path(std::move(path)), m_fd(handle)
@@ -129,6 +130,7 @@ DiskFile::DiskFile(std::intptr_t handle, std::string path) : m_path(std::move(pa
 
 DiskFile::~DiskFile()
 {
+    platform::Unmap(m_view);
     if (m_fd == platform::kNoHandle)
         return;
     try {
@@ -147,6 +149,15 @@ void DiskFile::Fail(FileError::Op op, int errnum) const
 
 size_t DiskFile::Read(void* buffer, size_t count)
 {
+    if (m_view.data) {
+        // Viewed: the descriptor's own position no longer counts.
+        const size_t n = m_pos < m_view.size ? size_t(std::min<uint64_t>(count, m_view.size - m_pos)) : 0;
+        if (n)
+            std::memcpy(buffer, m_view.data + m_pos, n);
+        m_pos += n;
+        ReleaseBehind(m_pos);
+        return n;
+    }
     Flush();
     auto* out = static_cast<uint8_t*>(buffer);
     size_t done = std::min(count, m_readLen - m_readPos);
@@ -199,6 +210,10 @@ void DiskFile::Write(const void* buffer, size_t count)
 
 void DiskFile::Seek(uint64_t offset)
 {
+    if (m_view.data) {
+        m_pos = offset;
+        return;
+    }
     Flush();
     if (m_readLen) {
         // A seek inside the bytes already buffered needs no system call.
@@ -236,6 +251,38 @@ bool DiskFile::GetStamp(platform::Stamp& stamp)
     return true;
 }
 
+bool DiskFile::ReadFromView()
+{
+    if (m_mayView) {
+        m_mayView = false;
+        if (platform::MapView(m_fd, m_view) == 0)
+            m_readPos = m_readLen = 0;  // the descriptor's position no longer counts
+    }
+    return m_view.data != nullptr;
+}
+
+const char* DiskFile::ReadInPlace(size_t count)
+{
+    if (!m_view.data || m_pos > m_view.size || count > m_view.size - m_pos)
+        return nullptr;
+    const char* bytes = m_view.data + m_pos;
+    ReleaseBehind(m_pos);
+    m_pos += count;
+    return bytes;
+}
+
+// A reader goes through a file mostly from front to back: the pages that it has left
+// behind are given back in steps, so that a view holds no more memory than a read
+// would. One read again comes back from the file.
+void DiskFile::ReleaseBehind(uint64_t keep)
+{
+    constexpr uint64_t kStep = 8 << 20;
+    if (keep >= m_released + kStep) {
+        platform::Release(m_view, size_t(m_released), size_t(keep));
+        m_released = keep;
+    }
+}
+
 void DiskFile::Sync()
 {
     Flush();
@@ -245,6 +292,7 @@ void DiskFile::Sync()
 
 void DiskFile::Close()
 {
+    platform::Unmap(m_view);
     if (m_fd == platform::kNoHandle)
         return;
     const std::intptr_t fd = m_fd;

@@ -53,6 +53,20 @@ public:
         (void)stamp;
         return false;
     }
+    // For a reader that asks LostPages at its end: from now on the file's bytes are
+    // read from a view of them where the system can guard one. False when not.
+    virtual bool ReadFromView() { return false; }
+    // With a view: the next count bytes where they lie in it, with platform::kViewRoom
+    // bytes of any value readable behind them, moved past as a Read would; nullptr
+    // (and no move) without one.
+    virtual const char* ReadInPlace(size_t count)
+    {
+        (void)count;
+        return nullptr;
+    }
+    // True when bytes that ReadInPlace handed out were missing as they were read (the
+    // file was cut short meanwhile): nothing read from them is to be trusted.
+    virtual bool LostPages() { return false; }
 };
 
 // A byte file held in memory: tests, the fuzz target and the benchmarks use it.
@@ -97,6 +111,10 @@ public:
     uint64_t GetLength() override;
     uint64_t GetPosition() override;
     bool GetStamp(platform::Stamp& stamp) override;  // throws FileError(Read)
+    // Only a file opened to read can be viewed (platform::MapView).
+    bool ReadFromView() override;
+    const char* ReadInPlace(size_t count) override;
+    bool LostPages() override { return platform::LostPages(m_view); }
 
     // Flushes and makes the bytes durable (fsync); throws FileError(Write).
     void Sync();
@@ -124,6 +142,11 @@ private:
     size_t m_readLen = 0;  // valid bytes in m_readBuffer
     bool m_writeEarly = false;
     size_t m_unstarted = 0;  // bytes written since the device was last set going
+    void ReleaseBehind(uint64_t keep);
+
+    bool m_mayView = false;  // opened to read, and not yet tried
+    platform::View m_view;
+    uint64_t m_released = 0;  // the view's pages before this have been given back
 };
 
 // A whole regular file's bytes, read through DiskFile (so a FIFO or a device is

@@ -15,9 +15,14 @@
 // read or allocated, and records why when something does not fit.
 class GxtCursor {
 public:
-    GxtCursor(ByteFile& file, ReadFailure& why)
+    // With viewed, a large file is read from a view of it (ByteFile::ReadFromView):
+    // its pages are the system's cache's, where reading it into fresh memory would
+    // cost as much again. Whoever asks for that asks the file for LostPages at the end.
+    GxtCursor(ByteFile& file, ReadFailure& why, bool viewed = false)
         : m_file(file), m_why(why), m_length(file.GetLength()), m_pos(file.GetPosition()), m_limit(m_length)
     {
+        if (viewed && m_length >= kViewFrom)
+            (void)m_file.ReadFromView();
     }
 
     uint64_t Position() const { return m_pos; }
@@ -67,35 +72,76 @@ public:
         return false;
     }
 
-    // A buffer of at least size bytes, reused from block to block.
-    char* Scratch(size_t size)
+    // The next n bytes where the file has them in memory already (ByteFile::ReadInPlace),
+    // else read into a buffer (0 or 1) reused from block to block; either way
+    // platform::kViewRoom bytes of any value may be read behind them. Bytes of a view
+    // may change under the reader: whatever it finds in them must stay in bounds.
+    const char* Data(size_t n, int buffer = 0)
     {
-        if (m_scratch.size() < size) {
-            m_scratch.clear();
-            m_scratch.resize(size);
+        if (!Room(n))
+            return nullptr;
+        // A small block is copied into the buffer, whose pages stay in the cache for the
+        // scattered reads of its texts; a large one is read where it lies.
+        const char* data = n >= kInPlaceFrom ? m_file.ReadInPlace(n) : nullptr;
+        if (!data) {
+            auto& scratch = m_scratch[buffer];
+            if (scratch.size() < n + platform::kViewRoom) {
+                scratch.clear();
+                scratch.resize(n + platform::kViewRoom);
+            }
+            // A short read means the file changed under us; it ends early all the same.
+            if (n && m_file.Read(scratch.data(), n) != n) {
+                Fail(ReadError::Truncated, m_pos);
+                return nullptr;
+            }
+            data = scratch.data();
         }
-        return m_scratch.data();
+        m_pos += n;
+        return data;
     }
 
 private:
+    static constexpr uint64_t kViewFrom = 4 << 20;
+    static constexpr size_t kInPlaceFrom = 1 << 20;
+
     ByteFile& m_file;
     ReadFailure& m_why;
     const uint64_t m_length;
     uint64_t m_pos;
     uint64_t m_limit;
-    std::vector<char, FileBufferAllocator<char>> m_scratch;
+    std::vector<char, FileBufferAllocator<char>> m_scratch[2];  // for Data, one per buffer
 };
 
 namespace gxtread {
 
+// What a read that another program's change spoiled ends with.
+[[noreturn]] inline void ThrowChangedWhileRead()
+{
+    throw FileError(FileError::Op::Read, "", 0, "cannot read: the file changed while it was read");
+}
+
+// The key of entry i of a key block in the file's layout, wherever it lies.
+inline uint32_t KeyAt(const char* entries, size_t i)
+{
+    uint32_t key;
+    std::memcpy(&key, entries + i * kTkeyEntrySize + sizeof(uint32_t), sizeof key);
+    return key;
+}
+
+inline uint32_t OffsetAt(const char* entries, size_t i)
+{
+    uint32_t offset;
+    std::memcpy(&offset, entries + i * kTkeyEntrySize, sizeof offset);
+    return offset;
+}
+
 // Equal neighbours do not stop a binary search from finding the key. Without an
 // early way out the loop vectorizes: a real file's keys all ascend.
-inline bool KeysAscend(const KeyEntries& entries)
+inline bool KeysAscend(const char* entries, size_t count)
 {
-    const GXT_TKEY_ENTRY* e = entries.data();
     unsigned descents = 0;
-    for (size_t i = 1; i < entries.size(); ++i)
-        descents |= unsigned(e[i].dwKey < e[i - 1].dwKey);
+    for (size_t i = 1; i < count; ++i)
+        descents |= unsigned(KeyAt(entries, i) < KeyAt(entries, i - 1));
     return descents == 0;
 }
 
@@ -134,10 +180,17 @@ inline uint64_t UncoveredBytes(std::vector<Span>& spans, uint64_t from, uint64_t
 
 }  // namespace gxtread
 
+// A record's key entries as read, in the file's layout (kTkeyEntrySize bytes each,
+// not necessarily aligned); entries is nullptr when the record did not read.
+struct RecordKeys {
+    const char* entries = nullptr;
+    size_t count = 0;
+};
+
 // The walk over a whole file from the cursor's position: the leading word, the
 // directory, then each record at its offset, read by readTable(t) from the cursor
-// (which returns its key entries, or nullptr when the record does not read), and
-// what the read notices. Returns 0 with m_failure set when something does not fit.
+// (which returns its key entries), and what the read notices. Returns 0 with
+// m_failure set when something does not fit.
 template <class ReadTable>
 int GXT::ReadRecords(GxtCursor& in, const WarningSink& warn, ReadTable&& readTable)
 {
@@ -192,10 +245,10 @@ int GXT::ReadRecords(GxtCursor& in, const WarningSink& warn, ReadTable&& readTab
         const uint64_t limit = same.second == starts.end() ? in.Length() : *same.second;
 
         in.SeekRecord(offset, limit);
-        const KeyEntries* keys = readTable(t);
-        if (!keys)
+        const RecordKeys keys = readTable(t);
+        if (!keys.entries)
             return 0;
-        if (!KeysAscend(*keys))
+        if (!KeysAscend(keys.entries, keys.count))
             m_notes.unorderedTables.push_back(t);
         const uint64_t end = in.Position();
         spans.push_back({offset, end + PaddingAt(in, limit)});

@@ -125,7 +125,7 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
             aText.RemoveAll();
             return outside(bad);
         }
-        nUnterminated = CountUnterminated(data, dwSize, entries.data(), count);
+        nUnterminated = CountUnterminated(data, dwSize, reinterpret_cast<const char*>(entries.data()), count);
         aText.SlicesFilled();
         return 1;
     }
@@ -135,10 +135,9 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
     // in the cache, so that the writer later sends the table out in one piece. Texts
     // that share bytes would take more room copied than the data does; then the pool
     // becomes a copy of the data after all.
-    char* data = in.Scratch(size_t(dwSize) + 1);
-    if (!in.Bytes(data, dwSize))
+    const char* data = in.Data(dwSize);
+    if (!data)
         return 0;
-    data[dwSize] = 0;  // closes a last text that the data leaves open
     char* pool = aText.AssignData(dwSize, count);
     TextArray::Slice* slices = aText.AddSlices(count);
     const size_t room = size_t(dwSize) + 1;
@@ -157,7 +156,7 @@ int GXT_TDAT::Read(GxtCursor& in, const GXT_TKEY& tkey)
         aText.RemoveAll();
         return outside(bad);
     }
-    nUnterminated = CountUnterminated(data, dwSize, entries.data(), count);
+    nUnterminated = CountUnterminated(data, dwSize, reinterpret_cast<const char*>(entries.data()), count);
     if (copied == count) {
         aText.Truncate(packed);
     } else {
@@ -176,7 +175,15 @@ int GXT::Read(ByteFile& file, const WarningSink& warn)
     m_failure = {};
     m_notes = {};
     try {
-        if (ReadAll(file, warn))
+        platform::Stamp before, after;
+        const bool stamped = file.GetStamp(before);
+        const int read = ReadAll(file, warn);
+        // Pages of a view that the file lost read as zeros, and a view shows another
+        // program's change as it is made: neither what such bytes made nor why they
+        // failed is to be trusted.
+        if (file.LostPages() || (stamped && (!file.GetStamp(after) || !(after == before))))
+            gxtread::ThrowChangedWhileRead();
+        if (read)
             return 1;
     } catch (...) {
         Clear();
@@ -198,7 +205,7 @@ void GXT::Clear()
 
 int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
 {
-    GxtCursor in(file, m_failure);
+    GxtCursor in(file, m_failure, true);
     // A large file's pools come from one block of huge pages (twice the file is room
     // for them all but in files of tiny tables, whose rest the heap takes).
     std::optional<FileBufferArena> arena;
@@ -206,13 +213,16 @@ int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
         arena.emplace(size_t(std::min<uint64_t>(in.Length(), SIZE_MAX / 4)) * 2);
     pTkey.clear();
     pTdat.clear();
-    return ReadRecords(in, warn, [&](size_t t) -> const KeyEntries* {
+    return ReadRecords(in, warn, [&](size_t t) -> RecordKeys {
         if (t == 0) {
             pTkey = std::vector<GXT_TKEY>(TableCount());
             pTdat = std::vector<GXT_TDAT>(TableCount());
         }
         if (!pTkey[t].Read(in, tabl.pEntry[t].szName) || !pTdat[t].Read(in, pTkey[t]))
-            return nullptr;
-        return &pTkey[t].pEntry;
+            return {};
+        // An empty vector's data may be null.
+        static const char kNone = 0;
+        const KeyEntries& entries = pTkey[t].pEntry;
+        return {entries.empty() ? &kNone : reinterpret_cast<const char*>(entries.data()), entries.size()};
     });
 }

@@ -87,6 +87,27 @@ void SyncFolderOf(const std::string& path);
 // allows, else a durable copy of it.
 int LinkOrCopy(const std::string& from, const std::string& to);
 
+// A read-only view of a whole file's bytes as the system's cache holds them, so that
+// reading them needs neither fresh memory nor a copy. At least kViewRoom bytes of any
+// value may be read past the file's last byte. A page that the file no longer has
+// (another program cut it short) reads as zeros instead of ending the process, and
+// the view is marked; whoever read from it asks LostPages before trusting what it
+// read. A change in place shows through: compare the file's stamp at the end.
+struct View {
+    const char* data = nullptr;
+    size_t size = 0;
+    int slot = -1;  // the guard's record of it
+};
+inline constexpr size_t kViewRoom = 64;
+// ENOTSUP where no view can be guarded (a file on a network file system, Windows):
+// read the file instead. An empty file has no view either.
+int MapView(Handle handle, View& view);
+void Unmap(View& view);
+// Gives the memory of the pages of view's bytes [from, to) back; read again, they
+// come back from the file.
+void Release(const View& view, size_t from, size_t to);
+bool LostPages(const View& view);
+
 // For buffers of several megabytes: asks for huge pages, where the system has them.
 void AdviseHugePages(void* memory, size_t bytes);
 

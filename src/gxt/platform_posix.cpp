@@ -2,18 +2,22 @@
 
 #include "gxt/platform.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <limits>
+#include <mutex>
 #include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__linux__)
-#include <sys/mman.h>
+#include <sys/vfs.h>
 #endif
 
 namespace platform {
@@ -334,6 +338,166 @@ void SyncFolderOf(const std::string& path)
 int LinkOrCopy(const std::string& from, const std::string& to)
 {
     return ::link(from.c_str(), to.c_str()) != 0 && !CopyFileTo(from, to) ? errno : 0;
+}
+
+namespace {
+
+// The views being read, for the bus error handler: a fault in one of them is a page
+// that the file no longer has. Lock-free, as a signal handler must be.
+struct Guarded {
+    std::atomic<uintptr_t> begin{0}, end{0};
+    std::atomic<bool> lost{false};
+};
+constexpr int kGuardedViews = 64;
+Guarded g_views[kGuardedViews];
+struct sigaction g_previous;
+uintptr_t g_pageSize = 4096;
+constexpr size_t kHugePage = 2 << 20;
+
+void OnBusError(int signal, siginfo_t* info, void* context)
+{
+    const uintptr_t at = uintptr_t(info->si_addr);
+    for (Guarded& view : g_views) {
+        const uintptr_t begin = view.begin.load(std::memory_order_acquire);
+        if (begin <= 1 || at < begin || at >= view.end.load(std::memory_order_acquire))
+            continue;
+        // Zeros in place of the missing page: the read goes on and is refused at its end.
+        void* page = reinterpret_cast<void*>(at & ~(g_pageSize - 1));
+        if (::mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            view.lost.store(true, std::memory_order_release);
+            return;
+        }
+        break;
+    }
+    // Not a view of ours: whatever would have happened without this handler.
+    if (g_previous.sa_flags & SA_SIGINFO) {
+        g_previous.sa_sigaction(signal, info, context);
+    } else if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN) {
+        g_previous.sa_handler(signal);
+    } else {
+        ::signal(signal, SIG_DFL);  // the fault comes again on return and ends the process
+    }
+}
+
+void InstallGuard()
+{
+    g_pageSize = uintptr_t(::sysconf(_SC_PAGESIZE));
+    struct sigaction action = {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &g_previous);
+}
+
+// File systems whose files may change or vanish under a mapping without the kernel
+// knowing it in time.
+bool Unguardable(int fd)
+{
+#if defined(__linux__)
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return true;
+    switch (uint32_t(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE
+    case 0x01021997:  // 9P
+    case 0x00C36400:  // Ceph
+    case 0x5346414F:  // AFS
+        return true;
+    default:
+        return false;
+    }
+#else
+    (void)fd;
+    return true;
+#endif
+}
+
+// The address space a view takes: the file's pages, then one of room.
+size_t Reserved(size_t size)
+{
+    return (size + g_pageSize - 1) / g_pageSize * g_pageSize + g_pageSize;
+}
+
+}  // namespace
+
+int MapView(Handle handle, View& view)
+{
+    static std::once_flag installed;
+    view = {};
+    const int fd = Fd(handle);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode) || Unguardable(fd) || uint64_t(st.st_size) > SIZE_MAX / 2)
+        return ENOTSUP;
+    if (st.st_size == 0)
+        return ENOTSUP;
+    std::call_once(installed, InstallGuard);
+    int slot = 0;
+    for (uintptr_t none = 0; slot < kGuardedViews; ++slot, none = 0)
+        if (g_views[slot].begin.compare_exchange_strong(none, 1))  // claimed; no view begins at 1
+            break;
+    if (slot == kGuardedViews)
+        return ENOTSUP;
+    const size_t size = size_t(st.st_size);
+    const size_t reserved = Reserved(size);
+    // The room behind the file is a page of zeros of its own, so that reading a little
+    // past the file's last byte never faults. A view that begins on a huge page's
+    // boundary gets the cache's huge pages as they are, one entry each rather than 512:
+    // texts read out of order then cost no walk of the page tables each.
+    const size_t align = size >= kHugePage ? kHugePage : g_pageSize;
+    void* base = ::mmap(nullptr, reserved + align, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base != MAP_FAILED) {
+        char* const start = static_cast<char*>(base);
+        char* const aligned = reinterpret_cast<char*>((uintptr_t(start) + align - 1) & ~uintptr_t(align - 1));
+        if (aligned > start)
+            ::munmap(start, size_t(aligned - start));
+        ::munmap(aligned + reserved, size_t(start + align - aligned));
+        base = aligned;
+    }
+    if (base == MAP_FAILED || ::mmap(base, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+        const int errnum = errno;
+        if (base != MAP_FAILED)
+            ::munmap(base, reserved);
+        g_views[slot].begin.store(0);
+        return errnum;
+    }
+    Guarded& guarded = g_views[slot];
+    guarded.lost.store(false);
+    guarded.end.store(uintptr_t(base) + size, std::memory_order_release);
+    guarded.begin.store(uintptr_t(base), std::memory_order_release);
+    view.data = static_cast<const char*>(base);
+    view.size = size;
+    view.slot = slot;
+    return 0;
+}
+
+void Unmap(View& view)
+{
+    if (view.slot >= 0) {
+        Guarded& guarded = g_views[view.slot];
+        guarded.end.store(0);
+        ::munmap(const_cast<char*>(view.data), Reserved(view.size));
+        guarded.begin.store(0, std::memory_order_release);
+    }
+    view = {};
+}
+
+void Release(const View& view, size_t from, size_t to)
+{
+    const uintptr_t begin = (uintptr_t(view.data) + from + g_pageSize - 1) & ~(g_pageSize - 1);
+    const uintptr_t end = (uintptr_t(view.data) + to) & ~(g_pageSize - 1);
+    if (view.slot >= 0 && end > begin)
+        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+bool LostPages(const View& view)
+{
+    return view.slot >= 0 && g_views[view.slot].lost.load(std::memory_order_acquire);
 }
 
 void AdviseHugePages(void* memory, size_t bytes)

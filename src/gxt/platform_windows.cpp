@@ -496,6 +496,26 @@ int LinkOrCopy(const std::string& from, const std::string& to)
     return errnum;
 }
 
+// A fault in a mapped view would end the process: the file is read instead.
+int MapView(Handle, View&)
+{
+    return ENOTSUP;
+}
+
+void Unmap(View& view)
+{
+    view = {};
+}
+
+void Release(const View&, size_t, size_t)
+{
+}
+
+bool LostPages(const View&)
+{
+    return false;
+}
+
 void AdviseHugePages(void*, size_t)
 {
 }

@@ -115,7 +115,8 @@ void TextArray::AdoptData(const char* data, size_t bytes)
         if (bytes >= kMaxPool)
             throw std::length_error("TextArray: text data over 4 GiB");
         m_pool.resize(bytes + 1);
-        std::memcpy(m_pool.data(), data, bytes + 1);
+        std::memcpy(m_pool.data(), data, bytes);
+        m_pool[bytes] = 0;
         return;
     }
     m_pool.clear();

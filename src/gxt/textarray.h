@@ -52,8 +52,8 @@ public:
     // memory.
     Slice* AddSlices(size_t count);
     void SlicesFilled();
-    // For the reader, after AddSlices whose slices point into data (bytes long, with a
-    // zero at data[bytes]) rather than into the pool: makes the pool hold the texts
+    // For the reader, after AddSlices whose slices point into data (bytes long) rather
+    // than into the pool: makes the pool hold the texts
     // in entry order, each followed by one zero, and points the slices there, so that
     // the writer sends the table out in one piece. Texts that share bytes would take
     // more room so; then the pool becomes a copy of the data as it is.

@@ -11,7 +11,7 @@
 #include "gxt/gxt.h"
 #include "gxt/textarray.h"
 
-// Finds zero bytes in data[0, size], where data[size] is a zero, 64 bytes at a time:
+// Finds zero bytes in data[0, size), where the end counts as one, 64 bytes at a time:
 // one mask per block, kept for the next call, so texts that follow one another cost
 // a few instructions each instead of a search of their own.
 class ZeroFinder {
@@ -41,7 +41,7 @@ private:
 };
 
 // Finds where each text ends: at the first zero byte from its offset, or at the end
-// of the data (data[size] must be a zero), and fills slices in entry order. Entries
+// of the data, and fills slices in entry order. Entries
 // that point again into the text just measured reuse its end. Entries that keep
 // pointing back into long texts would make that quadratic, so past a budget of
 // scanned bytes the lengths come from one sweep in offset order instead, and onText
@@ -102,4 +102,5 @@ size_t MeasureTexts(const char* data, size_t size, const GXT_TKEY_ENTRY* entries
 
 // How many entries point past the last zero byte of data (size bytes, all offsets
 // inside it): their texts run to the end of the data without one.
-size_t CountUnterminated(const char* data, size_t size, const GXT_TKEY_ENTRY* entries, size_t count);
+// entries are count key entries in the file's layout.
+size_t CountUnterminated(const char* data, size_t size, const char* entries, size_t count);

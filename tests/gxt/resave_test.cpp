@@ -232,3 +232,97 @@ TEST_F(GxtResaveOnDisk, AFileLeftAloneIsResavedAsWritten)
     ASSERT_EQ(GXT::Resave(in, out, result), 1);
     EXPECT_TRUE(out.bytes() == ReadThenWrite(m_bytes).bytes);
 }
+
+namespace {
+
+// A file on disk read from a view of it, which another program cuts short as soon as
+// the reader has been handed its first block in place: the rest of the view's pages
+// are then gone before they are read.
+class CutUnderItsView : public ByteFile {
+public:
+    CutUnderItsView(const std::string& path, uint64_t cutTo)
+        : m_path(path), m_file(path, DiskFile::Mode::Read), m_cutTo(cutTo)
+    {
+    }
+
+    size_t Read(void* buffer, size_t count) override { return m_file.Read(buffer, count); }
+    void Write(const void* buffer, size_t count) override { m_file.Write(buffer, count); }
+    void Seek(uint64_t offset) override { m_file.Seek(offset); }
+    uint64_t GetLength() override { return m_file.GetLength(); }
+    uint64_t GetPosition() override { return m_file.GetPosition(); }
+    bool GetStamp(platform::Stamp& stamp) override { return m_file.GetStamp(stamp); }
+    bool ReadFromView() override { return m_file.ReadFromView(); }
+    const char* ReadInPlace(size_t count) override
+    {
+        const char* bytes = m_file.ReadInPlace(count);
+        if (bytes && !m_cut) {
+            m_cut = true;
+            std::filesystem::resize_file(m_path, m_cutTo);
+        }
+        return bytes;
+    }
+    bool LostPages() override { return m_file.LostPages(); }
+
+    bool cut() const { return m_cut; }
+
+private:
+    std::string m_path;
+    DiskFile m_file;
+    const uint64_t m_cutTo;
+    bool m_cut = false;
+};
+
+void ExpectChangedWhileRead(const std::function<void()>& read)
+{
+    try {
+        read();
+        ADD_FAILURE() << "a file cut short was read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.op(), FileError::Op::Read);
+        EXPECT_STREQ(e.what(), "cannot read: the file changed while it was read");
+    }
+}
+
+}  // namespace
+
+// A large file is read from a view of it, on a system that can guard one: the resave
+// and the read make of it what they make of its bytes in memory.
+TEST_F(GxtResaveOnDisk, AFileReadFromItsViewIsResavedAndReadAsItsBytes)
+{
+    DiskFile in(m_path, DiskFile::Mode::Read);
+    MemoryFile out;
+    GXT::Resaved result;
+    ASSERT_EQ(GXT::Resave(in, out, result), 1);
+    if (!in.ReadFromView())
+        GTEST_SKIP() << "no guarded view of a file on this system";
+    EXPECT_TRUE(out.bytes() == ReadThenWrite(m_bytes).bytes);
+
+    DiskFile again(m_path, DiskFile::Mode::Read);
+    GXT gxt;
+    ASSERT_EQ(gxt.Read(again), 1);
+    EXPECT_TRUE(again.ReadFromView());
+    EXPECT_TRUE(WriteBytes(gxt) == ReadThenWrite(m_bytes).bytes);
+}
+
+// The pages that the cut took read as zeros instead of ending the process, and
+// neither the resave nor the read trusts what it made of them.
+TEST_F(GxtResaveOnDisk, AFileCutShortUnderItsViewIsRefusedAndTheProcessLives)
+{
+    {
+        CutUnderItsView in(m_path, 4096);
+        if (!in.ReadFromView())
+            GTEST_SKIP() << "no guarded view of a file on this system";
+        MemoryFile out;
+        GXT::Resaved result;
+        ExpectChangedWhileRead([&] { GXT::Resave(in, out, result); });
+        EXPECT_TRUE(in.cut());
+        EXPECT_TRUE(in.LostPages());
+    }
+    std::ofstream(m_path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(m_bytes.data()), std::streamsize(m_bytes.size()));
+    CutUnderItsView in(m_path, 4096);
+    GXT gxt;
+    ExpectChangedWhileRead([&] { gxt.Read(in); });
+    EXPECT_TRUE(in.LostPages());
+    EXPECT_EQ(gxt.TableCount(), 0u);
+}
