@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The editor's start-up: from the start of the process to the first paint of the list
 // of a real-size file, against a Qt window of the same kind that reads nothing
-// (minimal_qt.cpp) to its first paint, in turns so that a busy machine slows both
-// alike. Both report the paint on standard output (TEKIMO_REPORT_FIRST_PAINT). Each
-// run's ratio of the medians is held against the target.
+// (minimal_qt.cpp) to its first paint. Both report the paint on standard output
+// (TEKIMO_REPORT_FIRST_PAINT). A run is 20 pairs, each pair the two programs back to
+// back, the minimal one first in every other pair, so that neither always starts on
+// the caches and the clock the other left; the run's figure, held against the target,
+// is the median of the pairs' ratios (editor/minimal), which a moment of a busy machine
+// moves less than a ratio of two medians taken apart. The medians of the times are
+// printed beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -35,6 +39,7 @@ std::string g_editor, g_file;
 
 struct Run {
     double minimal, editor;  // medians, seconds
+    double ratio;            // median of the pairs' ratios
 };
 std::vector<Run> g_runs;
 
@@ -90,15 +95,20 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Each iteration: the minimal program, then the editor; the time is the editor's,
-// the counters the medians and their ratio.
+// Each iteration a pair: the two programs back to back, in turns which goes first;
+// the time is the editor's, the counters the medians and the median of the ratios.
 void BM_StartupAgainstMinimal(benchmark::State& state)
 {
-    std::vector<double> minimal, editor;
+    std::vector<double> minimal, editor, ratios;
     try {
         for (auto _ : state) {
-            minimal.push_back(TimeToFirstPaint({MINIMAL_QT}));
+            const bool minimalFirst = minimal.size() % 2 == 0;
+            if (minimalFirst)
+                minimal.push_back(TimeToFirstPaint({MINIMAL_QT}));
             editor.push_back(TimeToFirstPaint({g_editor, g_file}));
+            if (!minimalFirst)
+                minimal.push_back(TimeToFirstPaint({MINIMAL_QT}));
+            ratios.push_back(editor.back() / minimal.back());
             state.SetIterationTime(editor.back());
         }
     } catch (const std::exception& e) {
@@ -107,8 +117,8 @@ void BM_StartupAgainstMinimal(benchmark::State& state)
     }
     state.counters["minimal_ms"] = 1000 * Median(minimal);
     state.counters["editor_ms"] = 1000 * Median(editor);
-    state.counters["editor/minimal"] = Median(editor) / Median(minimal);
-    g_runs.push_back({Median(minimal), Median(editor)});
+    state.counters["editor/minimal"] = Median(ratios);
+    g_runs.push_back({Median(minimal), Median(editor), Median(ratios)});
 }
 
 // One line a run, then whether every run was under the target.
@@ -117,10 +127,11 @@ void PrintRuns()
     size_t met = 0;
     std::printf("\n");
     for (size_t i = 0; i < g_runs.size(); ++i) {
-        const double ratio = g_runs[i].editor / g_runs[i].minimal;
+        const double ratio = g_runs[i].ratio;
         met += ratio < kTarget;
-        std::printf("run %zu: editor %.1f ms, minimal %.1f ms, editor/minimal %.3f (target under %.1f: %s)\n", i + 1,
-                    1000 * g_runs[i].editor, 1000 * g_runs[i].minimal, ratio, kTarget,
+        std::printf("run %zu: editor %.1f ms, minimal %.1f ms (medians), editor/minimal %.3f (median of the pairs; "
+                    "target under %.1f: %s)\n",
+                    i + 1, 1000 * g_runs[i].editor, 1000 * g_runs[i].minimal, ratio, kTarget,
                     ratio < kTarget ? "met" : "MISSED");
     }
     std::printf("target editor/minimal under %.1f in every run: %s (%zu of %zu met)\n", kTarget,

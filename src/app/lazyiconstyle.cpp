@@ -67,7 +67,9 @@ private:
 
 QIcon CLazyIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
 {
-    if ((standardIcon == SP_ToolBarHorizontalExtensionButton || standardIcon == SP_ToolBarVerticalExtensionButton) &&
+    if ((standardIcon == SP_ToolBarHorizontalExtensionButton || standardIcon == SP_ToolBarVerticalExtensionButton ||
+         standardIcon == SP_TitleBarCloseButton || standardIcon == SP_TitleBarNormalButton ||
+         standardIcon == SP_DockWidgetCloseButton) &&
         baseStyle())
         return QIcon(new LazyIconEngine(baseStyle(), standardIcon, option, widget));
     return QProxyStyle::standardIcon(standardIcon, option, widget);

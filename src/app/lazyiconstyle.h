@@ -4,11 +4,12 @@
 
 #include <QProxyStyle>
 
-// The style in use, but for the toolbars' extension arrows, which it gives as icons
-// that load their pictures only when first drawn or measured. Every toolbar asks for
-// one as it is made, and the first picture read from a file makes Qt load every
-// image format plugin there is; the arrow itself shows only when a toolbar runs out
-// of room, which at the start it seldom does.
+// The style in use, but for the toolbars' extension arrows and the docks' title-bar
+// buttons, which it gives as icons that load their pictures only when first drawn or
+// measured. Every toolbar and dock asks for them as it is made, and the first picture
+// read from a file makes Qt load every image format plugin there is; an arrow shows
+// only when a toolbar runs out of room, a button only on a dock shown, which at the
+// start they seldom are.
 class CLazyIconStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;

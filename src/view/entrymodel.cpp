@@ -16,8 +16,7 @@
 #include "view/displaytext.h"
 #include "view/tokenproblem.h"
 
-CEntryModel::CEntryModel(QObject* parent)
-    : QAbstractTableModel(parent), m_problemIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning))
+CEntryModel::CEntryModel(QObject* parent) : QAbstractTableModel(parent)
 {
 }
 
@@ -181,8 +180,12 @@ QVariant CEntryModel::data(const QModelIndex& index, int role) const
             return m_missing;
         return {};
     case Qt::DecorationRole:
-        if (column == TextColumn && !Problem(row).isEmpty())
+        if (column == TextColumn && !Problem(row).isEmpty()) {
+            // Read when a row first shows a problem: most starts never draw one.
+            if (m_problemIcon.isNull())
+                m_problemIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
             return m_problemIcon;
+        }
         return {};
     case Qt::ToolTipRole: {
         if (column == KeyColumn)

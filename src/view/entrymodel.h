@@ -94,6 +94,6 @@ private:
     QColor m_untranslated;
     QColor m_review;
     QColor m_missing;
-    QIcon m_problemIcon;
+    mutable QIcon m_problemIcon;                // made when first drawn
     mutable entrytext::TokenChecker m_checker;  // reused from row to row
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The style whose toolbar extension arrows load late draws the base style's own.
+// The style whose toolbar extension arrows and dock buttons load late draws the base style's own.
 
 #include <QIcon>
 #include <QImage>
@@ -16,13 +16,14 @@ QImage Picture(const QIcon& icon, int size)
     return icon.pixmap(QSize(size, size)).toImage();
 }
 
-TEST(LazyIconStyle, ExtensionArrowsAreTheBaseStylesInEitherDirectionAndOtherIconsPassThrough)
+TEST(LazyIconStyle, ExtensionArrowsAndDockButtonsAreTheBaseStylesInEitherDirectionAndOtherIconsPassThrough)
 {
     CLazyIconStyle style(QStringLiteral("Fusion"));
     const QStyle* base = style.baseStyle();
     ASSERT_TRUE(base);
     for (const QStyle::StandardPixmap which :
-         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_DockWidgetCloseButton}) {
         for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
             SCOPED_TRACE(testing::Message() << "arrow " << which << " direction " << direction);
             QStyleOption option;
