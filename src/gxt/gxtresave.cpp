@@ -30,8 +30,8 @@ constexpr size_t kPiece = 256 << 10;
 // Pieces on their way to the file at most: enough that neither the gathering nor the
 // writing waits for the other, which a handful would make them do at every piece.
 constexpr size_t kPieces = 16;
-// Pieces written straight away before the thread is started.
-constexpr size_t kDirectPieces = 4;
+// Bytes written straight away before the thread is started.
+constexpr uint64_t kDirectBytes = 2 << 20;
 
 // Room that a copy of a whole block may write or read beyond the bytes it needs.
 constexpr size_t kBlock = 64;
@@ -106,8 +106,8 @@ public:
     {
         if (!m_thread.joinable()) {
             // A small file is written before a thread would have started.
-            if (m_direct < kDirectPieces) {
-                ++m_direct;
+            if (m_direct < kDirectBytes) {
+                m_direct += used;
                 m_file.Write(m_current, used);
                 return;
             }
@@ -204,7 +204,7 @@ private:
     std::vector<char*> m_free;
     bool m_stop = false;
     std::exception_ptr m_error;
-    size_t m_direct = 0;  // pieces written before the thread started
+    uint64_t m_direct = 0;  // bytes written before the thread started
     std::thread m_thread;
 };
 
@@ -502,7 +502,14 @@ int GXT::Resave(ByteFile& in, ByteFile& out, Resaved& result, const WarningSink&
             return {};
         const size_t count = keys.count;
         offsets[t] = uint32_t(sink.Position());
-        if (!sink.Record(withName, keys, tag, data, size)) {
+        // A table that does not fit in what is left of the piece may fit in a piece
+        // of its own.
+        bool written = sink.Record(withName, keys, tag, data, size);
+        if (!written) {
+            sink.Flush();
+            written = sink.Record(withName, keys, tag, data, size);
+        }
+        if (!written) {
             const size_t bad = WriteLargeTable(sink, withName, keys, tag, data, size);
             if (bad < count) {
                 // The key block lies right in front of this block.

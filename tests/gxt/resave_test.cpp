@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -325,4 +326,29 @@ TEST_F(GxtResaveOnDisk, AFileCutShortUnderItsViewIsRefusedAndTheProcessLives)
     ExpectChangedWhileRead([&] { gxt.Read(in); });
     EXPECT_TRUE(in.LostPages());
     EXPECT_EQ(gxt.TableCount(), 0u);
+}
+
+// A write that fails once the writing is well under way, as a full disk's does, is
+// thrown from the resave, whichever thread made it.
+TEST(GxtResave, AFailedWriteOfALargeFileIsThrown)
+{
+    class FullAfter : public MemoryFile {
+    public:
+        void Write(const void* buffer, size_t count) override
+        {
+            if (GetPosition() + count > (3u << 20))
+                throw FileError(FileError::Op::Write, "", ENOSPC, "cannot write: No space left on device");
+            MemoryFile::Write(buffer, count);
+        }
+    };
+    const std::vector<uint8_t> bytes = BuildFile(LargeTables(), {.textsReversed = true});
+    MemoryFile in(bytes);
+    FullAfter out;
+    GXT::Resaved result;
+    try {
+        GXT::Resave(in, out, result);
+        ADD_FAILURE() << "a failed write went unnoticed";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.errnum(), ENOSPC);
+    }
 }
