@@ -54,6 +54,7 @@ enum class FileProblem {
     DiskFull,
     ReadFailed,
     WriteFailed,
+    ChangedWhileRead,
     Other
 };
 QString FileProblemText(FileProblem problem);
