@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A resave that holds one table at a time: the reader's walk over the records, each
-// table's texts gathered in entry order straight into the writer's buffer.
+// table's texts gathered in entry order straight into the writer's pieces, which a
+// thread of their own writes while the next are gathered.
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -59,8 +60,7 @@ inline uint64_t CopyBlock(char* to, const char* from)
 }
 
 // The length of the text at text, which has left bytes before the data's end (where
-// it ends if no zero does), when its first block, whose zero bytes mask tells, has
-// none.
+// it ends if no zero does), when its first block has no zero.
 inline size_t LongTextLength(const char* text, size_t left)
 {
     const void* zero = std::memchr(text + kBlock, 0, left - kBlock);
