@@ -3,10 +3,12 @@
 // 100-times and of a real-size file against `dd bs=1M conv=fsync` of the same file,
 // run in turns so that a busy machine slows both alike, and dump of a real-size and of
 // the 100-times file to /dev/null, with `cat` of the same file beside it. At the end
-// each resave's ratio to dd (the median over the repetitions) beside its target.
+// each resave's ratio to dd (the median over the repetitions) beside its target, and
+// the largest peak memory of a resave.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +33,9 @@ fs::path g_dir;
 std::string g_cli = TEKIMO_CLI;  // $TEKIMO_CLI instead, to measure another build
 std::string g_real, g_large, g_output;
 
+// The largest peak memory of a process that Run has seen, by the program's first argument.
+std::map<std::string, long> g_peakKb;
+
 // Runs a program with stdout sent to /dev/null; returns its wall time in seconds.
 double Run(std::vector<std::string> args)
 {
@@ -48,8 +53,11 @@ double Run(std::vector<std::string> args)
     if (spawned != 0)
         throw std::runtime_error("cannot start " + args[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    struct rusage usage = {};
+    ::wait4(pid, &status, 0, &usage);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const std::string key = args.size() > 1 ? args[1] : args[0];
+    g_peakKb[key] = std::max(g_peakKb[key], long(usage.ru_maxrss));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(args[0] + " failed");
     return seconds;
@@ -166,6 +174,7 @@ int main(int argc, char** argv)
         std::printf("\n");
         PrintRatio("resave x100", &g_large, 1.3);
         PrintRatio("resave x1", &g_real, 1.5);
+        std::printf("resave peak memory: %.1f MB at most (x100 and x1)\n", double(g_peakKb["resave"]) / 1024);
         std::printf("targets: dump x1 under 10 ms; dump x100 under 400 ms\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_cli: %s\n", e.what());

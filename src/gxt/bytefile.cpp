@@ -194,7 +194,9 @@ size_t DiskFile::Read(void* buffer, size_t count)
 void DiskFile::Write(const void* buffer, size_t count)
 {
     DropReadBuffer();
-    if (count >= kWriteBuffer || (m_used == 0 && count >= kWriteThrough)) {
+    // A large write goes straight through, after what waits: copied into the buffer it
+    // would only cost a pass over it and the buffer's memory.
+    if (count >= kWriteThrough) {
         Flush();
         WriteAll(buffer, count);
     } else if (count) {
@@ -276,7 +278,7 @@ const char* DiskFile::ReadInPlace(size_t count)
 // would. One read again comes back from the file.
 void DiskFile::ReleaseBehind(uint64_t keep)
 {
-    constexpr uint64_t kStep = 8 << 20;
+    constexpr uint64_t kStep = 2 << 20;
     if (keep >= m_released + kStep) {
         platform::Release(m_view, size_t(m_released), size_t(keep));
         m_released = keep;

@@ -30,7 +30,7 @@ constexpr size_t kPiece = 256 << 10;
 
 // Pieces on their way to the file at most: enough that neither the gathering nor the
 // writing waits for the other, which a handful would make them do at every piece.
-constexpr size_t kPieces = 16;
+constexpr size_t kPieces = 8;
 // Bytes written straight away before the thread is started.
 constexpr uint64_t kDirectBytes = 2 << 20;
 
