@@ -135,8 +135,10 @@ private:
     std::string m_path;
     std::intptr_t m_fd = -1;        // platform::kNoHandle when closed
     uint64_t m_pos = 0;             // the position the caller sees
-    std::vector<uint8_t> m_buffer;  // write buffer, allocated on the first write
-    size_t m_used = 0;              // bytes waiting in m_buffer
+    // The write buffer, allocated on the first write and never zeroed: a small save
+    // touches a page or two of it, not all of them.
+    std::vector<uint8_t, FileBufferAllocator<uint8_t>> m_buffer;
+    size_t m_used = 0;  // bytes waiting in m_buffer
     std::vector<uint8_t, FileBufferAllocator<uint8_t>> m_readBuffer;
     size_t m_readPos = 0;  // next unread byte in m_readBuffer
     size_t m_readLen = 0;  // valid bytes in m_readBuffer
