@@ -21,8 +21,8 @@ public:
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 
-    // slot = the function name of the library; null, and the first one missing named
-    // in Error(), when it has none.
+    // Points slot at the library's function name; when the library has none, slot is
+    // null and Error() names the first function missing.
     template <class F>
     void Resolve(F*& slot, const char* name)
     {
