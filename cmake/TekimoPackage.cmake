@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # make deb: the Debian package of what `cmake --install` puts in place, with the
-# libraries it needs found by dpkg-shlibdeps.
+# libraries it links found by dpkg-shlibdeps, and those it loads at their first use
+# (which dpkg-shlibdeps cannot see) named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tekimo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -17,6 +18,18 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(loaded_packages)
+if(TEKIMO_MEMORY)
+  # The memory's trigram index needs SQLite 3.34.
+  list(APPEND loaded_packages "libsqlite3-0 (>= 3.34)" libexpat1)
+endif()
+find_package(ICU QUIET COMPONENTS uc)
+if(ICU_FOUND)
+  # Debian names ICU's runtime after its major version, as the library's soname is.
+  string(REGEX MATCH "^[0-9]+" icu_major "${ICU_VERSION}")
+  list(APPEND loaded_packages libicu${icu_major})
+endif()
+list(JOIN loaded_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/tekimo/tekimo")

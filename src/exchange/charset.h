@@ -12,9 +12,10 @@ namespace exchange {
 
 struct CharsetResult {
     bool ok = false;
-    std::string text;    // the file in UTF-8, when ok
-    size_t bad = 0;      // when not ok and known: the offset of the first byte that is not of the charset
-    bool known = false;  // the charset can be read at all
+    std::string text;         // the file in UTF-8, when ok
+    size_t bad = 0;           // when not ok and known: the offset of the first byte that is not of the charset
+    bool known = false;       // the charset can be read at all
+    std::string unavailable;  // when not ok and not empty: why the build's converters could not be loaded
 };
 
 // bytes in charset (a name as a PO header gives it: "EUC-JP", "Shift_JIS", "CP932",

@@ -339,6 +339,9 @@ private:
             if (!ConvertsCharsets())
                 Fail(LineAt(file, at), ReadFault::NotUtf8,
                      "charset " + name + ": this build reads UTF-8 only; save the file as UTF-8");
+            if (!converted.unavailable.empty())
+                Fail(LineAt(file, at), ReadFault::NotUtf8,
+                     "charset " + name + ": " + converted.unavailable + "; save the file as UTF-8");
             if (!converted.known)
                 Fail(LineAt(file, at), ReadFault::NotUtf8, "unknown charset " + name + "; save the file as UTF-8");
             const size_t line = LineAt(file, converted.bad);

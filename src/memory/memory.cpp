@@ -2,8 +2,6 @@
 
 #include "memory/memory.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <unordered_set>
 
 #include "memory/similarity.h"
+#include "memory/sqlitelib.h"
 #include "text/typed.h"
 
 namespace memory {
@@ -56,6 +55,12 @@ constexpr int kCandidates = 64;
 constexpr size_t kLeastTrigrams = 4;
 constexpr int64_t kTrigramPostings = 6000;
 
+// SQLite's table: loaded by the first memory to open, before any call here.
+const SqliteApi& Sql()
+{
+    return *SystemSqlite().Get();
+}
+
 std::string ShownUtf8(std::string_view bytes, Mode mode)
 {
     std::string shown, utf8;
@@ -66,13 +71,13 @@ std::string ShownUtf8(std::string_view bytes, Mode mode)
 
 std::string_view Column(sqlite3_stmt* s, int i)
 {
-    const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-    return p ? std::string_view(p, size_t(sqlite3_column_bytes(s, i))) : std::string_view();
+    const auto* p = static_cast<const char*>(Sql().sqlite3_column_blob(s, i));
+    return p ? std::string_view(p, size_t(Sql().sqlite3_column_bytes(s, i))) : std::string_view();
 }
 
 void Bind(sqlite3_stmt* s, int i, std::string_view text)
 {
-    sqlite3_bind_text(s, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    Sql().sqlite3_bind_text(s, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 // Resets a statement on every way out of its use, so that a failure leaves none busy.
@@ -81,8 +86,8 @@ public:
     explicit Use(sqlite3_stmt* s) : m_s(s) {}
     ~Use()
     {
-        sqlite3_reset(m_s);
-        sqlite3_clear_bindings(m_s);
+        Sql().sqlite3_reset(m_s);
+        Sql().sqlite3_clear_bindings(m_s);
     }
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
@@ -212,7 +217,7 @@ struct TranslationMemory::Statements {
     {
         for (sqlite3_stmt* s : {begin, commit, rollback, findOriginal, insertOriginal, insertUnit, unitsOf, near, count,
                                 all, originals, findTrigram, addTrigram})
-            sqlite3_finalize(s);
+            Sql().sqlite3_finalize(s);
     }
 };
 
@@ -225,12 +230,12 @@ Unit ReadUnit(sqlite3_stmt* s)
     Unit unit;
     unit.original = std::string(Column(s, 0));
     unit.target = std::string(Column(s, 1));
-    if (sqlite3_column_type(s, 2) != SQLITE_NULL)
+    if (Sql().sqlite3_column_type(s, 2) != SQLITE_NULL)
         unit.bytes = std::string(Column(s, 2));
-    unit.mode = sqlite3_column_int(s, 3) == 1 ? Mode::Subtitle : Mode::Plain;
+    unit.mode = Sql().sqlite3_column_int(s, 3) == 1 ? Mode::Subtitle : Mode::Plain;
     unit.language = std::string(Column(s, 4));
     unit.origin = {std::string(Column(s, 5)), std::string(Column(s, 6)), std::string(Column(s, 7))};
-    unit.when = sqlite3_column_int64(s, 8);
+    unit.when = Sql().sqlite3_column_int64(s, 8);
     return unit;
 }
 
@@ -240,7 +245,8 @@ void TranslationMemory::Throw(int code, const char* doing) const
 {
     const int primary = code & 0xFF;
     FaultKind kind = FaultKind::Other;
-    std::string why = m_db && sqlite3_errcode(m_db) == code ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+    std::string why =
+        m_db && Sql().sqlite3_errcode(m_db) == code ? Sql().sqlite3_errmsg(m_db) : Sql().sqlite3_errstr(code);
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -252,9 +258,9 @@ void TranslationMemory::Throw(int code, const char* doing) const
         break;
     case SQLITE_IOERR:
         // A write past the largest file allowed fails as a full disk does.
-        if (m_db && (sqlite3_system_errno(m_db) == ENOSPC || sqlite3_system_errno(m_db) == EFBIG)) {
+        if (m_db && (Sql().sqlite3_system_errno(m_db) == ENOSPC || Sql().sqlite3_system_errno(m_db) == EFBIG)) {
             kind = FaultKind::Full;
-            why = std::strerror(sqlite3_system_errno(m_db));
+            why = std::strerror(Sql().sqlite3_system_errno(m_db));
         }
         break;
     case SQLITE_READONLY:
@@ -274,32 +280,33 @@ void TranslationMemory::Throw(int code, const char* doing) const
     throw MemoryError(kind, m_path + ": " + doing + ": " + why);
 }
 
-TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMs)
-    : m_path(path), m_statements(std::make_unique<Statements>())
+TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMs) : m_path(path)
 {
-    const int opened = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    LoadSqlite(SystemSqlite(), path);
+    m_statements = std::make_unique<Statements>();
+    const int opened = Sql().sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (opened != SQLITE_OK)
             Throw(opened, "cannot open the translation memory");
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, busyTimeoutMs);
+        Sql().sqlite3_extended_result_codes(m_db, 1);
+        Sql().sqlite3_busy_timeout(m_db, busyTimeoutMs);
         auto exec = [this](const char* sql, const char* doing) {
-            if (const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            if (const int rc = Sql().sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
                 Throw(rc, doing);
         };
         auto version = [this] {
             sqlite3_stmt* s = nullptr;
-            int rc = sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &s, nullptr);
+            int rc = Sql().sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &s, nullptr);
             if (rc == SQLITE_OK)
-                rc = sqlite3_step(s);
-            const int v = rc == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
-            sqlite3_finalize(s);
+                rc = Sql().sqlite3_step(s);
+            const int v = rc == SQLITE_ROW ? Sql().sqlite3_column_int(s, 0) : -1;
+            Sql().sqlite3_finalize(s);
             if (v < 0)
                 Throw(rc, "cannot read the translation memory");
             return v;
         };
         version();  // a file that is no database fails here, before anything is written
-        if (!sqlite3_db_readonly(m_db, "main"))
+        if (!Sql().sqlite3_db_readonly(m_db, "main"))
             exec("PRAGMA journal_mode=WAL", "cannot switch the translation memory to WAL");
         // In WAL mode a commit is safe from a crash of the program without a sync to disk.
         exec("PRAGMA synchronous=NORMAL", "cannot set up the translation memory");
@@ -318,8 +325,8 @@ TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMs)
                                                       std::to_string(v) + ", this program knows " +
                                                       std::to_string(kSchemaVersion));
         auto prepare = [this](sqlite3_stmt*& s, const std::string& sql) {
-            if (const int rc =
-                    sqlite3_prepare_v3(m_db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+            if (const int rc = Sql().sqlite3_prepare_v3(m_db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                                        &s, nullptr);
                 rc != SQLITE_OK)
                 Throw(rc, "cannot read the translation memory");
         };
@@ -348,7 +355,7 @@ TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMs)
                             " FROM unit u JOIN original o ON o.id = u.original ORDER BY u.id");
     } catch (...) {
         m_statements.reset();
-        sqlite3_close_v2(m_db);
+        Sql().sqlite3_close_v2(m_db);
         m_db = nullptr;
         throw;
     }
@@ -357,14 +364,14 @@ TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMs)
 TranslationMemory::~TranslationMemory()
 {
     m_statements.reset();
-    sqlite3_close_v2(m_db);
+    Sql().sqlite3_close_v2(m_db);
 }
 
 void TranslationMemory::Begin()
 {
     m_pendingTrigrams.clear();
     Use use(m_statements->begin);
-    if (const int rc = sqlite3_step(m_statements->begin); rc != SQLITE_DONE)
+    if (const int rc = Sql().sqlite3_step(m_statements->begin); rc != SQLITE_DONE)
         Throw(rc, "cannot write to the translation memory");
 }
 
@@ -375,23 +382,23 @@ void TranslationMemory::CommitWrite()
         sqlite3_stmt* s = m_statements->addTrigram;
         Use use(s);
         Bind(s, 1, term);
-        sqlite3_bind_int64(s, 2, docs);
-        if (const int rc = sqlite3_step(s); rc != SQLITE_DONE)
+        Sql().sqlite3_bind_int64(s, 2, docs);
+        if (const int rc = Sql().sqlite3_step(s); rc != SQLITE_DONE)
             Throw(rc, "cannot write to the translation memory");
     }
     m_pendingTrigrams.clear();
     Use use(m_statements->commit);
-    if (const int rc = sqlite3_step(m_statements->commit); rc != SQLITE_DONE)
+    if (const int rc = Sql().sqlite3_step(m_statements->commit); rc != SQLITE_DONE)
         Throw(rc, "cannot write to the translation memory");
 }
 
 void TranslationMemory::Rollback()
 {
     m_pendingTrigrams.clear();
-    if (sqlite3_get_autocommit(m_db))
+    if (Sql().sqlite3_get_autocommit(m_db))
         return;  // SQLite rolled back itself (a full disk, an I/O error)
     Use use(m_statements->rollback);
-    sqlite3_step(m_statements->rollback);
+    Sql().sqlite3_step(m_statements->rollback);
 }
 
 void TranslationMemory::Insert(const Unit& unit)
@@ -401,34 +408,34 @@ void TranslationMemory::Insert(const Unit& unit)
     {
         Use use(st.findOriginal);
         Bind(st.findOriginal, 1, unit.original);
-        const int rc = sqlite3_step(st.findOriginal);
+        const int rc = Sql().sqlite3_step(st.findOriginal);
         if (rc == SQLITE_ROW)
-            id = sqlite3_column_int64(st.findOriginal, 0);
+            id = Sql().sqlite3_column_int64(st.findOriginal, 0);
         else if (rc != SQLITE_DONE)
             Throw(rc, "cannot write to the translation memory");
     }
     if (id == 0) {
         Use use(st.insertOriginal);
         Bind(st.insertOriginal, 1, unit.original);
-        sqlite3_bind_int64(st.insertOriginal, 2, sqlite3_int64(CodePoints(unit.original).size()));
-        if (const int rc = sqlite3_step(st.insertOriginal); rc != SQLITE_DONE)
+        Sql().sqlite3_bind_int64(st.insertOriginal, 2, sqlite3_int64(CodePoints(unit.original).size()));
+        if (const int rc = Sql().sqlite3_step(st.insertOriginal); rc != SQLITE_DONE)
             Throw(rc, "cannot write to the translation memory");
-        id = sqlite3_last_insert_rowid(m_db);
+        id = Sql().sqlite3_last_insert_rowid(m_db);
         for (std::string& gram : Trigrams(unit.original))
             ++m_pendingTrigrams[std::move(gram)];
     }
     Use use(st.insertUnit);
-    sqlite3_bind_int64(st.insertUnit, 1, id);
+    Sql().sqlite3_bind_int64(st.insertUnit, 1, id);
     Bind(st.insertUnit, 2, unit.target);
     if (unit.bytes)
-        sqlite3_bind_blob(st.insertUnit, 3, unit.bytes->data(), int(unit.bytes->size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(st.insertUnit, 4, unit.mode == Mode::Subtitle ? 1 : 0);
+        Sql().sqlite3_bind_blob(st.insertUnit, 3, unit.bytes->data(), int(unit.bytes->size()), SQLITE_TRANSIENT);
+    Sql().sqlite3_bind_int(st.insertUnit, 4, unit.mode == Mode::Subtitle ? 1 : 0);
     Bind(st.insertUnit, 5, unit.language);
     Bind(st.insertUnit, 6, unit.origin.file);
     Bind(st.insertUnit, 7, unit.origin.table);
     Bind(st.insertUnit, 8, unit.origin.key);
-    sqlite3_bind_int64(st.insertUnit, 9, unit.when);
-    if (const int rc = sqlite3_step(st.insertUnit); rc != SQLITE_DONE)
+    Sql().sqlite3_bind_int64(st.insertUnit, 9, unit.when);
+    if (const int rc = Sql().sqlite3_step(st.insertUnit); rc != SQLITE_DONE)
         Throw(rc, "cannot write to the translation memory");
 }
 
@@ -477,8 +484,8 @@ std::vector<Unit> TranslationMemory::Exact(std::string_view original, size_t lim
         Use use(s);
         Bind(s, 1, original);
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-            rows.push_back({sqlite3_column_int64(s, 9), ReadUnit(s)});
+        while ((rc = Sql().sqlite3_step(s)) == SQLITE_ROW)
+            rows.push_back({Sql().sqlite3_column_int64(s, 9), ReadUnit(s)});
         if (rc != SQLITE_DONE)
             Throw(rc, "cannot read the translation memory");
     }
@@ -503,9 +510,9 @@ std::vector<std::string> TranslationMemory::RarestTrigrams(std::string_view orig
     for (std::string& gram : Trigrams(original)) {
         Use use(s);
         Bind(s, 1, gram);
-        const int rc = sqlite3_step(s);
+        const int rc = Sql().sqlite3_step(s);
         if (rc == SQLITE_ROW)
-            counted.push_back({sqlite3_column_int64(s, 0), std::move(gram)});
+            counted.push_back({Sql().sqlite3_column_int64(s, 0), std::move(gram)});
         else if (rc != SQLITE_DONE)
             Throw(rc, "cannot read the translation memory");
     }
@@ -546,13 +553,13 @@ std::vector<Suggestion> TranslationMemory::Suggest(std::string_view original, Mo
         Use use(s);
         const LengthRange lengths = LengthsReaching(text.size(), threshold);
         Bind(s, 1, query);
-        sqlite3_bind_int64(s, 2, sqlite3_int64(lengths.min));
-        sqlite3_bind_int64(s, 3, lengths.max > size_t(INT64_MAX) ? INT64_MAX : sqlite3_int64(lengths.max));
+        Sql().sqlite3_bind_int64(s, 2, sqlite3_int64(lengths.min));
+        Sql().sqlite3_bind_int64(s, 3, lengths.max > size_t(INT64_MAX) ? INT64_MAX : sqlite3_int64(lengths.max));
         Bind(s, 4, original);
-        sqlite3_bind_int(s, 5, kCandidates);
+        Sql().sqlite3_bind_int(s, 5, kCandidates);
         SimilarityTo similarity(text);
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        while ((rc = Sql().sqlite3_step(s)) == SQLITE_ROW) {
             const std::string_view candidate = Column(s, 0);
             const int score = similarity(CodePoints(candidate), threshold);
             if (score >= threshold)
@@ -575,10 +582,10 @@ size_t TranslationMemory::Count()
 {
     sqlite3_stmt* s = m_statements->count;
     Use use(s);
-    const int rc = sqlite3_step(s);
+    const int rc = Sql().sqlite3_step(s);
     if (rc != SQLITE_ROW)
         Throw(rc, "cannot read the translation memory");
-    return size_t(sqlite3_column_int64(s, 0));
+    return size_t(Sql().sqlite3_column_int64(s, 0));
 }
 
 void TranslationMemory::ForEach(const std::function<void(const Unit&)>& each)
@@ -586,7 +593,7 @@ void TranslationMemory::ForEach(const std::function<void(const Unit&)>& each)
     sqlite3_stmt* s = m_statements->all;
     Use use(s);
     int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+    while ((rc = Sql().sqlite3_step(s)) == SQLITE_ROW)
         each(ReadUnit(s));
     if (rc != SQLITE_DONE)
         Throw(rc, "cannot read the translation memory");
@@ -597,7 +604,7 @@ void TranslationMemory::ForEachOriginal(const std::function<void(std::string_vie
     sqlite3_stmt* s = m_statements->originals;
     Use use(s);
     int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+    while ((rc = Sql().sqlite3_step(s)) == SQLITE_ROW)
         each(Column(s, 0));
     if (rc != SQLITE_DONE)
         Throw(rc, "cannot read the translation memory");

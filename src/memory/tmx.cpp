@@ -2,14 +2,14 @@
 
 #include "memory/tmx.h"
 
-#include <expat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
+
+#include "memory/expatlib.h"
 
 namespace memory {
 
@@ -46,6 +46,7 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
 
 // What the parser's callbacks share.
 struct Reading {
+    const ExpatApi* xml = nullptr;
     XML_Parser parser = nullptr;
     std::string_view sourceLanguage;
     const std::function<void(const TmxPair&)>* sink = nullptr;
@@ -70,7 +71,7 @@ struct Reading {
     bool inProp = false;
     std::string prop;
 
-    size_t Line() const { return size_t(XML_GetCurrentLineNumber(parser)); }
+    size_t Line() const { return size_t(xml->XML_GetCurrentLineNumber(parser)); }
 
     void Fail(std::string why)
     {
@@ -78,7 +79,7 @@ struct Reading {
             result.line = Line();
             result.error = std::move(why);
         }
-        XML_StopParser(parser, XML_FALSE);
+        xml->XML_StopParser(parser, XML_FALSE);
     }
 
     void Start(const char* name, const XML_Char** attributes)
@@ -184,7 +185,7 @@ struct Reading {
                 (*sink)(pair);
             } catch (...) {
                 thrown = std::current_exception();
-                XML_StopParser(parser, XML_FALSE);
+                xml->XML_StopParser(parser, XML_FALSE);
                 return;
             }
         }
@@ -309,37 +310,43 @@ std::optional<int64_t> ParseTmxTime(std::string_view t)
 TmxResult ReadTmx(const std::function<size_t(char* buffer, size_t size)>& read, std::string_view sourceLanguage,
                   const std::function<void(const TmxPair&)>& sink)
 {
-    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
+    std::string unavailable;
+    const ExpatApi* xml = LoadExpat(SystemExpat(), unavailable);
+    if (!xml)
+        return {false, 0, unavailable};
+    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(xml->XML_ParserCreate("UTF-8"),
+                                                                         xml->XML_ParserFree);
     if (!parser)
         throw std::bad_alloc();
     Reading reading;
+    reading.xml = xml;
     reading.parser = parser.get();
     reading.sourceLanguage = sourceLanguage;
     reading.sink = &sink;
-    XML_SetUserData(parser.get(), &reading);
-    XML_SetElementHandler(parser.get(), OnStart, OnEnd);
-    XML_SetCharacterDataHandler(parser.get(), OnText);
+    xml->XML_SetUserData(parser.get(), &reading);
+    xml->XML_SetElementHandler(parser.get(), OnStart, OnEnd);
+    xml->XML_SetCharacterDataHandler(parser.get(), OnText);
 
     constexpr size_t kPiece = 1 << 16;
     bool last = false;
     while (!last) {
-        void* buffer = XML_GetBuffer(parser.get(), int(kPiece));
+        void* buffer = xml->XML_GetBuffer(parser.get(), int(kPiece));
         if (!buffer)
             throw std::bad_alloc();
         const size_t n = read(static_cast<char*>(buffer), kPiece);
         last = n == 0;
-        if (XML_ParseBuffer(parser.get(), int(n), last) != XML_STATUS_OK)
+        if (xml->XML_ParseBuffer(parser.get(), int(n), last) != XML_STATUS_OK)
             break;
     }
     if (reading.thrown)
         std::rethrow_exception(reading.thrown);
     TmxResult& result = reading.result;
-    if (result.error.empty() && XML_GetErrorCode(parser.get()) != XML_ERROR_NONE) {
-        result.line = size_t(XML_GetCurrentLineNumber(parser.get()));
-        result.error = std::string("not well-formed XML: ") + XML_ErrorString(XML_GetErrorCode(parser.get()));
+    if (result.error.empty() && xml->XML_GetErrorCode(parser.get()) != XML_ERROR_NONE) {
+        result.line = size_t(xml->XML_GetCurrentLineNumber(parser.get()));
+        result.error = std::string("not well-formed XML: ") + xml->XML_ErrorString(xml->XML_GetErrorCode(parser.get()));
     }
     if (result.error.empty() && reading.headerSource.empty()) {
-        result.line = size_t(XML_GetCurrentLineNumber(parser.get()));
+        result.line = size_t(xml->XML_GetCurrentLineNumber(parser.get()));
         result.error = reading.sawRoot ? "not a TMX file: no <header>" : "not a TMX file: empty";
     }
     result.ok = result.error.empty();

@@ -71,10 +71,12 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
   listed=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)
   [ "$listed" = "$expected" ] || fail "package contents differ:"$'\n'"$(diff <(echo "$expected") <(echo "$listed") || true)"
   depends=$(dpkg-deb --field "$deb" Depends)
-  # ICU is no longer among them: the codec's table is compiled in.
-  for lib in libqt6widgets6 libqt6svg6; do
+  # SQLite, expat and ICU are loaded at their first use, out of dpkg-shlibdeps' sight:
+  # the package names them itself.
+  for lib in libqt6widgets6 libqt6svg6 libsqlite3-0 libexpat1; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
   done
+  [[ $depends =~ (^|, )libicu[0-9]+([ ,]|$) ]] || fail "Depends lacks ICU's runtime: $depends"
   if command -v lintian >/dev/null; then
     lintian --no-tag-display-limit "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$scratch/lintian.log"
     ! grep -q '^E:' "$scratch/lintian.log" || fail "lintian reports errors"
