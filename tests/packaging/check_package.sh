@@ -72,9 +72,9 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
   [ "$listed" = "$expected" ] || fail "package contents differ:"$'\n'"$(diff <(echo "$expected") <(echo "$listed") || true)"
   depends=$(dpkg-deb --field "$deb" Depends)
   # ICU is no longer among them: the codec's table is compiled in.
-  for lib in libqt6widgets6 libqt6svg6; do
-    [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
-  done
+  [[ $depends == *libqt6widgets6* ]] || fail "Depends lacks libqt6widgets6: $depends"
+  # Nor the SVG renderer: the icons are drawn to PNG when the program is built.
+  [[ $depends != *libqt6svg6* ]] || fail "Depends names libqt6svg6: $depends"
   if command -v lintian >/dev/null; then
     lintian --no-tag-display-limit "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$scratch/lintian.log"
     ! grep -q '^E:' "$scratch/lintian.log" || fail "lintian reports errors"
