@@ -2,45 +2,40 @@
 
 #include "resources/icons.h"
 
+#include "resources/iconrenderings.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
 #include <utility>
-
-// The .qrc lives in a static library: nothing refers to its initializer, so the
-// linker would drop it unless it is called by name.
-static void InitIconResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(icons);
-        return true;
-    }();
-    (void)done;
-}
+#include <vector>
 
 namespace {
 
-// One picture in one or more designs, each drawn for a size in pixels (its height).
-// A request is served by the largest design not above the size asked for, so that
-// the 16 pixel design is not used where the 32 pixel one has room, and vice versa.
-class SvgIconEngine : public QIconEngine {
+// One picture in one or more designs, each drawn for a size in pixels (its height),
+// rendered at build time at the sizes the program shows it at. A request is
+// served by the largest design not above the size asked for, so that the 16 pixel
+// design is not used where the 32 pixel one has room, and vice versa; by that
+// design's rendering of the very size when there is one, otherwise by its nearest
+// larger rendering scaled down (its largest scaled up, past them all).
+class RenderedIconEngine : public QIconEngine {
 public:
-    explicit SvgIconEngine(const std::vector<QString>& files) : m_designs(std::make_shared<Designs>(files)) {}
+    explicit RenderedIconEngine(const QString& picture) : m_designs(std::make_shared<Designs>(picture)) {}
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        const QSvgRenderer* design = Pick(size);
+        const Design* design = Pick(size);
         if (!design || size.isEmpty())
             return {};
-        return design->defaultSize().scaled(size, Qt::KeepAspectRatio);
+        return design->size.scaled(size, Qt::KeepAspectRatio);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -52,13 +47,12 @@ public:
         if (const auto it = m_cache.constFind(key); it != m_cache.constEnd())
             return *it;
 
-        QImage image(actual, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            Pick(size)->render(&painter, QRectF(QPointF(0, 0), actual));
-        }
+        const IconRendering& rendering = Pick(size)->RenderingFor(actual);
+        // Read where the pixels lie; the pixmap takes its own copy.
+        QImage image(reinterpret_cast<const uchar*>(rendering.pixels), rendering.size.width(), rendering.size.height(),
+                     rendering.size.width() * 4, QImage::Format_ARGB32_Premultiplied);
+        if (image.size() != actual)
+            image = image.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QPixmap pm = QPixmap::fromImage(std::move(image));
         // Disabled and selected looks come from the style, as for any other icon.
         if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -83,58 +77,81 @@ public:
             pm);
     }
 
-    QIconEngine* clone() const override { return new SvgIconEngine(*this); }
+    QIconEngine* clone() const override { return new RenderedIconEngine(*this); }
 
-    QString key() const override { return QStringLiteral("TekimoSvgIconEngine"); }
+    QString key() const override { return QStringLiteral("TekimoRenderedIconEngine"); }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (const auto& design : m_designs->Loaded())
-            sizes.append(design->defaultSize());
+        for (const Design& design : m_designs->Loaded())
+            sizes.append(design.size);
         return sizes;
     }
 
-    // Asked as the icon is set: the program's own files are not read for it.
+    // Asked as the icon is set: the program's own files are not looked at for it.
     bool isNull() override { return m_designs->Empty(); }
 
 private:
-    QSvgRenderer* Pick(const QSize& size) const
+    struct Design {
+        QSize size;                                    // what it is drawn for
+        std::vector<const IconRendering*> renderings;  // smallest first
+
+        const IconRendering& RenderingFor(const QSize& actual) const
+        {
+            for (const IconRendering* rendering : renderings) {
+                if (rendering->size.width() >= actual.width() && rendering->size.height() >= actual.height())
+                    return *rendering;
+            }
+            return *renderings.back();
+        }
+    };
+
+    const Design* Pick(const QSize& size) const
     {
-        QSvgRenderer* best = nullptr;
-        for (const auto& design : m_designs->Loaded()) {  // smallest first
-            if (!best || design->defaultSize().height() <= size.height())
-                best = design.get();
+        const Design* best = nullptr;
+        for (const Design& design : m_designs->Loaded()) {  // smallest first
+            if (!best || design.size.height() <= size.height())
+                best = &design;
         }
         return best;
     }
 
-    // The files are read at the first use: a window's icon may never be drawn.
+    // The renderings are gathered at the first use: a window's icon may never be drawn.
     class Designs {
     public:
-        explicit Designs(std::vector<QString> files) : m_files(std::move(files)) {}
+        explicit Designs(QString picture) : m_picture(std::move(picture)) {}
 
-        const std::vector<std::unique_ptr<QSvgRenderer>>& Loaded()
+        const std::vector<Design>& Loaded()
         {
-            if (m_files.empty())
-                return m_renderers;
-            for (const QString& file : m_files) {
-                auto design = std::make_unique<QSvgRenderer>(file);
-                if (design->isValid())
-                    m_renderers.push_back(std::move(design));
+            if (m_picture.isEmpty())
+                return m_designs;
+            for (int i = 0; i < kIconRenderingCount; ++i) {
+                const IconRendering& rendering = kIconRenderings[i];
+                if (m_picture != QLatin1String(rendering.picture))
+                    continue;
+                auto design = std::find_if(m_designs.begin(), m_designs.end(),
+                                           [&](const Design& d) { return d.size == rendering.design; });
+                if (design == m_designs.end())
+                    design = m_designs.insert(m_designs.end(), Design{rendering.design, {}});
+                design->renderings.push_back(&rendering);
             }
-            m_files.clear();
-            std::sort(m_renderers.begin(), m_renderers.end(), [](const auto& a, const auto& b) {
-                return a->defaultSize().height() < b->defaultSize().height();
-            });
-            return m_renderers;
+            m_picture.clear();
+            for (Design& design : m_designs) {
+                std::sort(
+                    design.renderings.begin(), design.renderings.end(),
+                    [](const IconRendering* a, const IconRendering* b) { return a->size.height() < b->size.height(); });
+            }
+            std::sort(m_designs.begin(), m_designs.end(),
+                      [](const Design& a, const Design& b) { return a.size.height() < b.size.height(); });
+            return m_designs;
         }
 
-        bool Empty() const { return m_files.empty() && m_renderers.empty(); }
+        bool Empty() const { return m_picture.isEmpty() && m_designs.empty(); }
 
     private:
-        std::vector<QString> m_files;  // those not read yet
-        std::vector<std::unique_ptr<QSvgRenderer>> m_renderers;
+        QString m_picture;  // until its renderings are gathered
+        std::vector<Design> m_designs;
     };
 
     // Shared between clones; each keeps its own pixmaps.
@@ -142,34 +159,33 @@ private:
     QHash<QString, QPixmap> m_cache;
 };
 
-QIcon MakeIcon(const std::vector<QString>& files)
+QIcon MakeIcon(const QString& picture)
 {
-    InitIconResources();
-    return QIcon(new SvgIconEngine(files));
+    return QIcon(new RenderedIconEngine(picture));
 }
 
-const QString kToolbarFiles[] = {
-    QStringLiteral(":/icons/open.svg"),
-    QStringLiteral(":/icons/save.svg"),
-    QStringLiteral(":/icons/japanese.svg"),
-    QStringLiteral(":/icons/about.svg"),
+const QString kToolbarPictures[] = {
+    QStringLiteral("open"),
+    QStringLiteral("save"),
+    QStringLiteral("japanese"),
+    QStringLiteral("about"),
 };
 
 }  // namespace
 
 QIcon ToolbarIcon(int image)
 {
-    if (image < 0 || image >= int(std::size(kToolbarFiles)))
+    if (image < 0 || image >= int(std::size(kToolbarPictures)))
         return {};
-    return MakeIcon({kToolbarFiles[image]});
+    return MakeIcon(kToolbarPictures[image]);
 }
 
 QIcon AppIcon()
 {
-    return MakeIcon({QStringLiteral(":/icons/app-16.svg"), QStringLiteral(":/icons/app-32.svg")});
+    return MakeIcon(QStringLiteral("app"));
 }
 
 QIcon DocumentIcon()
 {
-    return MakeIcon({QStringLiteral(":/icons/doc-16.svg"), QStringLiteral(":/icons/doc-32.svg")});
+    return MakeIcon(QStringLiteral("doc"));
 }

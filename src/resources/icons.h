@@ -4,8 +4,9 @@
 
 #include <QIcon>
 
-// The program's pictures, drawn as SVG and rendered at whatever size a widget asks
-// for, so that they stay sharp at 1x and on high-density screens alike.
+// The program's pictures, drawn as SVG and rendered at build time at every size the
+// program shows them at, so that they stay sharp at 1x and on high-density
+// screens alike while the program itself renders no SVG.
 
 // Toolbar image `image` of MainToolbar (0 open, 1 save, 2 Japanese subtitles,
 // 3 about), a 16 x 15 design; a null icon for any other index.

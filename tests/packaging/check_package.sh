@@ -73,10 +73,12 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
   depends=$(dpkg-deb --field "$deb" Depends)
   # SQLite, expat and ICU are loaded at their first use, out of dpkg-shlibdeps' sight:
   # the package names them itself.
-  for lib in libqt6widgets6 libqt6svg6 libsqlite3-0 libexpat1; do
+  for lib in libqt6widgets6 libsqlite3-0 libexpat1; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
   done
   [[ $depends =~ (^|, )libicu[0-9]+([ ,]|$) ]] || fail "Depends lacks ICU's runtime: $depends"
+  # Nor the SVG renderer: the icons are drawn when the program is built.
+  [[ $depends != *libqt6svg6* ]] || fail "Depends names libqt6svg6: $depends"
   if command -v lintian >/dev/null; then
     lintian --no-tag-display-limit "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$scratch/lintian.log"
     ! grep -q '^E:' "$scratch/lintian.log" || fail "lintian reports errors"
