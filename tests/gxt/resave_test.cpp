@@ -146,6 +146,18 @@ TEST(GxtResave, RefusesEveryCutWhereTheReaderDoes)
 
 namespace {
 
+// A read or resave that another program's change spoiled, refused as such.
+void ExpectChangedWhileRead(const std::function<void()>& read)
+{
+    try {
+        read();
+        ADD_FAILURE() << "a changed file was read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.op(), FileError::Op::Read);
+        EXPECT_STREQ(e.what(), "cannot read: the file changed while it was read");
+    }
+}
+
 // A file on disk that another program changes while it is read: change runs once,
 // before the reader's read number at.
 class ChangedWhileRead : public ByteFile {
@@ -216,13 +228,7 @@ TEST_F(GxtResaveOnDisk, AFileChangedUnderTheReaderIsRefused)
     });
     MemoryFile out;
     GXT::Resaved result;
-    try {
-        GXT::Resave(in, out, result);
-        ADD_FAILURE() << "a changed file was resaved";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.op(), FileError::Op::Read);
-        EXPECT_STREQ(e.what(), "cannot read: the file changed while it was read");
-    }
+    ExpectChangedWhileRead([&] { GXT::Resave(in, out, result); });
 }
 
 TEST_F(GxtResaveOnDisk, AFileLeftAloneIsResavedAsWritten)
@@ -272,17 +278,6 @@ private:
     const uint64_t m_cutTo;
     bool m_cut = false;
 };
-
-void ExpectChangedWhileRead(const std::function<void()>& read)
-{
-    try {
-        read();
-        ADD_FAILURE() << "a file cut short was read";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.op(), FileError::Op::Read);
-        EXPECT_STREQ(e.what(), "cannot read: the file changed while it was read");
-    }
-}
 
 }  // namespace
 
