@@ -133,8 +133,8 @@ private:
     [[noreturn]] void Fail(FileError::Op op, int errnum) const;
 
     std::string m_path;
-    std::intptr_t m_fd = -1;        // platform::kNoHandle when closed
-    uint64_t m_pos = 0;             // the position the caller sees
+    std::intptr_t m_fd = -1;  // platform::kNoHandle when closed
+    uint64_t m_pos = 0;       // the position the caller sees
     // The write buffer, allocated on the first write and never zeroed: a small save
     // touches a page or two of it, not all of them.
     std::vector<uint8_t, FileBufferAllocator<uint8_t>> m_buffer;
