@@ -124,9 +124,8 @@ QString FileErrorReason(const FileError& e)
         return texts::FileProblemText(texts::FileProblem::NotFound);
     case EISDIR:
         return texts::FileProblemText(texts::FileProblem::IsFolder);
-    case 0:  // something that is no regular file, or one that changed as it was read
-        return texts::FileProblemText(e.op() == FileError::Op::Read ? texts::FileProblem::ChangedWhileRead
-                                                                    : texts::FileProblem::Other);
+    case 0:  // something that is no regular file
+        return texts::FileProblemText(texts::FileProblem::Other);
     default:
         break;
     }

@@ -41,8 +41,6 @@ QString FileProblemText(FileProblem problem)
         return QStringLiteral("ファイルの読み込み中にエラーが発生しました。");
     case FileProblem::WriteFailed:
         return QStringLiteral("ファイルの書き込み中にエラーが発生しました。");
-    case FileProblem::ChangedWhileRead:
-        return QStringLiteral("読み込み中に他のプログラムがファイルを変更しました。");
     case FileProblem::Other:
         break;
     }

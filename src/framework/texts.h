@@ -54,7 +54,6 @@ enum class FileProblem {
     DiskFull,
     ReadFailed,
     WriteFailed,
-    ChangedWhileRead,
     Other
 };
 QString FileProblemText(FileProblem problem);

@@ -25,7 +25,6 @@ TEST(FileErrorReason, NamesWhatWentWrong)
         {FileError::Op::Read, EIO, "ファイルの読み込み中にエラーが発生しました。"},
         {FileError::Op::Write, EIO, "ファイルの書き込み中にエラーが発生しました。"},
         {FileError::Op::Open, 0, "ファイルを使用できません。"},
-        {FileError::Op::Read, 0, "読み込み中に他のプログラムがファイルを変更しました。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.errnum);
