@@ -17,7 +17,8 @@ class GxtCursor {
 public:
     // With viewed, a large file is read from a view of it (ByteFile::ReadFromView):
     // its pages are the system's cache's, where reading it into fresh memory would
-    // cost as much again. Whoever asks for that asks the file for LostPages at the end.
+    // cost as much again, for a reader that only passes the bytes on (the resave).
+    // Whoever asks for that asks the file for LostPages at the end.
     GxtCursor(ByteFile& file, ReadFailure& why, bool viewed = false)
         : m_file(file), m_why(why), m_length(file.GetLength()), m_pos(file.GetPosition()), m_limit(m_length)
     {

@@ -175,15 +175,7 @@ int GXT::Read(ByteFile& file, const WarningSink& warn)
     m_failure = {};
     m_notes = {};
     try {
-        platform::Stamp before, after;
-        const bool stamped = file.GetStamp(before);
-        const int read = ReadAll(file, warn);
-        // Pages of a view that the file lost read as zeros, and a view shows another
-        // program's change as it is made: neither what such bytes made nor why they
-        // failed is to be trusted.
-        if (file.LostPages() || (stamped && (!file.GetStamp(after) || !(after == before))))
-            gxtread::ThrowChangedWhileRead();
-        if (read)
+        if (ReadAll(file, warn))
             return 1;
     } catch (...) {
         Clear();
@@ -205,7 +197,9 @@ void GXT::Clear()
 
 int GXT::ReadAll(ByteFile& file, const WarningSink& warn)
 {
-    GxtCursor in(file, m_failure, true);
+    // Not from a view of the file: the texts are copied into the table set all the
+    // same, and copied from a view they took longer than from the system's read.
+    GxtCursor in(file, m_failure);
     // A large file's pools come from one block of huge pages (twice the file is room
     // for them all but in files of tiny tables, whose rest the heap takes).
     std::optional<FileBufferArena> arena;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,12 +243,12 @@ TEST_F(GxtResaveOnDisk, AFileLeftAloneIsResavedAsWritten)
 
 namespace {
 
-// A file on disk read from a view of it, which another program cuts short as soon as
-// the reader has been handed its first block in place: the rest of the view's pages
-// are then gone before they are read.
-class CutUnderItsView : public ByteFile {
+// A file on disk read from a view of it, which counts the blocks it hands out in
+// place; given cutTo, another program cuts it short as soon as the reader has been
+// handed its first one, whose pages are then gone before they are read.
+class ViewedFile : public ByteFile {
 public:
-    CutUnderItsView(const std::string& path, uint64_t cutTo)
+    explicit ViewedFile(const std::string& path, std::optional<uint64_t> cutTo = {})
         : m_path(path), m_file(path, DiskFile::Mode::Read), m_cutTo(cutTo)
     {
     }
@@ -262,65 +263,49 @@ public:
     const char* ReadInPlace(size_t count) override
     {
         const char* bytes = m_file.ReadInPlace(count);
-        if (bytes && !m_cut) {
-            m_cut = true;
-            std::filesystem::resize_file(m_path, m_cutTo);
-        }
+        if (bytes && ++m_inPlace == 1 && m_cutTo)
+            std::filesystem::resize_file(m_path, *m_cutTo);
         return bytes;
     }
     bool LostPages() override { return m_file.LostPages(); }
 
-    bool cut() const { return m_cut; }
+    size_t inPlace() const { return m_inPlace; }
 
 private:
     std::string m_path;
     DiskFile m_file;
-    const uint64_t m_cutTo;
-    bool m_cut = false;
+    const std::optional<uint64_t> m_cutTo;
+    size_t m_inPlace = 0;
 };
 
 }  // namespace
 
-// A large file is read from a view of it, on a system that can guard one: the resave
-// and the read make of it what they make of its bytes in memory.
-TEST_F(GxtResaveOnDisk, AFileReadFromItsViewIsResavedAndReadAsItsBytes)
+// A large file is resaved from a view of it, on a system that can guard one, as from
+// its bytes in memory.
+TEST_F(GxtResaveOnDisk, AFileReadFromItsViewIsResavedAsItsBytes)
 {
-    DiskFile in(m_path, DiskFile::Mode::Read);
+    ViewedFile in(m_path);
+    if (!in.ReadFromView())
+        GTEST_SKIP() << "no guarded view of a file on this system";
     MemoryFile out;
     GXT::Resaved result;
     ASSERT_EQ(GXT::Resave(in, out, result), 1);
-    if (!in.ReadFromView())
-        GTEST_SKIP() << "no guarded view of a file on this system";
+    EXPECT_GT(in.inPlace(), 0u);
     EXPECT_TRUE(out.bytes() == ReadThenWrite(m_bytes).bytes);
-
-    DiskFile again(m_path, DiskFile::Mode::Read);
-    GXT gxt;
-    ASSERT_EQ(gxt.Read(again), 1);
-    EXPECT_TRUE(again.ReadFromView());
-    EXPECT_TRUE(WriteBytes(gxt) == ReadThenWrite(m_bytes).bytes);
 }
 
-// The pages that the cut took read as zeros instead of ending the process, and
-// neither the resave nor the read trusts what it made of them.
+// The pages that the cut took read as zeros instead of ending the process, and the
+// resave does not trust what it made of them.
 TEST_F(GxtResaveOnDisk, AFileCutShortUnderItsViewIsRefusedAndTheProcessLives)
 {
-    {
-        CutUnderItsView in(m_path, 4096);
-        if (!in.ReadFromView())
-            GTEST_SKIP() << "no guarded view of a file on this system";
-        MemoryFile out;
-        GXT::Resaved result;
-        ExpectChangedWhileRead([&] { GXT::Resave(in, out, result); });
-        EXPECT_TRUE(in.cut());
-        EXPECT_TRUE(in.LostPages());
-    }
-    std::ofstream(m_path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(m_bytes.data()), std::streamsize(m_bytes.size()));
-    CutUnderItsView in(m_path, 4096);
-    GXT gxt;
-    ExpectChangedWhileRead([&] { gxt.Read(in); });
+    ViewedFile in(m_path, 4096);
+    if (!in.ReadFromView())
+        GTEST_SKIP() << "no guarded view of a file on this system";
+    MemoryFile out;
+    GXT::Resaved result;
+    ExpectChangedWhileRead([&] { GXT::Resave(in, out, result); });
+    EXPECT_GT(in.inPlace(), 0u);
     EXPECT_TRUE(in.LostPages());
-    EXPECT_EQ(gxt.TableCount(), 0u);
 }
 
 // A write that fails once the writing is well under way, as a full disk's does, is
