@@ -37,7 +37,8 @@ xvfb-run -a -s "-screen 0 1024x720x24" bash -c '
   shot view-menu.png
   xdotool key Escape
   sleep 0.3
-  xdotool key --window "$win" alt+h Return
+  # The tool bar'"'"'s button: without a window manager the menu'"'"'s keys do not always reach it.
+  xdotool mousemove --window "$win" 114 34 click 1
   sleep 1
   shot about.png
   xdotool key Escape
