@@ -59,10 +59,16 @@ inline uint64_t CopyBlock(char* to, const char* from)
     return mask;
 }
 
-// The length of the text at text, which has left bytes before the data's end (where
-// it ends if no zero does), when its first block has no zero.
-inline size_t LongTextLength(const char* text, size_t left)
+// Copies the first block of the text at text, which has left bytes before the data's
+// end (where it ends if no zero does), to to, and returns the text's length. Only a
+// length of kBlock or more leaves more of the text to copy.
+inline size_t CopyFirstBlock(char* to, const char* text, size_t left)
 {
+    uint64_t mask = CopyBlock(to, text);
+    if (left < kBlock)
+        mask |= uint64_t(1) << left;
+    if (mask)
+        return size_t(std::countr_zero(mask));
     const void* zero = std::memchr(text + kBlock, 0, left - kBlock);
     return zero ? size_t(static_cast<const char*>(zero) - text) : left;
 }
@@ -259,16 +265,12 @@ public:
     {
         char block[kBlock];
         const bool room = m_used + kBlock <= kPiece;
-        uint64_t mask = CopyBlock(room ? m_data + m_used : block, text);
-        if (left < kBlock)
-            mask |= uint64_t(1) << left;
-        if (mask && room) {
-            const size_t length = size_t(std::countr_zero(mask));
+        const size_t length = CopyFirstBlock(room ? m_data + m_used : block, text, left);
+        if (room && length < kBlock) {
             m_data[m_used + length] = 0;
             m_used += length + 1;
             return length;
         }
-        const size_t length = mask ? size_t(std::countr_zero(mask)) : LongTextLength(text, left);
         Put(text, length);
         const char zero = 0;
         Put(&zero, 1);
@@ -298,16 +300,8 @@ public:
             if (offset >= size || to >= end)
                 return false;
             const char* text = data + offset;
-            const size_t left = size - offset;
-            uint64_t mask = CopyBlock(to, text);
-            if (left < kBlock)
-                mask |= uint64_t(1) << left;
-            size_t length;
-            if (mask) {
-                length = size_t(std::countr_zero(mask));
-            } else {
-                // No zero in the first block: the text's zero, or the data's end, lies beyond it.
-                length = LongTextLength(text, left);
+            const size_t length = CopyFirstBlock(to, text, size - offset);
+            if (length >= kBlock) {
                 if (length + 1 > size_t(end - to))
                     return false;
                 std::memcpy(to, text, length);
